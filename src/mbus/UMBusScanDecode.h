@@ -1,0 +1,190 @@
+#pragma once
+// The M-Bus scan engine: a worker thread that talks to meters through the
+// gateway (UDP) or a local serial port and runs the wired scan one step
+// per loop pass. The scan window starts and stops scans, polls the
+// published state and hears progress through a callback that reaches the
+// GUI thread queued. Found meters go into UComon::MBus_Slave_List.
+
+#include "mbus/UComm.h"
+#include "mbus/UMBus_Frames.h"
+#include "mbus/UMBus_Types.h"
+#include "mbus/UMBus_Values.h"
+#include "platform/Ping.h"
+#include "platform/SyncObjs.h"
+#include "platform/UdpSocket.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// The one lock of the scan results: both meter lists and the engine's
+// answer buffer. Whoever reads the lists while a scan may run holds it.
+std::recursive_mutex& MBus_Data_Mutex();
+
+// Wired progress callback (Event, Value, Found, Kind):
+//   (1, 0, 0, 1) primary search starts; (2, address, 1 or 0, 1) a primary
+//   address tried, found or not; (1, 0, 0, 2) secondary search starts;
+//   (2, number, 1, 2) a meter found by secondary address, the number being
+//   its Secondary_Addresss read as hexadecimal; (3, 0, 0, kind) the scan
+//   ended normally (kind 1 primary, 2 secondary).
+// It runs on the GUI thread; an exception it raises is swallowed.
+using TProc_Slave_List = std::function<void(int Event, int Value, int Found, int Kind)>;
+
+// The gateway's UDP port of the wired scan.
+inline constexpr std::uint16_t kGatewayPort = 10000;
+// Bytes of the answer buffer (a longer datagram is dropped).
+inline constexpr std::size_t kAnsArraySize = 2051;
+
+// True when a wait that started at tick startSend with a time-out of
+// timeoutMs is over at tick now: now beyond the time-out, or now below the
+// start (the 32-bit tick count wrapped).
+bool TimeOut_Elapsed(std::uint32_t now, std::uint32_t startSend, std::int32_t timeoutMs);
+
+// Steps of the wired scan.
+namespace wired_step {
+inline constexpr int Start = 0, Wait_Enable = 1, Line_Settings = 300, Wait_Line_Settings = 301;
+inline constexpr int Primary_Start = 2, Primary_Wait_Reset = 3, Primary_Next = 4, Primary_App_Reset = 5,
+                     Primary_Wait_App_Reset = 6, Primary_SND_NKE = 7, Primary_Wait_SND_NKE = 8,
+                     Primary_REQ_UD2 = 9, Primary_Wait_REQ_UD2 = 10;
+inline constexpr int Secondary_Start = 100, Secondary_SND_NKE = 101, Secondary_Wait_SND_NKE = 102,
+                     Secondary_App_Reset = 103, Secondary_Wait_App_Reset = 104, Secondary_Reset_All = 105,
+                     Secondary_Wait_Reset_All = 106, Secondary_Clear_Digits = 107, Level_A = 108, Level_H = 122,
+                     Secondary_REQ_UD2 = 124, Secondary_Wait_REQ_UD2 = 125;
+inline constexpr int Close = 200, Close_Disable = 201, Close_Wait_Disable = 202, Close_End = 203;
+} // namespace wired_step
+
+class TMBusScanDecode {
+public:
+    // Starts the engine thread, idle and blocked until Event_Run is
+    // signalled. `clock` (the system's tick clock when null) paces the
+    // steps and times the answers; it must outlive the engine.
+    explicit TMBusScanDecode(ITickClock* clock = nullptr);
+    // Tells the thread to exit, signals its event, deactivates the socket
+    // and joins the thread. Progress calls still queued are dropped.
+    ~TMBusScanDecode();
+    TMBusScanDecode(const TMBusScanDecode&) = delete;
+    TMBusScanDecode& operator=(const TMBusScanDecode&) = delete;
+
+    // Starts a wired scan. IP_COM is the gateway's dotted IPv4 address
+    // (Ethernet) or the serial device name. Par: 0 none, 1 even, 2 odd.
+    // Returns False, changing nothing, while a scan runs; returns False
+    // with Start_Error() set, the engine staying idle, when the serial port
+    // cannot be opened or the socket cannot be bound.
+    bool Start_Scan(TScanType ScanT, TSelectHard SelHard, const std::string& IP_COM, std::int32_t Baud,
+                    std::int32_t Par, bool AppReset, bool SNDNKE, std::int32_t CutAfter, bool FixCField,
+                    std::uint8_t FixCFieldValue, bool RemoteTimeout, TProc_Slave_List Proc_Slave_List);
+    // Why the last Start_Scan failed to open its port ("" after a start
+    // that succeeded or was refused because a scan runs).
+    const std::string& Start_Error() const { return startError_; }
+    // Finish the scan at the next step that checks it / go to the closing
+    // steps at once.
+    void Stop_Scan() { stopScan_ = true; }
+    void Abort_Scan() { abortScan_ = true; }
+
+    bool Exit() const { return exit_; }
+    bool InScan() const { return inScan_; }
+    // -1 before the first scan, 1 while a scan runs normally, 2 when the
+    // gateway failed to answer a gateway command as expected.
+    std::int32_t Result() const { return result_; }
+    bool StopScan() const { return stopScan_; }
+    bool AbortScan() const { return abortScan_; }
+
+    // The thread runs while it is signalled (the scan window signals it
+    // when shown and resets it when closed) and blocks otherwise.
+    TEvent& Event_Run() { return eventRun_; }
+
+    // The gateway's port (kGatewayPort at start) and the local address the
+    // socket binds to ("" at start: every interface). Set while idle.
+    void Set_Gateway_Port(std::uint16_t port) { gatewayPort_ = port; }
+    void Set_Local_Address(const std::string& ip) { udp_.Set_Default_IP(ip); }
+    bool UDP_Active() const { return udp_.Active(); }
+    std::uint16_t UDP_Local_Port() const { return udp_.Local_Port(); }
+    // The serial port the scan uses on the serial path.
+    TComm& Comm() { return comm_; }
+
+    // Datagrams sent, and datagrams handled by the read handler (those
+    // dropped included).
+    std::uint64_t Datagrams_Sent() const { return sent_; }
+    std::uint64_t Datagrams_Received() const { return received_; }
+
+private:
+    void Execute();
+    void Scan_Decode();
+    void Step_Failed();
+    void UDP_Read(const std::uint8_t* data, std::size_t size);
+    void Send_Command(const TBytes& bytes);
+    void Send_Command(const char* text);
+    // A copy of the answer buffer when an answer arrived since the last send.
+    bool Take_Answer(TBytes& answer);
+    bool TimeOut() const;
+    std::uint32_t Tick() const;
+    void Sleep(int ms) { clock_->Sleep(ms); }
+    void Progress(int event, int value, int found, int kind);
+    void Queue_Progress(const TProc_Slave_List& proc, int event, int value, int found, int kind);
+    bool Read_Frame(const TBytes& answer, bool& recordsEnded);
+    void Secondary_Level(int firstStep);
+    void Secondary_Wait(int firstStep);
+
+    ITickClock* clock_;
+    std::thread thread_;
+    TEvent eventRun_{true, false, "EVENT_SCAN_DECODE_MBUS"};
+    TUdpServer udp_;
+    TComm comm_;
+    // Progress calls queued to the GUI thread run only while it holds.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    std::string startError_;
+
+    // Published state.
+    std::atomic<bool> exit_{false};
+    std::atomic<bool> inScan_{false};
+    std::atomic<std::int32_t> result_{-1};
+    std::atomic<bool> stopScan_{false};
+    std::atomic<bool> abortScan_{false};
+
+    // Scan configuration (written by Start_Scan while idle).
+    TMBusType mbusType_ = mtWired;
+    TScanType scanType_ = saPrimaryAddress;
+    TSelectHard selectHardware_ = shEthernet;
+    std::string ipAddress_;
+    std::string comPort_;
+    std::int32_t baudrate_ = 2400;
+    std::int32_t parity_ = 1;
+    bool appReset_ = false;
+    bool sndNke_ = false;
+    std::int32_t cutAfter_ = 0;
+    bool fixCField_ = false;
+    std::uint8_t fixCFieldValue_ = 0;
+    std::int32_t addTimeOut_ = 0;
+    std::uint16_t gatewayPort_ = kGatewayPort;
+    TProc_Slave_List updateSlaveList_;
+
+    // Step machine.
+    int stepScan_ = wired_step::Start;
+    int countDisableAnalyzer_ = 0;
+    bool enableSendInLastStep_ = false;
+    std::int32_t typeToSendInLastStep_ = 0;
+
+    // Exchange (the answer under MBus_Data_Mutex()).
+    bool answerArrived_ = false;
+    std::array<std::uint8_t, kAnsArraySize> ansArray_{};
+    std::size_t ansLen_ = 0;
+    std::int32_t timeOutCalc_ = 0;
+    std::uint32_t startSend_ = 0;
+    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> received_{0};
+
+    // Wired search.
+    std::int32_t idDevPrimary_ = -1;
+    bool idDevFound_ = false;
+    std::int32_t numFrameRead_ = 0;
+    std::int32_t indexDevice_ = -1;
+    std::array<int, 8> digits_{-1, -1, -1, -1, -1, -1, -1, -1};  // Index_A .. Index_H
+    int secAddNextStep_ = wired_step::Level_A;
+
+    TRecordScratch scratch_;
+};

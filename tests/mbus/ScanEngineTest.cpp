@@ -1,0 +1,281 @@
+// The scan engine thread and the wired scan against the gateway simulator:
+// gateway commands, primary and secondary search, meters read over several
+// frames, failures of the gateway and of the network, stop, abort and
+// shutdown during a scan.
+#include "ScanTestSupport.h"
+#include "mbus/MBusTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Bytes = TGatewaySimulator::Bytes;
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes Line_Settings_2400_Even()
+{
+    Bytes b = Text("Quembo_S_M:");
+    for (std::uint8_t x : Hex("00 00 09 60 2C 02")) b.push_back(x);
+    return b;
+}
+
+std::shared_ptr<TSlave_MBus> Meter_At(int primary)
+{
+    for (const auto& m : UComon::MBus_Slave_List)
+        if (m->Primary_Addresss == primary) return m;
+    return nullptr;
+}
+
+TEST(TimeOutElapsed, CountsAWrappedTickAsElapsed)
+{
+    struct Case {
+        std::uint32_t now, start;
+        std::int32_t timeout;
+        bool elapsed;
+    };
+    const Case cases[] = {
+        {1000, 1000, 500, false},
+        {1500, 1000, 500, false},  // not yet beyond the time-out
+        {1501, 1000, 500, true},
+        {0xFFFFFF00u, 0xFFFFFE00u, 1000, false},
+        {5, 0xFFFFFF00u, 100000, true},             // the counter wrapped during the wait
+        {0xFFFFFFFFu, 0xFFFFFC18u, 2000, false},    // start + time-out beyond 32 bits is no early time-out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeOut_Elapsed(c.now, c.start, c.timeout), c.elapsed) << c.now << " " << c.start;
+}
+
+// Meters at primary 1 and 5; meter 5 answers two frames, the first ending
+// with the more-records mark.
+TEST(ScanEngine, PrimaryScanReadsEveryFrameOfAMeter)
+{
+    TScanRig rig;
+    rig.sim.Add_Meter(1, 0x11111111, {TGatewaySimulator::Long_Frame(1, 0x11111111, Hex("04 13 15 CD 5B 00"))});
+    rig.sim.Add_Meter(5, 0x55555555,
+                      {TGatewaySimulator::Long_Frame(5, 0x55555555, Hex("04 13 15 CD 5B 00 02 FD 17 00 00 1F")),
+                       TGatewaySimulator::Long_Frame(5, 0x55555555, Hex("01 FD 1B 02"))});
+    ASSERT_TRUE(rig.Start(saPrimaryAddress, "127.0.0.2", 3, true));
+    EXPECT_TRUE(rig.engine->InScan());
+    ASSERT_TRUE(rig.Wait_End(true));
+
+    EXPECT_EQ(rig.engine->Result(), 1);
+    EXPECT_FALSE(rig.engine->UDP_Active());
+    ASSERT_EQ(UComon::MBus_Slave_List.size(), 2u);
+    const auto m5 = Meter_At(5);
+    ASSERT_TRUE(m5);
+    EXPECT_EQ(m5->Secondary_Addresss, "55555555");
+    ASSERT_EQ(m5->List_Var.size(), 3u);  // two records of the first frame, one of the second
+    EXPECT_EQ(m5->List_Var[0]->totdati, "15CD5B00");
+    EXPECT_EQ(m5->List_Var[2]->totdati, "02");
+    ASSERT_TRUE(Meter_At(1));
+    EXPECT_EQ(Meter_At(1)->List_Var.size(), 1u);
+
+    // The gateway is set up, every meter reset, read with the frame-count
+    // bit toggling from frame to frame, and analyzer mode is left.
+    const Bytes settings = Line_Settings_2400_Even();
+    EXPECT_EQ(rig.sim.Find(Text("Quembo_Enable_Analyzer_Mode")), 0);
+    EXPECT_EQ(rig.sim.Find(settings), 1);
+    EXPECT_EQ(rig.sim.Find(Hex("10 40 FF 3F 16")), 2);
+    EXPECT_EQ(rig.sim.Count(Hex("68 03 03 68 73 05 50 C8 16")), 1);
+    const int first = rig.sim.Find(Hex("10 7B 05 80 16"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(rig.sim.Find(Hex("10 5B 05 60 16")), first + 1);
+    EXPECT_EQ(rig.sim.Count(Hex("10 7B 01 7C 16")), 1);  // one frame from meter 1
+    EXPECT_EQ(rig.sim.Log().back(), Text("Quembo_Disable_Analyzer_Mode"));
+    EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 1);
+
+    ASSERT_FALSE(rig.calls.empty());
+    EXPECT_EQ(rig.calls.front(), (TCall{1, 0, 0, 1}));
+    EXPECT_TRUE(rig.Called({2, 1, 1, 1}));
+    EXPECT_TRUE(rig.Called({2, 5, 1, 1}));
+    EXPECT_TRUE(rig.Called({2, 4, 0, 1}));
+    EXPECT_TRUE(rig.Called({2, 250, 0, 1}));
+    EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, 1}));
+}
+
+// Frames read from a meter that always announces more: Cut After 0 and 1
+// read one, 3 reads three.
+TEST(ScanEngine, CutAfterLimitsTheFramesReadFromAMeter)
+{
+    const struct {
+        int cutAfter;
+        int requests;
+    } cases[] = {{0, 1}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        TScanRig rig;
+        std::vector<Bytes> frames;
+        for (int i = 0; i < 5; ++i)
+            frames.push_back(TGatewaySimulator::Long_Frame(7, 0x77, Hex("01 FD 1B 0" + std::to_string(i) + " 1F")));
+        rig.sim.Add_Meter(7, 0x77, frames);
+        ASSERT_TRUE(rig.Start(saPrimaryAddress, "127.0.0.2", c.cutAfter));
+        ASSERT_TRUE(rig.Wait_End(true));
+        int toMeter = 0;
+        for (const Bytes& r : rig.sim.Log()) toMeter += r.size() == 5 && r[0] == 0x10 && r[2] == 7;
+        EXPECT_EQ(toMeter, c.requests) << "Cut After " << c.cutAfter;
+        ASSERT_EQ(UComon::MBus_Slave_List.size(), 1u);
+        EXPECT_EQ(UComon::MBus_Slave_List[0]->List_Var.size(), static_cast<std::size_t>(c.requests));
+        EXPECT_TRUE(rig.Called({2, 7, 1, 1}));
+    }
+}
+
+// Meters 12345678 and 12349999: a selection that several meters match
+// collides (garbage), one that none matches gets "NO_SLAVE".
+TEST(ScanEngine, SecondaryScanFindsMetersThroughCollisions)
+{
+    TScanRig rig;
+    rig.sim.Add_Meter(0, 0x12345678, {TGatewaySimulator::Long_Frame(0, 0x12345678, Hex("04 13 15 CD 5B 00"))});
+    rig.sim.Add_Meter(0, 0x12349999, {TGatewaySimulator::Long_Frame(0, 0x12349999, Hex("01 FD 1B 02"))});
+    ASSERT_TRUE(rig.Start(saSecondaryAddress));
+    ASSERT_TRUE(rig.Wait_End(true));
+
+    EXPECT_EQ(rig.engine->Result(), 1);
+    ASSERT_EQ(UComon::MBus_Slave_List.size(), 2u);
+    EXPECT_EQ(UComon::MBus_Slave_List[0]->Secondary_Addresss, "12345678");
+    EXPECT_EQ(UComon::MBus_Slave_List[1]->Secondary_Addresss, "12349999");
+    EXPECT_EQ(UComon::MBus_Slave_List[1]->List_Var.size(), 1u);
+    EXPECT_EQ(rig.calls.front(), (TCall{1, 0, 0, 2}));
+    EXPECT_TRUE(rig.Called({2, 0x12345678, 1, 2}));
+    EXPECT_TRUE(rig.Called({2, 0x12349999, 1, 2}));
+    EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, 2}));
+
+    // The search starts at digit A = 0 then 1, and each meter is read once
+    // on address 253.
+    EXPECT_EQ(rig.sim.Find(Hex("68 0B 0B 68 73 FD 52 FF FF FF 0F FF FF FF FF CA 16")), 3);
+    EXPECT_EQ(rig.sim.Find(Hex("68 0B 0B 68 73 FD 52 FF FF FF 1F FF FF FF FF DA 16")), 4);
+    EXPECT_EQ(rig.sim.Count(Hex("10 7B FD 78 16")), 2);
+    EXPECT_EQ(rig.sim.Log().back(), Text("Quembo_Disable_Analyzer_Mode"));
+}
+
+// An answer longer than the answer buffer is no answer: the collision at
+// digit A = 1 is never seen, so the search never goes deeper.
+TEST(ScanEngine, OverlongDatagramIsDropped)
+{
+    TScanRig rig;
+    rig.sim.Set_Oversized_Collisions(true);
+    rig.sim.Add_Meter(0, 0x12345678, {TGatewaySimulator::Long_Frame(0, 0x12345678, Hex("01 FD 1B 02"))});
+    rig.sim.Add_Meter(0, 0x12349999, {TGatewaySimulator::Long_Frame(0, 0x12349999, Hex("01 FD 1B 02"))});
+    ASSERT_TRUE(rig.Start(saSecondaryAddress));
+    ASSERT_TRUE(rig.Wait_End(true));
+    EXPECT_TRUE(UComon::MBus_Slave_List.empty());
+    int selections = 0;
+    for (const Bytes& r : rig.sim.Log()) selections += r.size() == 17 && r[6] == 0x52;
+    EXPECT_EQ(selections, 10);  // digit A from 0 to 9, no deeper level
+    EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, 2}));
+}
+
+// A gateway that never answers, and an address that is no IPv4 address:
+// the scan ends with Result 2 after trying the enable command once and the
+// disable command three times; the socket is closed.
+TEST(ScanEngine, UnansweredGatewayEndsWithResult2)
+{
+    for (const std::string ip : {"127.0.0.2", "300.1.1.1"}) {
+        TScanRig rig;
+        rig.sim.Set_Silent(true);
+        ASSERT_TRUE(rig.Start(saPrimaryAddress, ip));
+        ASSERT_TRUE(rig.Wait_End(false)) << ip;
+        EXPECT_EQ(rig.engine->Result(), 2) << ip;
+        EXPECT_FALSE(rig.engine->InScan());
+        EXPECT_FALSE(rig.engine->UDP_Active());
+        const int enables = rig.sim.Count("Quembo_Enable_Analyzer_Mode");
+        const int disables = rig.sim.Count("Quembo_Disable_Analyzer_Mode");
+        if (ip == "127.0.0.2") {
+            EXPECT_EQ(enables, 1);
+            EXPECT_EQ(disables, 3);
+            EXPECT_EQ(rig.sim.Log().size(), 4u);  // no line settings, no meter frame
+        } else {
+            EXPECT_EQ(rig.sim.Log().size(), 0u);
+        }
+        Application_ProcessMessages();
+        EXPECT_TRUE(rig.calls.empty()) << ip;  // no search started, no final call
+
+        // The engine takes the next scan.
+        rig.sim.Set_Silent(false);
+        ASSERT_TRUE(rig.Start(saPrimaryAddress, "127.0.0.2"));
+        rig.engine->Abort_Scan();
+        ASSERT_TRUE(rig.Wait_End(false));
+    }
+}
+
+TEST(ScanEngine, StartIsRefusedWhileAScanRunsAndChangesNothing)
+{
+    TScanRig rig;
+    rig.engine->Event_Run().ResetEvent();  // the engine holds still
+    ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    std::vector<TCall> other;
+    EXPECT_FALSE(rig.engine->Start_Scan(saSecondaryAddress, shSerial, "/dev/null", 300, 0, true, true, 1, true, 0,
+                                        true, [&](int e, int v, int f, int k) { other.push_back({e, v, f, k}); }));
+    EXPECT_EQ(rig.engine->Start_Error(), "");
+    rig.engine->Event_Run().SetEvent();
+    ASSERT_TRUE(rig.Wait_End(true));
+    // The first scan ran as started: primary, Ethernet, the first callback.
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, 1}));
+    EXPECT_EQ(rig.sim.Find(Line_Settings_2400_Even()), 1);
+}
+
+TEST(ScanEngine, StartReportsAPortThatCannotBeOpened)
+{
+    TScanRig rig;
+    EXPECT_FALSE(rig.engine->Start_Scan(saPrimaryAddress, shSerial, "/nonexistent/ttyM0", 2400, 1, false, false, 3,
+                                        false, 0, false, rig.Recorder()));
+    EXPECT_NE(rig.engine->Start_Error().find("Error accessing specified device"), std::string::npos);
+    EXPECT_FALSE(rig.engine->InScan());
+
+    // 192.0.2.1 belongs to no interface of this machine: the bind fails.
+    rig.engine->Set_Local_Address("192.0.2.1");
+    EXPECT_FALSE(rig.Start(saPrimaryAddress));
+    EXPECT_NE(rig.engine->Start_Error(), "");
+    EXPECT_FALSE(rig.engine->InScan());
+    EXPECT_FALSE(rig.engine->UDP_Active());
+
+    rig.engine->Set_Local_Address("127.0.0.1");
+    ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    EXPECT_EQ(rig.engine->Start_Error(), "");
+    rig.engine->Abort_Scan();
+    ASSERT_TRUE(rig.Wait_End(false));
+    EXPECT_TRUE(rig.sim.Count("Quembo_Disable_Analyzer_Mode") >= 1);
+}
+
+// Stop ends the primary search at the next address with the final call;
+// Abort goes to the closing steps at once, without it.
+TEST(ScanEngine, StopAndAbort)
+{
+    for (const bool abort : {false, true}) {
+        TScanRig rig;
+        rig.sim.Add_Meter(3, 0x33, {TGatewaySimulator::Long_Frame(3, 0x33, Hex("01 FD 1B 02"))});
+        ASSERT_TRUE(rig.Start(saPrimaryAddress));
+        ASSERT_TRUE(Pump_Until([&] { return rig.Called({2, 3, 1, 1}); }));
+        if (abort) rig.engine->Abort_Scan();
+        else rig.engine->Stop_Scan();
+        ASSERT_TRUE(rig.Wait_End(!abort));
+        Application_ProcessMessages();
+        EXPECT_EQ(rig.engine->Result(), 1);
+        EXPECT_FALSE(rig.engine->AbortScan());
+        EXPECT_EQ(rig.sim.Log().back(), Text("Quembo_Disable_Analyzer_Mode"));
+        EXPECT_FALSE(rig.Called({2, 250, 0, 1}));
+        EXPECT_EQ(rig.Called({3, 0, 0, 1}), !abort);
+    }
+}
+
+// Closing the engine in the middle of a scan joins its thread; progress
+// calls still queued are dropped, never run against a window that is gone.
+TEST(ScanEngine, ShutdownDuringAScanJoinsTheThread)
+{
+    TScanRig rig;
+    rig.sim.Add_Meter(2, 0x22, {TGatewaySimulator::Long_Frame(2, 0x22, Hex("01 FD 1B 02"))});
+    ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    // No events are processed meanwhile: the calls for addresses 0 to 2 stay queued.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (rig.sim.Find(Hex("10 7B 03 7E 16")) < 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(rig.sim.Find(Hex("10 7B 03 7E 16")), 0);
+    rig.engine.reset();  // while the scan runs
+    Application_ProcessMessages();
+    EXPECT_TRUE(rig.calls.empty());
+    EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 0);
+}
+
+} // namespace
