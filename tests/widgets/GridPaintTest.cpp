@@ -1,0 +1,441 @@
+// The grid's painting, checked on offscreen pictures: fixed-cell looks,
+// selection, borders, hover states, check boxes, custom drawing, the
+// looks of a cell and the text flags of plain cells.
+
+#include "widgets/ExColumnGrid.h"
+#include "widgets/GridControlLook.h"
+#include "widgets/GridDraw.h"
+
+#include "platform/DrawText.h"
+#include "platform/Themes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+TBitmap Picture(TExStringGrid& g)
+{
+    TBitmap b(g.ClientWidth(), g.ClientHeight());
+    g.PaintOn(b.Canvas(), {0, 0, g.ClientWidth(), g.ClientHeight()});
+    b.Canvas().Flush();
+    return b;
+}
+
+TPoint Middle(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+int Luma(TColor c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+
+bool Near(TColor a, TColor b, int tolerance)
+{
+    a = ColorToRGB(a);
+    b = ColorToRGB(b);
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// Pixels of R darker than a mid grey (text, ticks, triangles).
+int DarkPixels(const TBitmap& b, const TRect& r)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (Luma(b.Pixel(x, y)) < 3 * 110) ++n;
+    return n;
+}
+
+// A grid of 5 columns and 4 rows (1 fixed of each), 64 x 22 pixel cells.
+template <class Grid>
+void Shape(Grid& g)
+{
+    g.SetRowCount(4);
+    g.SetSize(5 * 64, 4 * 22);
+}
+
+} // namespace
+
+TEST(GridPaint, XPHeaderGradientAndSelectionFill)
+{
+    TExColumnGrid g;
+    Shape(g);
+    ASSERT_EQ(g.Look(), glXP);
+    g.SelectCells(1, 1, 3, 2); // the current cell ends at (3, 2)
+    const TBitmap pic = Picture(g);
+
+    const TRect h = g.CellRect(2, 0);
+    const int x = Middle(h).X;
+    const TColor upper = pic.Pixel(x, h.Top + h.Height() / 4);
+    const TColor lower = pic.Pixel(x, h.Top + 3 * h.Height() / 4);
+    EXPECT_GT(Luma(upper), Luma(lower));
+    // The gradient runs from white to the button face over the whole
+    // height: three quarters down it has gone three quarters of the way.
+    EXPECT_TRUE(Near(lower, clBtnFace, 12)) << std::hex << lower;
+
+    const TPoint m = Middle(g.CellRect(1, 1));
+    EXPECT_EQ(pic.Pixel(m.X, m.Y), RGB(0xB6, 0xCA, 0xEA));
+}
+
+TEST(GridPaint, LookBorderAndHoverRowAtKnownPixels)
+{
+    TExStringGrid g;
+    Shape(g);
+    const int W = g.ClientWidth(), H = g.ClientHeight();
+    TBitmap pic = Picture(g);
+    for (TPoint p : {TPoint{0, H / 2}, TPoint{W - 1, H / 2}, TPoint{W / 2, 0}, TPoint{W / 2, H - 1}})
+        EXPECT_EQ(pic.Pixel(p.X, p.Y), 0xB99D7Fu) << p.X << "," << p.Y;
+
+    g.SetFlat(true);
+    EXPECT_NE(Picture(g).Pixel(0, H / 2), 0xB99D7Fu);
+    g.SetFlat(false);
+    g.SetLook(glStandard);
+    EXPECT_NE(Picture(g).Pixel(0, H / 2), 0xB99D7Fu);
+
+    g.HoverRow = true;
+    g.HoverRowIdx = 2;
+    g.SetHoverRowColor(0x00FFFF);
+    pic = Picture(g);
+    const TPoint hovered = Middle(g.CellRect(2, 2));
+    const TPoint other = Middle(g.CellRect(2, 3));
+    EXPECT_EQ(pic.Pixel(hovered.X, hovered.Y), 0x00FFFFu);
+    EXPECT_EQ(pic.Pixel(other.X, other.Y), ColorToRGB(g.Color()));
+}
+
+TEST(GridPaint, CustomDrawingReplacesTheDefaultText)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        TExStringGrid g;
+        Shape(g);
+        g.SetCells(1, 1, "WWWWWW");
+        g.SetCells(2, 1, "WWWWWW");
+        TRect drawRect;
+        if (mode == 0) {
+            // A custom-draw event that paints the whole cell.
+            g.OnCustomCellDraw = [](TObject*, TCanvas* c, int col, int, TGridDrawState, const TRect& r, bool) {
+                if (col != 1) return;
+                c->Brush().SetColor(clWhite);
+                c->FillRect(r);
+            };
+        } else if (mode == 1) {
+            // NoDefaultDraw with a draw event: no built-in text at all.
+            g.NoDefaultDraw = true;
+            g.OnDrawCell = [&](TObject*, int col, int row, const TRect& r, TGridDrawState) {
+                if (col == 1 && row == 1) drawRect = r;
+            };
+        }
+        const TBitmap pic = Picture(g);
+        const int own = DarkPixels(pic, g.CellRect(1, 1));
+        const int neighbour = DarkPixels(pic, g.CellRect(2, 1));
+        if (mode == 2) {
+            EXPECT_GT(own, 20); // the default text
+        } else {
+            EXPECT_EQ(own, 0);
+            EXPECT_EQ(neighbour > 20, mode == 0); // only the event's own cell is painted over
+        }
+        if (mode == 1) {
+            // The event's rectangle: 1 pixel in at the left and top, the line
+            // width at the right and bottom of the painter's.
+            const TRect cell = g.CellRect(1, 1);
+            EXPECT_EQ(drawRect.Left, cell.Left + 1);
+            EXPECT_EQ(drawRect.Top, cell.Top + 1);
+            EXPECT_EQ(drawRect.Right, cell.Right - 1);
+            EXPECT_EQ(drawRect.Bottom, cell.Bottom - 1);
+        }
+    }
+}
+
+TEST(GridPaint, AFailingCellShowsItsBackgroundOnlyAndThePaintGoesOn)
+{
+    TExStringGrid g;
+    Shape(g);
+    g.SetColors(1, 1, 0xC0FFC0);
+    g.SetCells(1, 1, "WWWWWW");
+    g.SetCells(2, 1, "WWWWWW");
+    g.SelectCells(3, 3, 3, 3);
+    g.OnCustomCellDraw = [](TObject*, TCanvas*, int col, int row, TGridDrawState, const TRect&, bool) {
+        if (col == 1 && row == 1) throw std::runtime_error("broken handler");
+    };
+    TBitmap pic;
+    ASSERT_NO_THROW(pic = Picture(g));
+    const TRect failed = g.CellRect(1, 1);
+    EXPECT_EQ(DarkPixels(pic, failed), 0);
+    const TPoint m = Middle(failed);
+    EXPECT_EQ(pic.Pixel(m.X, m.Y), 0xC0FFC0u);
+    EXPECT_GT(DarkPixels(pic, g.CellRect(2, 1)), 20);
+}
+
+TEST(GridPaint, HoveredFixedCellsFollowHoverFixedCells)
+{
+    struct Case {
+        THoverFixedCells setting;
+        bool headerRow, headerCol; // lit when hovered
+    };
+    const Case cases[] = {{hfNone, false, false},
+                          {hfAll, true, true},
+                          {hfFixedRows, true, false},
+                          {hfFixedColumns, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        TExStringGrid g;
+        Shape(g);
+        g.HoverFixedCells = c.setting;
+        const TBitmap rest = Picture(g);
+        for (TPoint cell : {TPoint{2, 0}, TPoint{0, 2}}) {
+            g.FHoverFixedX = cell.X;
+            g.FHoverFixedY = cell.Y;
+            const TBitmap hovered = Picture(g);
+            const TPoint m = Middle(g.CellRect(cell.X, cell.Y));
+            const bool lit = hovered.Pixel(m.X, m.Y) != rest.Pixel(m.X, m.Y);
+            EXPECT_EQ(lit, cell.Y == 0 ? c.headerRow : c.headerCol) << cell.X << "," << cell.Y;
+        }
+    }
+}
+
+TEST(GridPaint, FixedDropDownPartShowsOnlyWhileTheHeaderIsHovered)
+{
+    TExStringGrid g;
+    Shape(g);
+    g.HoverFixedCells = hfAll;
+    g.ControlLook()->FixedDropDownButton = true;
+    const TRect h = g.CellRect(2, 0);
+    const TRect part{h.Right - 16, h.Top + 2, h.Right - 2, h.Bottom - 4}; // inside the header's edges
+    EXPECT_EQ(DarkPixels(Picture(g), part), 0);
+    g.FHoverFixedX = 2;
+    g.FHoverFixedY = 0;
+    EXPECT_GT(DarkPixels(Picture(g), part), 0); // the triangle
+    int asked = -1;
+    g.OnCanShowFixedDropDown = [&](TObject*, int col, bool& allow) {
+        asked = col;
+        allow = false;
+    };
+    EXPECT_EQ(DarkPixels(Picture(g), part), 0);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(GridPaint, DataCheckBoxIsCheckedForTheCheckTrueTextOnly)
+{
+    TExColumnGrid g;
+    Shape(g);
+    g.SetRowCount(6);
+    g.SetSize(5 * 64, 6 * 22);
+    g.Columns()[1]->SetEditor(edDataCheckBox);
+    const char* texts[] = {"Y", "y", "N", ""};
+    for (int r = 0; r < 4; ++r) g.SetCells(1, r + 1, texts[r]);
+    ASSERT_TRUE(IsThemeActive());
+    TBitmap pic = Picture(g);
+    // The glyph sits at the cell's left; its centre area holds the tick.
+    auto ticked = [&](int row) {
+        const TRect cell = g.CellRect(1, row);
+        const int size = g.ControlLook()->CheckSize();
+        const int cx = cell.Left + 2 + size / 2, cy = cell.Top + 2 + size / 2;
+        return DarkPixels(pic, {cx - 3, cy - 3, cx + 4, cy + 4}) > 0;
+    };
+    EXPECT_TRUE(ticked(1));
+    EXPECT_FALSE(ticked(2));
+    EXPECT_FALSE(ticked(3));
+    EXPECT_FALSE(ticked(4));
+
+    // The column's own check-true text.
+    g.Columns()[1]->CheckTrue = "y";
+    pic = Picture(g);
+    EXPECT_FALSE(ticked(1));
+    EXPECT_TRUE(ticked(2));
+}
+
+TEST(GridPaint, SelectionColourMixer)
+{
+    struct Case {
+        TColor cell;
+        int factor;
+        TColor want;
+    };
+    const TColor window = 0xFFFFFF;
+    const Case cases[] = {
+        {0x000000, 50, 0x75655B}, {0x000000, 100, 0xEACAB6}, {0x000000, 0, 0x000000}, {window, 50, 0xEACAB6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        TExStringGrid g;
+        Shape(g);
+        g.SetColor(window);
+        g.SetSelectionColorMixer(true);
+        g.SetSelectionColorMixerFactor(c.factor);
+        g.SetColors(1, 1, c.cell);
+        g.SelectCells(1, 1, 2, 2); // (1, 1) is selected, not current
+        const TBitmap pic = Picture(g);
+        const TPoint m = Middle(g.CellRect(1, 1));
+        EXPECT_EQ(pic.Pixel(m.X, m.Y), c.want);
+    }
+}
+
+TEST(GridPaint, BandsColourTheDataRowsOnly)
+{
+    TExStringGrid g;
+    g.SetRowCount(6);
+    g.FixedFooters = 1;
+    g.SetSize(5 * 64, 6 * 22);
+    g.Bands().SetPrimaryColor(0x0000FF);
+    g.Bands().SetSecondaryColor(0x00FF00);
+    g.Bands().SetPrimaryLength(1);
+    g.Bands().SetSecondaryLength(1);
+    g.Bands().SetActive(true);
+    const TBitmap pic = Picture(g);
+    auto at = [&](int c, int r) {
+        const TPoint m = Middle(g.CellRect(c, r));
+        return pic.Pixel(m.X, m.Y);
+    };
+    EXPECT_EQ(at(2, 1), 0x0000FFu);
+    EXPECT_EQ(at(2, 2), 0x00FF00u);
+    EXPECT_EQ(at(2, 3), 0x0000FFu);
+    EXPECT_EQ(at(2, 4), 0x00FF00u);
+    for (TColor c : {at(0, 2), at(2, 0), at(2, 5)}) { // fixed column, fixed row, footer
+        EXPECT_NE(c, 0x0000FFu);
+        EXPECT_NE(c, 0x00FF00u);
+    }
+}
+
+TEST(GridPaint, OwnColourInAFixedRowIsKeptWithoutTheFixedLook)
+{
+    TExStringGrid g;
+    Shape(g);
+    g.SetColors(2, 0, 0x3366CC);
+    auto looks = [&](int c, int r, TGridDrawState& st) {
+        TBrush brush;
+        TFont font;
+        TColor to = 0, m = 0, mt = 0;
+        TAlignment ha{};
+        TVAlignment va{};
+        bool ww = false;
+        TCellGradientDirection gd{};
+        g.GetVisualProperties(c, r, st, false, false, true, &brush, to, m, mt, &font, ha, va, ww, gd);
+        return std::make_pair(brush.Color(), to);
+    };
+    TGridDrawState own, plain;
+    EXPECT_EQ(looks(2, 0, own).first, 0x3366CCu);
+    EXPECT_FALSE(own.Contains(gdFixed));
+    const auto header = looks(3, 0, plain);
+    EXPECT_TRUE(plain.Contains(gdFixed));
+    EXPECT_EQ(header.first, g.NUVGradientFrom());
+    EXPECT_EQ(header.second, g.NUVGradientTo());
+}
+
+TEST(GridPaint, NumbersAlignRightWithAutoNumAlign)
+{
+    struct Case {
+        const char* text;
+        bool ownCentre;
+        TAlignment want;
+    };
+    const Case cases[] = {{" 125 ", false, TAlignment::taRightJustify},
+                          {"12a", false, TAlignment::taLeftJustify},
+                          {"1.5e3", false, TAlignment::taRightJustify},
+                          {"125", true, TAlignment::taCenter},
+                          {"=12", false, TAlignment::taLeftJustify}}; // a formula shows its own text
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TExStringGrid g;
+        g.AutoNumAlign = true;
+        g.SetCells(1, 1, c.text);
+        if (c.ownCentre) g.SetAlignments(1, 1, TAlignment::taCenter);
+        EXPECT_EQ(g.GetCellAlignment(1, 1).first, c.want);
+    }
+    TExStringGrid off;
+    off.SetCells(1, 1, "125");
+    EXPECT_EQ(off.GetCellAlignment(1, 1).first, TAlignment::taLeftJustify);
+
+    // A grid whose formulas give numbers aligns them right.
+    struct Calculating : TExStringGrid {
+        void FormulaValue(int, int, std::string& Text) override { Text = "12"; }
+    } calc;
+    calc.AutoNumAlign = true;
+    calc.SetCells(1, 1, "=A1+A2");
+    calc.SetAlignments(1, 1, TAlignment::taCenter); // a formula's own alignment does not count
+    EXPECT_EQ(calc.GetCellAlignment(1, 1).first, TAlignment::taRightJustify);
+}
+
+TEST(GridPaint, SpreadSheetSwitchesItsHelpersOnWhateverTheValue)
+{
+    TExStringGrid g;
+    g.SetSpreadSheet(false);
+    EXPECT_TRUE(g.SelectionRectangle);
+    EXPECT_TRUE(g.SelectionResizer);
+    EXPECT_TRUE(g.Navigation().AllowSmartClipboard);
+    EXPECT_TRUE(g.Options().Contains(goRangeSelect));
+    EXPECT_TRUE(g.Options().Contains(goEditing));
+    EXPECT_TRUE(g.MouseActions().RangeSelectAndEdit);
+}
+
+TEST(GridPaint, ColorTonesPutAFlatMetroLook)
+{
+    TExStringGrid g;
+    TColorTones t;
+    t.Background = {0xFAFAFA, 0xCCCCCC, 0x202020};
+    t.Foreground = {0x806040, 0x000000, 0xFFFFFF};
+    t.Selected = {0xFFCC99, 0x000000, 0x101010};
+    g.SetColorTones(t);
+    EXPECT_EQ(g.Look(), glClassic);
+    EXPECT_TRUE(g.Flat);
+    EXPECT_EQ(g.ScrollType, ssMetro);
+    EXPECT_EQ(g.FixedColor(), 0x806040u);
+    EXPECT_EQ(g.FixedFont().Color(), 0xFFFFFFu);
+    EXPECT_EQ(g.Color(), 0xFAFAFAu);
+    EXPECT_EQ(g.Font().Color(), 0x202020u);
+    EXPECT_EQ(g.SelectionColor, 0xFFCC99u);
+    EXPECT_EQ(g.SelectionTextColor, 0x101010u);
+    EXPECT_EQ(g.GridLineColor(), 0xE6E6E6u);
+    EXPECT_EQ(g.GridFixedLineColor(), 0x664D33u); // each component 20 % darker
+    EXPECT_EQ(g.BorderStyle, TGridBorderStyle::bsNone);
+    EXPECT_EQ(g.ControlLook()->ControlStyle(), csGlyph);
+    EXPECT_FALSE(g.ControlLook()->CheckedGlyph().Empty());
+    EXPECT_FALSE(g.ControlLook()->RadioOffGlyph().Empty());
+    EXPECT_TRUE(g.ControlLook()->FlatButton());
+    EXPECT_EQ(g.CellNode().NodeType(), cnFlat);
+    EXPECT_EQ(g.ColorTones().Selected.BrushColor, 0xFFCC99u);
+}
+
+TEST(GridPaintText, PlainTextFlags)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TExStringGrid&)> setup;
+        std::string text, drawn;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"first line only", [](TExStringGrid&) {}, "ab\r\ncd", "ab", 0x2860},
+        {"multi-line cells", [](TExStringGrid& g) { g.Multilinecells = true; }, "ab\r\ncd", "ab\r\ncd", 0x2850},
+        {"word wrap", [](TExStringGrid& g) { g.WordWrap = true; }, "ab cd", "ab cd", 0x2850},
+        {"ellipsis", [](TExStringGrid& g) { g.EnhTextSize = true; }, "ab", "ab", 0xA860},
+        {"right, centred", [](TExStringGrid& g) {
+             g.DefaultAlignment = TAlignment::taRightJustify;
+             g.SetVAlignment(vtaCenter);
+         },
+         "ab", "ab", 0x2866},
+        {"password", [](TExStringGrid& g) {
+             g.OnIsPasswordCell = [](TObject*, int, int, bool& p) { p = true; };
+         },
+         "s\xC3\xA9" "cret", "******", 0x2860},
+        {"link without protocol", [](TExStringGrid& g) { g.URLShow = true; }, "http://example.com", "example.com",
+         0x2860},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExStringGrid g;
+        Shape(g);
+        g.WordWrap = false;
+        c.setup(g);
+        g.SetCells(2, 2, c.text);
+        TBitmap b(g.ClientWidth(), g.ClientHeight());
+        TDrawTextRecorder rec(b.Canvas());
+        g.PaintOn(b.Canvas(), {0, 0, g.ClientWidth(), g.ClientHeight()});
+        int found = 0;
+        for (const auto& call : rec.Calls()) {
+            if (call.Text == c.drawn) {
+                ++found;
+                EXPECT_EQ(call.Format, c.flags) << std::hex << call.Format;
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
