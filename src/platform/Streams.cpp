@@ -1,5 +1,7 @@
 #include "platform/Streams.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -67,4 +69,20 @@ void TMemoryStream::SetSize(std::size_t size)
 {
     data_.resize(size);
     pos_ = std::min(pos_, size);
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName)
+{
+    std::string bytes, why;
+    if (!ReadFileBytes(FileName, bytes, &why))
+        throw EFOpenError("Cannot open file \"" + FileName + "\": " + (why.empty() ? "the file cannot be read" : why) + ".");
+    data_.assign(bytes.begin(), bytes.end());
+    pos_ = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& FileName) const
+{
+    const std::string bytes(data_.begin(), data_.end());
+    if (!WriteFileAtomic(FileName, bytes))
+        throw EFCreateError("Cannot create file \"" + FileName + "\".");
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Failures of stream reads and writes ("Stream read error", "Stream write
@@ -19,6 +20,17 @@ public:
     using EStreamError::EStreamError;
 };
 class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A file that cannot be opened for reading ("Cannot open file "<name>":
+// <reason>.") or created ("Cannot create file "<name>".").
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
 public:
     using EStreamError::EStreamError;
 };
@@ -56,6 +68,12 @@ public:
 
     void Clear();
     void SetSize(std::size_t size);
+    // The whole file (at most Max_Read_File_Size bytes), position 0;
+    // EFOpenError when it cannot be read, the stream then unchanged.
+    void LoadFromFile(const std::string& FileName);
+    // All bytes into the file, replacing it only once they are all written
+    // (WriteFileAtomic); EFCreateError when that fails.
+    void SaveToFile(const std::string& FileName) const;
     const std::vector<std::uint8_t>& Bytes() const { return data_; }
     std::uint8_t* Memory() { return data_.data(); }
 

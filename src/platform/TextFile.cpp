@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/SysUtils.h"
+
 #include <cstdint>
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -112,16 +114,41 @@ std::string DecodeText(const std::string& b)
         return b;
     }
     const size_t from = (b.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    return DecodeWindows1252(from ? b.substr(from) : b);
+}
+
+std::string DecodeWindows1252(const std::string& b)
+{
     std::string out;
     out.reserve(b.size());
-    for (size_t i = from; i < b.size(); ++i) {
-        const unsigned char c = p[i];
+    for (const char ch : b) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c < 0x80)
-            out += static_cast<char>(c);
+            out += ch;
         else if (c < 0xA0)
             AppendUtf8(out, kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : c);
         else
             AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string DecodeAnsiOrMarkedText(const std::string& b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const bool marked = (b.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ||
+                        (b.size() >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)));
+    return marked ? DecodeText(b) : DecodeWindows1252(b);
+}
+
+std::string EncodeUtf16LE(const std::string& utf8)
+{
+    const std::u16string w = Utf8ToWide(utf8);
+    std::string out;
+    out.reserve(w.size() * 2);
+    for (const char16_t u : w) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
     }
     return out;
 }

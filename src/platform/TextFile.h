@@ -16,5 +16,15 @@ bool IsValidUtf8(const std::string& s);
 // every character it cannot hold, and every byte that is not valid UTF-8,
 // becomes "?".
 std::string EncodeWindows1252(const std::string& utf8);
+// Windows-1252 bytes to UTF-8 (the five unassigned bytes keep their own
+// code points).
+std::string DecodeWindows1252(const std::string& bytes);
+// Bytes of a file written as "ANSI" or Unicode to UTF-8: a UTF-8 or UTF-16
+// (LE/BE) byte-order mark decides the encoding; without one the bytes are
+// Windows-1252, whatever they look like.
+std::string DecodeAnsiOrMarkedText(const std::string& bytes);
+// UTF-8 to UTF-16LE units, low byte first, without a byte-order mark
+// (invalid UTF-8 becomes U+FFFD).
+std::string EncodeUtf16LE(const std::string& utf8);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);

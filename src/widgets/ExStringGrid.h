@@ -32,6 +32,8 @@
 #include "widgets/ExStringGrid_Events.h"
 #include "widgets/ExStringGrid_Settings.h"
 
+class TStream;
+
 // --- the grid ----------------------------------------------------------------------------
 
 class TExStringGrid : public TBaseGrid, public TExStringGridSettings, public TExStringGridEvents {
@@ -1123,6 +1125,42 @@ public:
     // Number comparisons made (never reset by a sort).
     int Compares = 0;
     // ---- end of sorting
+
+    // ---- files and streams (grid_io/ExStringGrid_BinStream.cpp, ExStringGrid_TextFile.cpp)
+    // The binary cell stream: the rectangle's cells with their property
+    // objects and graphics, as component records. Writing refuses a cell
+    // index above 65535 (EExGridError). Reading takes the stream as
+    // untrusted: a damaged one stops with EExGridError ("Invalid stream
+    // format", "Stream read error", "Invalid property value", "Property ...
+    // does not exist"), the cells read before staying written.
+    void SaveRectToBinStream(const TRect& ARect, TStream& Stream);
+    // The saved area (SaveStartCol .. SaveEndRow).
+    void SaveToBinStream(TStream& Stream);
+    // Reads a stream from its position with its first cell at APoint (X the
+    // column, Y the row); records outside the grid are skipped.
+    void LoadAtPointFromBinStream(TPoint APoint, TStream& Stream);
+    // At (0, 0), then the node rows are counted again.
+    void LoadFromBinStream(TStream& Stream);
+    // Through a whole file (EFCreateError, EFOpenError).
+    void SaveToBinFile(const std::string& FileName);
+    void LoadFromBinFile(const std::string& FileName);
+    // The grid text file: counts, column widths, one line per non-empty
+    // cell with its absolute indices; Windows-1252, or UTF-16LE with a
+    // byte-order mark when Unicode. CR, LF and NUL in a cell are written
+    // as TAB, 0x08 and 0x01 (so a TAB reads back as CR). A damaged file
+    // raises "File contains no data or corrupt file " and its name.
+    void SaveToFile(const std::string& FileName, bool Unicode = false);
+    void LoadFromFile(const std::string& FileName);
+    // The same lines in UTF-16LE without a mark, indices relative to the
+    // saved area, appended at the stream's position. LoadFromStream reads
+    // up to the end of the stream or the first line that is no cell line,
+    // and leaves the position at that line's start.
+    void SaveToStream(TStream& Stream);
+    void LoadFromStream(TStream& Stream);
+    // The cell's text as a number ("1,234.50", "(12)"); 0 for an empty
+    // cell; EExGridError "Error at position: N in Cell [c, r]." otherwise.
+    double CellToReal(int ACol, int ARow);
+    // ---- end of files and streams
 
     // ---- other cell graphics
     // Columns are real and rows displayed, except for SetButtonText,

@@ -835,7 +835,7 @@ void TExStringGrid::SetArrowColor(TColor Value) { FParts->FArrowColor = Value; }
 
 void TExStringGrid::ChangeScale(int M, int D)
 {
-    if (D == 0 || M == D) return;
+    if (D == 0 || M == D || Designing()) return;
     auto scale = [M, D](TFont& f) {
         f.SetSize(static_cast<int>(std::lround(static_cast<double>(f.Size()) * M / D)));
     };

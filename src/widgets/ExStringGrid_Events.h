@@ -14,6 +14,8 @@ struct TExStringGridEvents {
     // --- filtering
     std::function<void(TObject* Sender, int ARow, bool& AcceptRow)> OnCustomFilter;
     std::function<void(TObject* Sender, std::int16_t Progress)> OnFilterProgress;
+    // --- files and streams: the percentage of a long save or load done
+    std::function<void(TObject* Sender, std::int16_t Progress)> OnFileProgress;
 
     // --- cells, editors, rows, files and clicks
     TCanEditCellEvent OnCanEditCell;

@@ -3,6 +3,8 @@
 
 #include "platform/Streams.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,4 +55,26 @@ TEST(MemoryStream, ExactReadsAndWrites)
     s.WriteBuffer(more, 3);
     EXPECT_EQ(s.Bytes(), (std::vector<std::uint8_t>{1, 2, 7, 8, 9}));
     EXPECT_EQ(s.Position(), 5);
+}
+
+TEST(MemoryStream, FilesRoundTripAndFailuresNameTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("bytes.bin");
+    TMemoryStream out({0, 0xFF, 13, 10});
+    out.SaveToFile(path);
+    TMemoryStream in({9});
+    in.SetPosition(1);
+    in.LoadFromFile(path);
+    EXPECT_EQ(in.Bytes(), (std::vector<std::uint8_t>{0, 0xFF, 13, 10}));
+    EXPECT_EQ(in.Position(), 0);
+
+    try {
+        in.LoadFromFile(dir.file("missing.bin"));
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.bin"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(in.Bytes().size(), 4u) << "a failed load leaves the stream as it was";
+    EXPECT_THROW(out.SaveToFile(dir.file("no/such/folder.bin")), EFCreateError);
 }

@@ -26,3 +26,22 @@ TEST(Windows1252, EncodesWhatItHoldsAndMarksTheRest)
     const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9C\xE2\x80\x9D \xE2\x80\x94";
     EXPECT_EQ(DecodeText(EncodeWindows1252(text)), text);
 }
+
+TEST(Windows1252, AnsiFilesAreReadAsWindows1252UnlessAMarkSaysOtherwise)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"ANSI bytes", "caf\xE9 \x80"s, "caf\xC3\xA9 \xE2\x82\xAC"s},
+        // Bytes that also read as UTF-8 are still taken as Windows-1252.
+        {"ANSI that looks like UTF-8", "\xC3\xA9"s, "\xC3\x83\xC2\xA9"s},
+        {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9"s, "\xC3\xA9"s},
+        {"UTF-16LE mark", "\xFF\xFE\xE9\x00\x2D\x4E"s, "\xC3\xA9\xE4\xB8\xAD"s},
+        {"UTF-16BE mark", "\xFE\xFF\x00\xE9"s, "\xC3\xA9"s},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeAnsiOrMarkedText(c.bytes), c.utf8) << c.what;
+    EXPECT_EQ(EncodeUtf16LE("a\xC3\xA9\xF0\x9F\x98\x80"), "a\x00\xE9\x00\x3D\xD8\x00\xDE"s);
+}

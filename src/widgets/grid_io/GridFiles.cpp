@@ -1,0 +1,55 @@
+#include "widgets/grid_io/GridFiles.h"
+
+#include "widgets/ExStringGrid.h"
+
+#include "platform/Streams.h"
+#include "platform/TextFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom)
+{
+    switch (Encoding) {
+    case TGridTextEncoding::Utf16LE: return (Bom ? std::string("\xFF\xFE") : std::string()) + EncodeUtf16LE(Text);
+    case TGridTextEncoding::Utf8: return (Bom ? std::string("\xEF\xBB\xBF") : std::string()) + Text;
+    case TGridTextEncoding::Ansi: break;
+    }
+    return EncodeWindows1252(Text);
+}
+
+std::string DecodeGridText(const std::string& Bytes) { return DecodeAnsiOrMarkedText(Bytes); }
+
+std::string ReadGridFile(const std::string& FileName)
+{
+    TMemoryStream m;
+    m.LoadFromFile(FileName);
+    return std::string(m.Bytes().begin(), m.Bytes().end());
+}
+
+void WriteGridFile(const std::string& FileName, const std::string& Bytes)
+{
+    TMemoryStream m(std::vector<std::uint8_t>(Bytes.begin(), Bytes.end()));
+    m.SaveToFile(FileName);
+}
+
+int SaveHiddenColCount(const TExStringGrid& Grid) { return Grid.SaveHiddenCells ? Grid.NumHiddenColumns() : 0; }
+
+void TFileProgress::Report(int Percent)
+{
+    if (Percent == FLast) return;
+    FLast = Percent;
+    if (G.OnFileProgress) G.OnFileProgress(&G, static_cast<std::int16_t>(Percent));
+}
+
+void TFileProgress::Report(long long Part, long long Whole)
+{
+    Report(static_cast<int>(std::nearbyint(static_cast<double>(Part) * 100.0 / static_cast<double>(std::max(1LL, Whole)))));
+}
+
+void GridCellsLoaded(TExStringGrid& Grid)
+{
+    // CellsChanged recalculates the footer as well, which is all the
+    // "cells loaded" step does.
+    Grid.CellsChanged(TRect{0, 0, Grid.ColCount(), Grid.RowCount()});
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What the grid's file formats share: the character encodings of their
+// text files, whole files through the platform's file layer, the hidden
+// columns a saved area takes in, the progress reports and the end of a load.
+//
+// "ANSI" is Windows-1252 in every grid file format; a reader without a
+// byte-order mark takes the bytes as Windows-1252, with one as UTF-8 or
+// UTF-16 (LE or BE) as the mark says.
+
+#include <cstddef>
+#include <string>
+
+class TExStringGrid;
+
+// The largest grid a file, stream or paste from outside may ask for.
+constexpr int GridFileMaxRows = 1000000;
+constexpr int GridFileMaxCols = 10000;
+
+enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };
+
+// The bytes of a text (UTF-8) in the encoding; Bom puts the byte-order mark
+// first (for Ansi it is ignored). Characters Windows-1252 lacks become "?".
+std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom);
+// The text (UTF-8) of a file's bytes: the byte-order mark decides, else ANSI.
+std::string DecodeGridText(const std::string& Bytes);
+
+// The whole file; EFOpenError naming it when it cannot be read.
+std::string ReadGridFile(const std::string& FileName);
+// Creates or replaces the file with the bytes, the old file staying until
+// all are written; EFCreateError naming it when that fails.
+void WriteGridFile(const std::string& FileName, const std::string& Bytes);
+
+// Hidden columns a saved area takes in after SaveEndCol: their number with
+// SaveHiddenCells on, else 0.
+int SaveHiddenColCount(const TExStringGrid& Grid);
+
+// OnFileProgress of one save or load: a percentage is sent only when it
+// differs from the last one sent.
+class TFileProgress {
+public:
+    explicit TFileProgress(TExStringGrid& Grid) : G(Grid) {}
+    void Report(int Percent);
+    // round(Part / max(1, Whole) x 100), halves to even.
+    void Report(long long Part, long long Whole);
+
+private:
+    TExStringGrid& G;
+    int FLast = -1;
+};
+
+// The end of every load: the cells changed in (0, 0, column count, row
+// count) (OnCellsChanged, the notifiers, the footer), then the cells loaded.
+void GridCellsLoaded(TExStringGrid& Grid);

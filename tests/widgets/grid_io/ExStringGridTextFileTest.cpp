@@ -1,0 +1,274 @@
+// The grid text file and text stream, the number read of a cell and the
+// scaling of the grid's extra fonts.
+
+#include "widgets/ExStringGrid.h"
+
+#include "platform/Streams.h"
+
+#include "support/FormatGuard.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string Bytes(const TMemoryStream& s) { return std::string(s.Bytes().begin(), s.Bytes().end()); }
+
+// The text as UTF-16LE units.
+std::string Units(const std::string& ascii)
+{
+    std::string r;
+    for (char c : ascii) {
+        r += c;
+        r += '\0';
+    }
+    return r;
+}
+
+std::string Message(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(GridTextFile, LineBreaksAreEncodedAndReadByTheMultiLineSetting)
+{
+    TempDir dir;
+    const std::string path = dir.file("grid.txt");
+    TExStringGrid g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetColWidths(0, 30);
+    g.SetCells(1, 1, "a\r\nb");
+    g.SaveToFile(path);
+    // The defaults save the fixed cells: the full counts, every width, and
+    // only the one non-empty cell.
+    EXPECT_EQ(ReadFile(path), "2,2\r\ncw 0,30\r\ncw 1,64\r\n1,1,a\t\bb\r\n");
+
+    for (bool multi : {true, false}) {
+        TExStringGrid h;
+        h.Multilinecells = multi;
+        h.LoadFromFile(path);
+        EXPECT_EQ(h.ColCount(), 2);
+        EXPECT_EQ(h.RowCount(), 2);
+        EXPECT_EQ(h.ColWidths(0), 30);
+        EXPECT_EQ(h.Cells(1, 1), multi ? "a\r\nb" : "a");
+        EXPECT_EQ(h.Cells(0, 0), "");
+    }
+}
+
+TEST(GridTextFile, ALineFeedWithoutCarriageReturnStaysInItsLine)
+{
+    // Written raw, the line feed would end the cell's line and the rest
+    // would read as a corrupt line.
+    TempDir dir;
+    const std::string path = dir.file("lf.txt");
+    TExStringGrid g;
+    g.SetCells(1, 1, "x\ny");
+    g.SaveToFile(path);
+    TExStringGrid h;
+    h.Multilinecells = true;
+    h.LoadFromFile(path);
+    EXPECT_EQ(h.Cells(1, 1), "x\ny");
+}
+
+TEST(GridTextFile, WithoutFixedCellsTheCountsLeaveThemOutAndIndicesStayAbsolute)
+{
+    TempDir dir;
+    const std::string path = dir.file("normal.txt");
+    TExStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(4);
+    g.SaveFixedCells = false;
+    g.SetCells(0, 0, "head");
+    g.SetCells(1, 1, "p");
+    g.SetCells(2, 3, "q");
+    g.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path), "2,3\r\ncw 1,64\r\ncw 2,64\r\n1,1,p\r\n2,3,q\r\n");
+
+    TExStringGrid h;
+    h.SaveFixedCells = false;
+    h.LoadFromFile(path);
+    EXPECT_EQ(h.ColCount(), 3);
+    EXPECT_EQ(h.RowCount(), 4);
+    EXPECT_EQ(h.Cells(1, 1), "p");
+    EXPECT_EQ(h.Cells(2, 3), "q");
+}
+
+TEST(GridTextFile, AnsiIsWindows1252AndUnicodeIsMarkedUtf16)
+{
+    TempDir dir;
+    TExStringGrid g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetCells(1, 1, "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD");
+    g.SaveToFile(dir.file("ansi.txt"));
+    EXPECT_NE(ReadFile(dir.file("ansi.txt")).find("1,1,caf\xE9 \x80 ?\r\n"), std::string::npos);
+    g.SaveToFile(dir.file("wide.txt"), true);
+    const std::string wide = ReadFile(dir.file("wide.txt"));
+    EXPECT_EQ(wide.substr(0, 10), "\xFF\xFE"s + Units("2,2\r\n").substr(0, 8));
+
+    TExStringGrid a, w;
+    a.LoadFromFile(dir.file("ansi.txt"));
+    w.LoadFromFile(dir.file("wide.txt"));
+    EXPECT_EQ(a.Cells(1, 1), "caf\xC3\xA9 \xE2\x82\xAC ?");
+    EXPECT_EQ(w.Cells(1, 1), g.Cells(1, 1));
+}
+
+TEST(GridTextFile, DamagedFilesAreRefusedNamingTheFile)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no counts", "hello\r\n1,1,x\r\n"},
+        {"empty first line", "\r\n1,1,x\r\n"},
+        {"no columns", "0,3\r\n"},
+        {"a negative column", "3,3\r\n-1,5,x\r\n"},
+        {"a row past the end", "3,3\r\n1,3,x\r\n"},
+        {"a column that is no number", "3,3\r\nz,1,x\r\n"},
+        {"a million and one rows", "3,1000001\r\n"},
+        {"too many columns", "10001,3\r\n"},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("bad.txt");
+        WriteFile(path, c.text);
+        TExStringGrid g;
+        EXPECT_EQ(Message([&] { g.LoadFromFile(path); }), "File contains no data or corrupt file " + path) << c.what;
+    }
+    TExStringGrid g;
+    EXPECT_THROW(g.LoadFromFile(dir.file("missing.txt")), EFOpenError);
+}
+
+TEST(GridTextFile, ProgressIsReportedWhenItChanges)
+{
+    TempDir dir;
+    const std::string path = dir.file("p.txt");
+    WriteFile(path, "2,3\r\ncw 0,10\r\n0,0,a\r\n1,0,b\r\n0,1,c\r\n0,2,d\r\n");
+    TExStringGrid g;
+    std::vector<int> seen;
+    g.OnFileProgress = [&](TObject*, std::int16_t p) { seen.push_back(p); };
+    g.LoadFromFile(path);
+    EXPECT_EQ(seen, (std::vector<int>{0, 50, 100}));
+}
+
+TEST(GridTextStream, LinesAreUtf16WithoutMarkAndIndicesRelative)
+{
+    TExStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.SaveFixedCells = false;
+    g.SetCells(0, 0, "fixed");
+    g.SetCells(2, 2, "z\xC3\xA9");
+    TMemoryStream s;
+    g.SaveToStream(s);
+    EXPECT_EQ(Bytes(s), Units("2,2\r\ncw 0,64\r\ncw 1,64\r\ncw 2,64\r\n1,1,z") + "\xE9\x00"s + Units("\r\n"));
+
+    TExStringGrid h;
+    h.SaveFixedCells = false;
+    s.SetPosition(0);
+    h.LoadFromStream(s);
+    EXPECT_EQ(h.ColCount(), 3);
+    EXPECT_EQ(h.RowCount(), 3);
+    EXPECT_EQ(h.Cells(2, 2), "z\xC3\xA9");
+    EXPECT_EQ(h.Cells(0, 0), "");
+}
+
+TEST(GridTextStream, ReadingStopsAtTheFirstLineThatIsNoCellLine)
+{
+    for (const char* tail : {"more data\r\n", ",5,x\r\n", "5,,x\r\n", "\r\n"}) {
+        SCOPED_TRACE(tail);
+        const std::string cells = Units("3,3\r\n1,1,a\r\n2,2,b\r\n");
+        TMemoryStream s;
+        const std::string all = cells + Units(tail);
+        s.WriteBuffer(all.data(), all.size());
+        s.SetPosition(0);
+        TExStringGrid g;
+        g.LoadFromStream(s);
+        EXPECT_EQ(g.Cells(1, 1), "a");
+        EXPECT_EQ(g.Cells(2, 2), "b");
+        EXPECT_EQ(s.Position(), static_cast<std::int64_t>(cells.size()));
+    }
+}
+
+TEST(GridTextStream, DamagedStreamsStopWithTheCellsReadBeforeWritten)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a count that is no number", "x,3\r\n", "'x' is not a valid integer value"},
+        {"an index that is no number", "3,3\r\n1,1,a\r\n1,q,b\r\n", "'q' is not a valid integer value"},
+        {"a cell outside the grid", "3,3\r\n1,1,a\r\n-1,1,b\r\n", "Invalid stream format"},
+        {"a billion rows", "3,1000000000\r\n", "Invalid stream format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = Units(c.text);
+        TMemoryStream s(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        TExStringGrid g;
+        EXPECT_EQ(Message([&] { g.LoadFromStream(s); }), c.message);
+        if (c.text.find("1,1,a") != std::string::npos) {
+            EXPECT_EQ(g.Cells(1, 1), "a");
+        }
+    }
+    // The last line may miss its line end; an empty stream changes nothing.
+    const std::string last = Units("3,3\r\n2,2,end");
+    TMemoryStream s(std::vector<std::uint8_t>(last.begin(), last.end()));
+    TExStringGrid g;
+    g.LoadFromStream(s);
+    EXPECT_EQ(g.Cells(2, 2), "end");
+    TMemoryStream empty;
+    g.LoadFromStream(empty);
+    EXPECT_EQ(g.RowCount(), 3);
+}
+
+TEST(GridCellToReal, NumbersInTheLocaleAndTheErrorPosition)
+{
+    FormatGuard fs('.', ',', '/', "dd/mm/yyyy");
+    TExStringGrid g;
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {{"1,234.50", 1234.5}, {"(12)", -12}, {"", 0}, {"$7", 7}, {"-3.5e2", -350}};
+    for (const auto& c : good) {
+        g.SetCells(1, 1, c.text);
+        EXPECT_DOUBLE_EQ(g.CellToReal(1, 1), c.value) << c.text;
+    }
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {{"12.5.1", "Error at position: 5 in Cell [2, 3]."},
+               {"1-2", "Error at position: 2 in Cell [2, 3]."},
+               {"1e", "Error at position: 3 in Cell [2, 3]."}};
+    for (const auto& c : bad) {
+        g.SetCells(2, 3, c.text);
+        EXPECT_EQ(Message([&] { g.CellToReal(2, 3); }), c.message) << c.text;
+    }
+}
+
+TEST(GridChangeScale, FixedAndActiveCellFontsScaleToTheNearestSize)
+{
+    TExStringGrid g;
+    g.FixedFont().SetSize(9);
+    g.ActiveCellFont().SetSize(10);
+    g.ChangeScale(3, 2);
+    EXPECT_EQ(g.FixedFont().Size(), 14); // 13.5 rounds up
+    EXPECT_EQ(g.ActiveCellFont().Size(), 15);
+    g.ChangeScale(2, 2);
+    EXPECT_EQ(g.FixedFont().Size(), 14);
+}
