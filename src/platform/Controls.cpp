@@ -1,4 +1,5 @@
 #include "platform/ControlsImpl.h"
+#include "platform/Cursors.h"
 #include "platform/EventGuard.h"
 #include "platform/KeyCodes.h"
 #include "platform/TextFile.h"
@@ -381,6 +382,7 @@ void TControl::SetCursor(TCursor c)
     case crIBeam: widget_->setCursor(Qt::IBeamCursor); break;
     case crHourGlass: widget_->setCursor(Qt::WaitCursor); break;
     case crSizeAll: widget_->setCursor(Qt::SizeAllCursor); break;
+    default: ApplyNamedCursor(widget_, c); break;
     }
 }
 
