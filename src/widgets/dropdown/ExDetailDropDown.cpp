@@ -1,0 +1,554 @@
+// The detail list picker: items, the list in the pop-up and its rows, the
+// completion of typed text, and the list keys with their type-ahead buffer.
+
+#include "widgets/dropdown/ExDetailDropDown.h"
+
+#include "widgets/dropdown/DropDownForm.h"
+#include "widgets/grid_render/Html_Render.h"
+
+#include "platform/DrawText.h"
+#include "platform/ImgList.h"
+#include "platform/Input.h"
+#include "platform/SysMetrics.h"
+#include "platform/SysUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+// The list's type-ahead buffer is cleared this long after its first key.
+constexpr int KeyTimerInterval = 500;
+// Longest text a completion writes (in UTF-16 units).
+constexpr std::size_t MaxCompletedLength = 255;
+
+bool IsListMoveKey(int Key)
+{
+    return Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+}
+
+} // namespace
+
+// --- items --------------------------------------------------------------------------------
+
+void TDetailItem::NotifyChange()
+{
+    auto* items = dynamic_cast<TDetailItems*>(Collection());
+    if (items && items->OnChange) items->OnChange(items);
+}
+
+void TDetailItem::SetCaption(const std::string& Value)
+{
+    if (FCaption == Value) return;
+    FCaption = Value;
+    NotifyChange();
+}
+
+void TDetailItem::SetImageIndex(int Value)
+{
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    NotifyChange();
+}
+
+void TDetailItem::Assign(const TPersistent* Source)
+{
+    const auto* s = dynamic_cast<const TDetailItem*>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    if (s == this) return;
+    SetCaption(s->FCaption);
+    SetImageIndex(s->FImageIndex);
+    FImage.Assign(&s->FImage);
+    FEnabled = s->FEnabled;
+    FNotes = s->FNotes;
+    FTag = s->FTag;
+    FItemObject = s->FItemObject;
+}
+
+TDetailItems::TDetailItems(TPersistent* AOwner)
+    : TCollection([](TCollection* c) { return new TDetailItem(c); }), FMyOwner(AOwner)
+{
+}
+
+int TDetailItems::IndexOf(const std::string& Value) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Caption() == Value) return i;
+    return -1;
+}
+
+// --- the picker ---------------------------------------------------------------------------
+
+TExDetailDropDown::TExDetailDropDown(TWinControl* parent)
+    : TExCustomDropDown(parent), FItems(std::make_unique<TDetailItems>(nullptr)),
+      FItemAppearance(std::make_unique<TItemAppearance>(nullptr)), FKeyTimer(std::make_unique<TTimer>()),
+      FCaptionFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font())),
+      FNotesFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font()))
+{
+    FKeyTimer->SetEnabled(false);
+    FKeyTimer->SetInterval(KeyTimerInterval);
+    FKeyTimer->SetOnTimer([this] {
+        FKeyTimer->SetEnabled(false);
+        FCurSearch.clear();
+    });
+    SetEditorEnabled(true);
+    SetDropDownEnabled(true);
+    CreateDropDownForm();
+}
+
+TExDetailDropDown::~TExDetailDropDown()
+{
+    FKeyTimer->SetEnabled(false);
+    if (FItemSelector) {
+        FItemSelector->OnItemSelect = nullptr;
+        FItemSelector->OnDrawItem = nullptr;
+        FItemSelector->OnItemSize = nullptr;
+        FItemSelector->OnResize = nullptr;
+    }
+}
+
+void TExDetailDropDown::CreateDropDownForm()
+{
+    TExCustomDropDown::CreateDropDownForm();
+    TDropDownForm* form = DropDownForm();
+    if (!form) return;
+    if (!FItemSelector) {
+        FItemSelector = new TExCustomItemSelector(form);
+        FItemSelector->SetSelectorType(stImage);
+        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
+        FItemSelector->OnDrawItem = [this](TControl*, TCanvas& Canvas, TRect R, int Index) {
+            DrawDetailItem(Canvas, R, Index);
+        };
+        FItemSelector->OnItemSize = [this](TControl*, TSize& ASize) { DetailItemSize(ASize); };
+        FItemSelector->UpdateSelectorPanel();
+        FItemSelector->OnResize = [this](TControl*) { FItemSelector->UpdateSelectorPanel(); };
+    }
+    FItemSelector->SetColor(DropDownColor());
+    FItemSelector->UpdateSelectorPanel();
+    SetControl(FItemSelector);
+}
+
+void TExDetailDropDown::SetText(const std::string& Value)
+{
+    const bool writing = FWritingText;
+    FWritingText = true;
+    try {
+        TExCustomDropDown::SetText(Value);
+    } catch (...) {
+        FWritingText = writing;
+        throw;
+    }
+    FWritingText = writing;
+}
+
+void TExDetailDropDown::SelectValue()
+{
+    SetSelStart(PrefixLength());
+    SetSelLength(static_cast<int>(Value16().size()));
+}
+
+void TExDetailDropDown::SetItemIndex(int Value)
+{
+    if (Value == FItemIndex) return;
+    if (Value >= 0 && Value < FItems->Count()) {
+        FItemIndex = Value;
+        SetText(FItems->Items(Value)->Caption());
+        SelectValue();
+        Invalidate();
+        if (FItemSelector) FItemSelector->Invalidate();
+        if (OnSelect) OnSelect(this);
+    } else if (Value == -1) {
+        SetText("");
+        FItemIndex = -1;
+    }
+}
+
+void TExDetailDropDown::SelectFirst()
+{
+    if (FItems->Count() > 0) SetItemIndex(0);
+}
+
+void TExDetailDropDown::SelectLast()
+{
+    if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
+}
+
+void TExDetailDropDown::SelectNext()
+{
+    if (FItems->Count() == 0) return;
+    if (FItemIndex < 0)
+        SetItemIndex(0);
+    else if (FItemIndex < FItems->Count() - 1)
+        SetItemIndex(FItemIndex + 1);
+}
+
+void TExDetailDropDown::SelectPrevious()
+{
+    if (FItems->Count() == 0) return;
+    if (FItemIndex < 0)
+        SetItemIndex(0);
+    else if (FItemIndex > 0)
+        SetItemIndex(FItemIndex - 1);
+}
+
+void TExDetailDropDown::SetComponentStyle(TNUVStyle AStyle)
+{
+    TExCustomDropDown::SetComponentStyle(AStyle);
+    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
+}
+
+void TExDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
+{
+    TExCustomDropDown::SetSelectionColorStyle(Value);
+    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
+}
+
+// --- the pop-up -----------------------------------------------------------------------------
+
+void TExDetailDropDown::PrepareSelector()
+{
+    if (!FItemSelector) return;
+    TExCustomItemSelector& s = *FItemSelector;
+    s.OnItemSelect = nullptr;
+    s.SetColumns(1);
+    s.SetImages(Images());
+    s.SetItemLayout(FLayout);
+    s.SetColor(DropDownColor());
+    s.SetItemAppearance(*FItemAppearance);
+    s.Items().Clear();
+    for (int i = 0; i < FItems->Count(); ++i) {
+        const TDetailItem& d = *FItems->Items(i);
+        TSelectorItem* item = s.Items().Add();
+        item->SetCaption(d.Caption());
+        item->SetImage(d.Image());
+        item->SetImageIndex(d.ImageIndex());
+    }
+    s.UpdateSelectorPanel();
+    s.SetItemIndex(FItemIndex);
+    s.OnItemSelect = [this](TControl*) { SelectorItemSelected(); };
+}
+
+void TExDetailDropDown::SelectorItemSelected()
+{
+    const int i = FItemSelector->ItemIndex();
+    SetItemIndex(i);
+    if (i >= 0 && i < FItems->Count()) {
+        SetText(FItems->Items(i)->Caption());
+        SelectValue();
+    }
+    if (!FInternalCall) DoHideDropDown(false);
+}
+
+void TExDetailDropDown::BeforeDropDown()
+{
+    TExCustomDropDown::BeforeDropDown();
+    PrepareSelector();
+    FOldItemIndex = FItemIndex;
+    FOpeningText = Text();
+}
+
+void TExDetailDropDown::DoShowDropDown()
+{
+    TExCustomDropDown::DoShowDropDown();
+    if (DroppedDown() && FItemSelector && FItemSelector->CanFocus()) FItemSelector->SetFocus();
+}
+
+void TExDetailDropDown::AdaptDropDownSize()
+{
+    if (FItemSelector) {
+        FItemSelector->SetAlign(TAlign::alNone);
+        if (DropDownWidth() <= 0) FItemSelector->SetWidth(Width());
+        if (DropDownHeight() <= 0) FItemSelector->SetHeight(100);
+    }
+    TExCustomDropDown::AdaptDropDownSize();
+}
+
+void TExDetailDropDown::DoHideDropDown(bool Cancelled)
+{
+    const bool wasOpen = DroppedDown();
+    TExCustomDropDown::DoHideDropDown(Cancelled);
+    if (!Cancelled || !wasOpen || !FItemSelector) return;
+    if (FOldItemIndex != -1) {
+        SetItemIndex(FOldItemIndex);
+    } else {
+        // Nothing was selected at the opening: the moves are undone and
+        // the text typed before it comes back.
+        SetItemIndex(-1);
+        SetText(FOpeningText);
+    }
+}
+
+void TExDetailDropDown::DropDownSizing()
+{
+    TExCustomDropDown::DropDownSizing();
+    if (FItemSelector) FItemSelector->UpdateSelectorPanel();
+}
+
+void TExDetailDropDown::SelectInList(int Index)
+{
+    FInternalCall = true;
+    try {
+        FItemSelector->SetItemIndex(Index);
+    } catch (...) {
+        FInternalCall = false;
+        throw;
+    }
+    FInternalCall = false;
+}
+
+void TExDetailDropDown::WheelStep(int Step)
+{
+    if (!DroppedDown() || !FItemSelector) {
+        if (Step > 0)
+            SelectNext();
+        else
+            SelectPrevious();
+        return;
+    }
+    const int current = FItemSelector->ItemIndex();
+    const int i = current < 0 ? 0 : current + Step;
+    if (i >= 0 && i < FItemSelector->Items().Count()) SelectInList(i);
+    Invalidate();
+}
+
+void TExDetailDropDown::HandleMouseWheelDown()
+{
+    TExCustomDropDown::HandleMouseWheelDown();
+    WheelStep(1);
+}
+
+void TExDetailDropDown::HandleMouseWheelUp()
+{
+    TExCustomDropDown::HandleMouseWheelUp();
+    WheelStep(-1);
+}
+
+// --- rows of the list -----------------------------------------------------------------------
+
+void TExDetailDropDown::DetailItemSize(TSize& ASize)
+{
+    int w = DropDownWidth() <= 0 && DropDownForm() ? DropDownForm()->Width() : DropDownWidth();
+    if (FItemSelector && FItemSelector->VertScrollBarVisible()) w -= GetSystemMetrics(SM_CXVSCROLL);
+    ASize.cx = w - 2 * GetSystemMetrics(SM_CXBORDER) - 4;
+    ASize.cy = FItemHeight;
+}
+
+void TExDetailDropDown::DrawDetailItem(TCanvas& Canvas, TRect R, int Index)
+{
+    if (OnDrawSelectedImage) {
+        OnDrawSelectedImage(this, Canvas, R);
+        return;
+    }
+    if (Index < 0 || Index >= FItems->Count()) return;
+    const TDetailItem& item = *FItems->Items(Index);
+    TCustomImageList* images = Images();
+    const bool hasCaption = !item.Caption().empty();
+    // An image at the left (centred without a caption), vertically centred.
+    auto place = [&](int w, int h) {
+        const int x = hasCaption ? R.Left + 2 : R.Left + (R.Right - R.Left - w) / 2;
+        return TPoint{x, R.Top + (R.Bottom - R.Top - h) / 2};
+    };
+    if (item.Image().Empty()) {
+        if (images && item.ImageIndex() >= 0) {
+            const TPoint p = place(images->Width(), images->Height());
+            images->Draw(Canvas, p.X, p.Y, item.ImageIndex());
+            R.Left += images->Width() + 4;
+        }
+    } else {
+        const TPoint p = place(item.Image().Width(), item.Image().Height());
+        Canvas.DrawTransparent(p.X, p.Y, item.Image());
+        R.Left += item.Image().Width() + 4;
+    }
+
+    const bool hot = FItemSelector && FItemSelector->ItemHot() == Index;
+    const bool selected = Index == FItemIndex;
+    auto textColour = [&](TFont& f) {
+        if (selected)
+            f.SetColor(FItemAppearance->ColorSelectedText);
+        else if (hot)
+            f.SetColor(FItemAppearance->ColorHotText);
+    };
+    Canvas.Font().Assign(*FCaptionFont);
+    textColour(Canvas.Font());
+    Canvas.Brush().SetStyle(bsClear);
+    R.Left += 4;
+    R.Top += 2;
+    R.Right -= 4;
+    DrawText(Canvas, item.Caption(), R, DT_LEFT | DT_TOP | DT_END_ELLIPSIS);
+
+    if (item.Notes().empty()) return;
+    R.Top += Canvas.TextHeight("gh");
+    Canvas.Font().Assign(*FNotesFont);
+    textColour(Canvas.Font());
+    THTMLDrawArgs args;
+    args.Images = images;
+    DrawHTMLText(Canvas, item.Notes(), R, args);
+}
+
+// --- completion -----------------------------------------------------------------------------
+
+void TExDetailDropDown::Change()
+{
+    FItemChange = false;
+    TExCustomDropDown::Change();
+    if (!FWorkMode || FWritingText) return;
+    const WideString value = Value16();
+    SetModified(!value.empty());
+    const int p = std::clamp(SelStart() - PrefixLength(), 0, static_cast<int>(value.size()));
+    const WideString typed = value.substr(0, static_cast<std::size_t>(p));
+    if (FItems->Count() == 0) return;
+    const std::string typedUpper = AnsiUpperCase(WideToUtf8(typed));
+    int found = -1;
+    WideString caption;
+    if (p > 0) {
+        for (int i = 0; i < FItems->Count(); ++i) {
+            caption = Utf8ToWide(FItems->Items(i)->Caption());
+            if (caption.size() < typed.size()) continue;
+            if (AnsiUpperCase(WideToUtf8(caption.substr(0, typed.size()))) == typedUpper) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found >= 0) {
+        FItemIndex = found;
+        FItemIdx = found;
+        FItemSel = p;
+        FItemChange = true;
+        WideString completed = typed + caption.substr(typed.size());
+        if (completed.size() > MaxCompletedLength) completed.resize(MaxCompletedLength);
+        SetText(WideToUtf8(completed));
+        const int len = static_cast<int>(completed.size());
+        SetSelStart(PrefixLength() + std::min(p, len));
+        SetSelLength(std::max(len - p, 0));
+    } else if (!typed.empty()) {
+        SetText(WideToUtf8(typed));
+        SetSelStart(PrefixLength() + p);
+    }
+}
+
+void TExDetailDropDown::KeyDown(int& Key, TShiftState Shift)
+{
+    if (FItems->Count() > 0) {
+        if (Key == VK_BACK || Key == VK_ESCAPE || Key == VK_DELETE) {
+            FWorkMode = false;
+        } else if (Key == VK_RETURN) {
+            const int i = FItems->IndexOf(Text());
+            if (i >= 0) {
+                SetText(FItems->Items(i)->Caption());
+                if (i == FItemIndex) {
+                    // Completion selected it without telling: the Enter
+                    // accepts it.
+                    SelectValue();
+                    if (OnSelect) OnSelect(this);
+                } else {
+                    SetItemIndex(i);
+                }
+                Change();
+            }
+        } else {
+            FWorkMode = true;
+        }
+    }
+    TExCustomDropDown::KeyDown(Key, Shift);
+    if (FItems->Count() > 0 && Key == VK_ESCAPE) {
+        const int i = FItems->IndexOf(Text());
+        if (i >= 0) SetItemIndex(i);
+    }
+}
+
+void TExDetailDropDown::KeyUp(int& Key, TShiftState Shift)
+{
+    TExCustomDropDown::KeyUp(Key, Shift);
+    FLookupKey = false;
+    if (FItemChange) {
+        SetItemIndex(FItemIdx);
+        FItemChange = false;
+    }
+}
+
+// --- list keys ------------------------------------------------------------------------------
+
+void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
+{
+    TExCustomItemSelector* s = FItemSelector;
+    const bool open = DroppedDown();
+    switch (Key) {
+    case VK_PRIOR:
+    case VK_NEXT: {
+        if (!s) return;
+        if (s->Items().Count() != FItems->Count()) PrepareSelector();
+        const int n = s->GetVisibleItemCount();
+        if (n < 1) return;
+        const int i = Key == VK_PRIOR ? std::max(s->ItemIndex() - n, 0)
+                                      : std::min(s->ItemIndex() + n, s->Items().Count() - 1);
+        SelectInList(i);
+        return;
+    }
+    case VK_END:
+    case VK_HOME:
+        if (open && s) {
+            FInternalCall = true;
+            if (Key == VK_END)
+                s->SelectLast();
+            else
+                s->SelectFirst();
+            FInternalCall = false;
+        } else if (!EditorEnabled()) {
+            if (Key == VK_END)
+                SelectLast();
+            else
+                SelectFirst();
+        }
+        return;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (!EditorEnabled() && open && s) {
+            FInternalCall = true;
+            if (Key == VK_LEFT)
+                s->SelectPrevious();
+            else
+                s->SelectNext();
+            FInternalCall = false;
+        }
+        return;
+    case VK_UP:
+    case VK_DOWN:
+        WheelStep(Key == VK_DOWN ? 1 : -1);
+        return;
+    default: break;
+    }
+    // The type-ahead of the open list: keys of letters, digits and the
+    // space bar (as their upper-case key codes).
+    const bool typing = Key == ' ' || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
+    if (!open || !s || !typing || Shift.Contains(ssCtrl)) return;
+    FCurSearch += static_cast<char>(Key);
+    FInternalCall = true;
+    s->LookupItem(FCurSearch);
+    FInternalCall = false;
+    FKeyTimer->SetEnabled(true);
+    FLookupKey = true;
+}
+
+bool TExDetailDropDown::DoKeyDown(int& Key, TShiftState Shift)
+{
+    if (Enabled() && !Shift.Contains(ssAlt)) ListKey(Key, Shift);
+    if (DroppedDown() && IsListMoveKey(Key) && !Shift.Contains(ssAlt)) {
+        Key = 0;
+        return true;
+    }
+    return TExCustomDropDown::DoKeyDown(Key, Shift);
+}
+
+void TExDetailDropDown::FormKeyPress(char32_t& Key)
+{
+    // The key looked an item up in the open list: its character would
+    // type over the caption just shown.
+    if (FLookupKey) {
+        Key = 0;
+        return;
+    }
+    TExCustomDropDown::FormKeyPress(Key);
+}
