@@ -16,8 +16,6 @@
 
 namespace {
 
-// The list's type-ahead buffer is cleared this long after its first key.
-constexpr int KeyTimerInterval = 500;
 // Longest text a completion writes (in UTF-16 units).
 constexpr std::size_t MaxCompletedLength = 255;
 
@@ -83,16 +81,10 @@ int TDetailItems::IndexOf(const std::string& Value) const
 
 TExDetailDropDown::TExDetailDropDown(TWinControl* parent)
     : TExCustomDropDown(parent), FItems(std::make_unique<TDetailItems>(nullptr)),
-      FItemAppearance(std::make_unique<TItemAppearance>(nullptr)), FKeyTimer(std::make_unique<TTimer>()),
+      FItemAppearance(std::make_unique<TItemAppearance>(nullptr)),
       FCaptionFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font())),
       FNotesFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font()))
 {
-    FKeyTimer->SetEnabled(false);
-    FKeyTimer->SetInterval(KeyTimerInterval);
-    FKeyTimer->SetOnTimer([this] {
-        FKeyTimer->SetEnabled(false);
-        FCurSearch.clear();
-    });
     SetEditorEnabled(true);
     SetDropDownEnabled(true);
     CreateDropDownForm();
@@ -100,7 +92,7 @@ TExDetailDropDown::TExDetailDropDown(TWinControl* parent)
 
 TExDetailDropDown::~TExDetailDropDown()
 {
-    FKeyTimer->SetEnabled(false);
+    FTypeAhead.Stop();
     if (FItemSelector) {
         FItemSelector->OnItemSelect = nullptr;
         FItemSelector->OnDrawItem = nullptr;
@@ -288,14 +280,8 @@ void TExDetailDropDown::DropDownSizing()
 
 void TExDetailDropDown::SelectInList(int Index)
 {
-    FInternalCall = true;
-    try {
-        FItemSelector->SetItemIndex(Index);
-    } catch (...) {
-        FInternalCall = false;
-        throw;
-    }
-    FInternalCall = false;
+    TInternalCall internal(FInternalCall);
+    FItemSelector->SetItemIndex(Index);
 }
 
 void TExDetailDropDown::WheelStep(int Step)
@@ -490,12 +476,11 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
     case VK_END:
     case VK_HOME:
         if (open && s) {
-            FInternalCall = true;
+            TInternalCall internal(FInternalCall);
             if (Key == VK_END)
                 s->SelectLast();
             else
                 s->SelectFirst();
-            FInternalCall = false;
         } else if (!EditorEnabled()) {
             if (Key == VK_END)
                 SelectLast();
@@ -506,12 +491,11 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
     case VK_LEFT:
     case VK_RIGHT:
         if (!EditorEnabled() && open && s) {
-            FInternalCall = true;
+            TInternalCall internal(FInternalCall);
             if (Key == VK_LEFT)
                 s->SelectPrevious();
             else
                 s->SelectNext();
-            FInternalCall = false;
         }
         return;
     case VK_UP:
@@ -520,15 +504,10 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
         return;
     default: break;
     }
-    // The type-ahead of the open list: keys of letters, digits and the
-    // space bar (as their upper-case key codes).
-    const bool typing = Key == ' ' || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
-    if (!open || !s || !typing || Shift.Contains(ssCtrl)) return;
-    FCurSearch += static_cast<char>(Key);
-    FInternalCall = true;
-    s->LookupItem(FCurSearch);
-    FInternalCall = false;
-    FKeyTimer->SetEnabled(true);
+    // The type-ahead of the open list.
+    if (!open || !s || !FTypeAhead.Add(Key, Shift)) return;
+    TInternalCall internal(FInternalCall);
+    s->LookupItem(FTypeAhead.Text());
     FLookupKey = true;
 }
 

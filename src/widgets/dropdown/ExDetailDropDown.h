@@ -11,19 +11,16 @@
 #include "widgets/dropdown/ExDropDown.h"
 #include "widgets/dropdown/ItemAppearance.h"
 #include "widgets/dropdown/ItemSelector.h"
+#include "widgets/dropdown/SelectorTypeAhead.h"
 
 #include "platform/ClassBase.h"
 #include "platform/Graphics.h"
-#include "platform/Timer.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 class TDetailItems;
-
-// Sender: the picker.
-using TOnDrawSelectedItem = std::function<void(TControl* Sender, TCanvas& Canvas, TRect R)>;
 
 class TDetailItem : public TCollectionItem {
 public:
@@ -108,7 +105,7 @@ public:
     // The list in the pop-up.
     TExCustomItemSelector* ItemSelector() const { return FItemSelector; }
     // Clears the list keys' type-ahead buffer 500 ms after its first key.
-    TTimer& KeyTimer() { return *FKeyTimer; }
+    TTimer& KeyTimer() { return FTypeAhead.Timer(); }
 
     void SelectFirst();
     void SelectLast();
@@ -161,8 +158,7 @@ private:
     int FItemIndex = -1;
     std::unique_ptr<TItemAppearance> FItemAppearance;
     bool FInternalCall = false;
-    std::unique_ptr<TTimer> FKeyTimer;
-    std::string FCurSearch;
+    TSelectorTypeAhead FTypeAhead;
     int FOldItemIndex = -1;
     // The text when the pop-up opened, shown again when it is cancelled
     // while no item was selected.

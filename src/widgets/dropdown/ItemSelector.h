@@ -29,6 +29,8 @@ enum TItemLayout : std::uint8_t { ilCaptionLeft, ilCaptionRight, ilCaptionTop, i
 
 // Sender: the panel.
 using TDrawItemEvent = std::function<void(TControl* Sender, TCanvas& Canvas, TRect R, int Index)>;
+// The owner drawing of a picker's value (Sender: the picker).
+using TOnDrawSelectedItem = std::function<void(TControl* Sender, TCanvas& Canvas, TRect R)>;
 using TItemSizeEvent = std::function<void(TControl* Sender, TSize& ASize)>;
 
 class TSelectorItems;

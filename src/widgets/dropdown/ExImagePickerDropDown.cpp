@@ -1,0 +1,425 @@
+// The image picker: items, filling them from an image list or a folder,
+// the list in the pop-up, the selected image in the edit, the keys and
+// the wheel.
+
+#include "widgets/dropdown/ExImagePickerDropDown.h"
+
+#include "widgets/dropdown/DropDownForm.h"
+
+#include "platform/ImgList.h"
+#include "platform/Input.h"
+#include "platform/Paths.h"
+#include "platform/PictureDecode.h"
+#include "platform/SysMetrics.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// --- items --------------------------------------------------------------------------------
+
+void TImageItem::NotifyChange()
+{
+    auto* items = dynamic_cast<TImageItems*>(Collection());
+    if (items && items->OnChange) items->OnChange(items);
+}
+
+void TImageItem::SetCaption(const std::string& Value)
+{
+    if (FCaption == Value) return;
+    FCaption = Value;
+    NotifyChange();
+}
+
+void TImageItem::SetImageIndex(int Value)
+{
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    NotifyChange();
+}
+
+void TImageItem::Assign(const TPersistent* Source)
+{
+    const auto* s = dynamic_cast<const TImageItem*>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    if (s == this) return;
+    SetCaption(s->FCaption);
+    SetImageIndex(s->FImageIndex);
+    FImage.Assign(&s->FImage);
+    FEnabled = s->FEnabled;
+    FHint = s->FHint;
+}
+
+TImageItems::TImageItems(TPersistent* AOwner)
+    : TCollection([](TCollection* c) { return new TImageItem(c); }), FMyOwner(AOwner)
+{
+}
+
+// --- file masks ---------------------------------------------------------------------------
+
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool MatchFrom(const std::string& n, std::size_t i, const std::string& m, std::size_t j)
+{
+    while (j < m.size()) {
+        if (m[j] == '*') {
+            while (j < m.size() && m[j] == '*') ++j;
+            if (j == m.size()) return true;
+            for (std::size_t k = i; k <= n.size(); ++k)
+                if (MatchFrom(n, k, m, j)) return true;
+            return false;
+        }
+        if (i == n.size()) return false;
+        if (m[j] != '?' && UpperAscii(m[j]) != UpperAscii(n[i])) return false;
+        ++i;
+        ++j;
+    }
+    return i == n.size();
+}
+
+} // namespace
+
+bool MatchesFileMask(const std::string& Name, const std::string& Mask)
+{
+    if (Mask == "*.*") return true;
+    return MatchFrom(Name, 0, Mask, 0);
+}
+
+// --- the picker ---------------------------------------------------------------------------
+
+TExImagePickerDropDown::TExImagePickerDropDown(TWinControl* parent)
+    : TExCustomDropDown(parent), FItems(std::make_unique<TImageItems>(nullptr)),
+      FItemAppearance(std::make_unique<TItemAppearance>(nullptr))
+{
+    SetEditorEnabled(false);
+    SetDropDownEnabled(true);
+    SetCursor(crArrow);
+    CreateDropDownForm();
+}
+
+TExImagePickerDropDown::~TExImagePickerDropDown()
+{
+    FTypeAhead.Stop();
+    if (FItemSelector) {
+        FItemSelector->OnItemSelect = nullptr;
+        FItemSelector->OnDrawItem = nullptr;
+    }
+}
+
+void TExImagePickerDropDown::CreateDropDownForm()
+{
+    TExCustomDropDown::CreateDropDownForm();
+    TDropDownForm* form = DropDownForm();
+    if (!form) return;
+    if (!FItemSelector) {
+        FItemSelector = new TExCustomItemSelector(form);
+        FItemSelector->SetSelectorType(stImage);
+        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
+    }
+    FItemSelector->SetColor(DropDownColor());
+    FItemSelector->UpdateSelectorPanel();
+    SetControl(FItemSelector);
+}
+
+void TExImagePickerDropDown::SetItemIndex(int Value)
+{
+    if (Value == FItemIndex || Value >= FItems->Count() || Value < -1) return;
+    FItemIndex = Value;
+    Invalidate();
+    if (OnChange) OnChange(this);
+    if (OnSelect) OnSelect(this);
+}
+
+void TExImagePickerDropDown::SelectFirst()
+{
+    if (FItems->Count() > 0) SetItemIndex(0);
+}
+
+void TExImagePickerDropDown::SelectLast()
+{
+    if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
+}
+
+void TExImagePickerDropDown::SelectNext()
+{
+    if (FItems->Count() == 0) return;
+    if (FItemIndex < 0)
+        SetItemIndex(0);
+    else if (FItemIndex < FItems->Count() - 1)
+        SetItemIndex(FItemIndex + 1);
+}
+
+void TExImagePickerDropDown::SelectPrevious()
+{
+    if (FItems->Count() == 0) return;
+    if (FItemIndex < 0)
+        SetItemIndex(0);
+    else if (FItemIndex > 0)
+        SetItemIndex(FItemIndex - 1);
+}
+
+int TExImagePickerDropDown::GetImageIndex() const
+{
+    if (FItemIndex < 0 || FItemIndex >= FItems->Count()) return -1;
+    return FItems->Items(FItemIndex)->ImageIndex();
+}
+
+void TExImagePickerDropDown::SetImageIndex(int Value)
+{
+    int found = -1;
+    for (int i = 0; i < FItems->Count() && found < 0; ++i)
+        if (FItems->Items(i)->ImageIndex() == Value) found = i;
+    SetItemIndex(found);
+}
+
+void TExImagePickerDropDown::AddImagesFromImageList()
+{
+    TCustomImageList* images = Images();
+    if (!images) return;
+    for (int i = 0; i < images->Count(); ++i) FItems->Add()->SetImageIndex(i);
+}
+
+void TExImagePickerDropDown::AddImagesFromFolder(const std::string& AFolder, bool SetImageCaption)
+{
+    const std::string folder = ExtractFileDir(AFolder);
+    const std::string mask = ExtractFileName(AFolder);
+    if (!DirectoryExists(folder)) return;
+    for (const std::string& name : ListFiles(folder)) {
+        if (!MatchesFileMask(name, mask)) continue;
+        TImageItem* item = FItems->Add();
+        std::string bytes;
+        TBitmap picture;
+        if (ReadFileBytes(PathJoin(folder, name), bytes) &&
+            DecodePicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture) ==
+                TPictureDecodeResult::Decoded) {
+            item->SetImage(picture);
+            if (SetImageCaption) item->SetCaption(name);
+        }
+    }
+}
+
+void TExImagePickerDropDown::SetComponentStyle(TNUVStyle AStyle)
+{
+    TExCustomDropDown::SetComponentStyle(AStyle);
+    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
+}
+
+void TExImagePickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
+{
+    TExCustomDropDown::SetSelectionColorStyle(Value);
+    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
+}
+
+// --- the pop-up -----------------------------------------------------------------------------
+
+void TExImagePickerDropDown::PrepareSelector()
+{
+    if (!FItemSelector) return;
+    TExCustomItemSelector& s = *FItemSelector;
+    s.OnItemSelect = nullptr;
+    s.SetColumns(FColumns);
+    s.SetImages(Images());
+    s.SetItemLayout(FLayout);
+    s.SetColor(DropDownColor());
+    s.SetItemAppearance(*FItemAppearance);
+    s.Items().Clear();
+    for (int i = 0; i < FItems->Count(); ++i) {
+        const TImageItem& from = *FItems->Items(i);
+        TSelectorItem* item = s.Items().Add();
+        item->SetCaption(from.Caption());
+        item->SetImage(from.Image());
+        item->SetImageIndex(from.ImageIndex());
+        item->SetHint(from.Hint());
+    }
+    s.UpdateSelectorPanel();
+    s.SetItemIndex(FItemIndex);
+    s.OnItemSelect = [this](TControl*) { SelectorItemSelected(); };
+    s.SetShowHint(ShowHint());
+}
+
+void TExImagePickerDropDown::SelectorItemSelected()
+{
+    SetItemIndex(FItemSelector->ItemIndex());
+    if (!FInternalCall) DoHideDropDown(false);
+}
+
+void TExImagePickerDropDown::BeforeDropDown()
+{
+    TExCustomDropDown::BeforeDropDown();
+    PrepareSelector();
+    if (FItemSelector) {
+        if (OnDrawItem)
+            FItemSelector->OnDrawItem = [this](TControl*, TCanvas& Canvas, TRect R, int Index) {
+                if (OnDrawItem) OnDrawItem(this, Canvas, R, Index);
+            };
+        else
+            FItemSelector->OnDrawItem = nullptr;
+    }
+    FOldItemIndex = FItemIndex;
+}
+
+void TExImagePickerDropDown::AdaptDropDownSize()
+{
+    if (!FItemSelector) {
+        TExCustomDropDown::AdaptDropDownSize();
+        return;
+    }
+    FItemSelector->SetAlign(TAlign::alNone);
+    const TSize panel = FItemSelector->GetPanelSize();
+    if (DropDownWidth() < 1) FItemSelector->SetWidth(panel.cx);
+    if (DropDownHeight() < 1) FItemSelector->SetHeight(panel.cy);
+    TExCustomDropDown::AdaptDropDownSize();
+    TDropDownForm* form = DropDownForm();
+    if (form && FItemSelector->VertScrollBarVisible())
+        form->SetBounds(form->Left(), form->Top(), form->Width() + GetSystemMetrics(SM_CXVSCROLL), form->Height());
+}
+
+void TExImagePickerDropDown::DoHideDropDown(bool Cancelled)
+{
+    const bool wasOpen = DroppedDown();
+    TExCustomDropDown::DoHideDropDown(Cancelled);
+    if (Cancelled && wasOpen && FItemSelector) SetItemIndex(FOldItemIndex);
+}
+
+void TExImagePickerDropDown::HandleMouseWheelDown()
+{
+    TExCustomDropDown::HandleMouseWheelDown();
+    if (!Enabled() || ReadOnly() || !FItemSelector) return;
+    if (DroppedDown()) {
+        FItemSelector->HotNext();
+    } else {
+        TInternalCall internal(FInternalCall);
+        FItemSelector->SelectNext();
+    }
+}
+
+void TExImagePickerDropDown::HandleMouseWheelUp()
+{
+    TExCustomDropDown::HandleMouseWheelUp();
+    if (!Enabled() || ReadOnly() || !FItemSelector) return;
+    if (DroppedDown()) {
+        FItemSelector->HotPrevious();
+    } else {
+        TInternalCall internal(FInternalCall);
+        FItemSelector->SelectPrevious();
+    }
+}
+
+// --- the edit -------------------------------------------------------------------------------
+
+void TExImagePickerDropDown::DrawFocusedValue(TCanvas& Canvas)
+{
+    TExCustomDropDown::DrawFocusedValue(Canvas);
+    DrawSelectedImage(Canvas);
+}
+
+void TExImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
+{
+    const TRect R = EditRect();
+    if (OnDrawSelectedImage) {
+        OnDrawSelectedImage(this, Canvas, R);
+        return;
+    }
+    if (FItemIndex < 0 || FItemIndex >= FItems->Count()) return;
+    const TImageItem& item = *FItems->Items(FItemIndex);
+    auto centred = [&](int w, int h) {
+        return TPoint{R.Left + (R.Right - R.Left - w) / 2, R.Top + (R.Bottom - R.Top - h) / 2};
+    };
+    if (!item.Image().Empty()) {
+        const TPoint p = centred(item.Image().Width(), item.Image().Height());
+        Canvas.Draw(p.X, p.Y, item.Image());
+    } else if (Images() && item.ImageIndex() >= 0) {
+        const TPoint p = centred(Images()->Width(), Images()->Height());
+        Images()->Draw(Canvas, p.X, p.Y, item.ImageIndex());
+    }
+}
+
+// --- keys -----------------------------------------------------------------------------------
+
+void TExImagePickerDropDown::SelectInList(int Index)
+{
+    TInternalCall internal(FInternalCall);
+    FItemSelector->SetItemIndex(Index);
+}
+
+void TExImagePickerDropDown::ListKey(int Key, TShiftState Shift)
+{
+    TExCustomItemSelector* s = FItemSelector;
+    const bool open = DroppedDown() && s;
+    switch (Key) {
+    case VK_PRIOR:
+    case VK_NEXT: {
+        if (!s) return;
+        if (s->Items().Count() != FItems->Count()) PrepareSelector();
+        const int n = s->GetVisibleItemCount();
+        if (n < 1) return;
+        SelectInList(Key == VK_PRIOR ? std::max(s->ItemIndex() - n, 0)
+                                     : std::min(s->ItemIndex() + n, s->Items().Count() - 1));
+        return;
+    }
+    case VK_END:
+    case VK_HOME:
+        if (open) {
+            TInternalCall internal(FInternalCall);
+            if (Key == VK_END)
+                s->SelectLast();
+            else
+                s->SelectFirst();
+        } else if (Key == VK_END) {
+            SelectLast();
+        } else {
+            SelectFirst();
+        }
+        return;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (!EditorEnabled() && open) {
+            TInternalCall internal(FInternalCall);
+            if (Key == VK_LEFT)
+                s->SelectPrevious();
+            else
+                s->SelectNext();
+        }
+        return;
+    case VK_UP:
+    case VK_DOWN:
+        if (open) {
+            const int step = Key == VK_DOWN ? FColumns : -FColumns;
+            const int i = s->ItemIndex() < 0 ? 0 : s->ItemIndex() + step;
+            if (i >= 0 && i < s->Items().Count()) SelectInList(i);
+        } else if (Key == VK_DOWN) {
+            SelectNext();
+        } else {
+            SelectPrevious();
+        }
+        return;
+    default: break;
+    }
+    if (!s || !FTypeAhead.Add(Key, Shift)) return;
+    TInternalCall internal(FInternalCall);
+    s->LookupItem(FTypeAhead.Text());
+}
+
+bool TExImagePickerDropDown::DoKeyDown(int& Key, TShiftState Shift)
+{
+    const int key = Key;
+    bool enterUsed = false;
+    if (Enabled() && DroppedDown() && key == VK_RETURN && FItemSelector && FItemSelector->ItemHot() >= 0) {
+        // The hot item is selected (which closes the pop-up).
+        FItemSelector->SetItemIndex(FItemSelector->ItemHot());
+        enterUsed = true;
+    }
+    const bool taken = TExCustomDropDown::DoKeyDown(Key, Shift);
+    if (Enabled() && !Shift.Contains(ssAlt)) {
+        if (key == VK_RETURN) {
+            if (!enterUsed && OnSelect) OnSelect(this);
+        } else {
+            ListKey(key, Shift);
+        }
+    }
+    return taken;
+}

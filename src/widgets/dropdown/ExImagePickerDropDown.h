@@ -1,0 +1,150 @@
+#pragma once
+// The image picker: a drop-down whose value is an image. The pop-up shows
+// the items in an item selector of one or more columns; the edit shows the
+// selected item's picture (or its image of the image list) centred in
+// place of text. Items come from the image list, from the picture files of
+// a folder or from code.
+
+#include "widgets/dropdown/ExDropDown.h"
+#include "widgets/dropdown/ItemAppearance.h"
+#include "widgets/dropdown/ItemSelector.h"
+#include "widgets/dropdown/SelectorTypeAhead.h"
+
+#include "platform/ClassBase.h"
+#include "platform/Graphics.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TImageItem : public TCollectionItem {
+public:
+    explicit TImageItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+    std::string ClassName() const override { return "TImageItem"; }
+    // From a TImageItem: Caption and ImageIndex through their setters, the
+    // picture, Enabled and Hint.
+    void Assign(const TPersistent* Source) override;
+
+    // Mini-HTML.
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    bool Enabled() const { return FEnabled; }
+    const TBitmap& Image() const { return FImage; }
+    void SetImage(const TBitmap& Value) { FImage.Assign(&Value); }
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+
+private:
+    void NotifyChange();
+    std::string FCaption;
+    int FImageIndex = -1;
+    bool FEnabled = true;
+    TBitmap FImage;
+    TRect FRect{0, 0, 0, 0};
+    std::string FHint;
+};
+
+class TImageItems : public TCollection {
+public:
+    explicit TImageItems(TPersistent* AOwner);
+    std::string ClassName() const override { return "TImageItems"; }
+    TPersistent* GetOwner() const { return FMyOwner; }
+    TImageItem* Add() { return static_cast<TImageItem*>(TCollection::Add()); }
+    TImageItem* Insert(int Index) { return static_cast<TImageItem*>(TCollection::Insert(Index)); }
+    // Checked (EListError outside 0..Count-1); SetItems assigns Value.
+    TImageItem* Items(int Index) const { return static_cast<TImageItem*>(TCollection::Items(Index)); }
+    void SetItems(int Index, const TImageItem* Value) { Items(Index)->Assign(Value); }
+    // Fired by an item's Caption or ImageIndex change (not by adding,
+    // deleting or clearing); hides the collection's own event.
+    std::function<void(TImageItems* Sender)> OnChange;
+
+private:
+    TPersistent* FMyOwner;
+};
+
+class TExImagePickerDropDown : public TExCustomDropDown {
+public:
+    explicit TExImagePickerDropDown(TWinControl* parent);
+    ~TExImagePickerDropDown() override;
+    const char* ClassName() const override { return "TExImagePickerDropDown"; }
+
+    TImageItems& Items() { return *FItems; }
+    const TImageItems& Items() const { return *FItems; }
+    void SetItems(const TImageItems& Value) { FItems->Assign(&Value); }
+    int ItemIndex() const { return FItemIndex; }
+    // A new index -1..Count-1 is selected, the edit repaints and OnChange,
+    // then OnSelect fire; the text stays. Anything else is ignored.
+    void SetItemIndex(int Value);
+    // Used at the next opening.
+    int Columns() const { return FColumns; }
+    void SetColumns(int Value) { FColumns = Value; }
+    TItemLayout Layout() const { return FLayout; }
+    void SetLayout(TItemLayout Value) { FLayout = Value; }
+    TItemAppearance& ItemAppearance() { return *FItemAppearance; }
+    void SetItemAppearance(const TItemAppearance& Value) { FItemAppearance->Assign(&Value); }
+    TExCustomItemSelector* ItemSelector() const { return FItemSelector; }
+    TTimer& KeyTimer() { return FTypeAhead.Timer(); }
+
+    void SelectFirst();
+    void SelectLast();
+    void SelectNext();
+    void SelectPrevious();
+    // The selected item's ImageIndex, -1 when none is selected.
+    int GetImageIndex() const;
+    // Selects the first item with that ImageIndex, none when there is none.
+    void SetImageIndex(int Value);
+    // One item per image of Images (ImageIndex 0, 1, ...), after the
+    // items there are; nothing without Images.
+    void AddImagesFromImageList();
+    // AFolder: a folder followed by a file-name mask ("*" and "?", letters
+    // compared without case). One item per matching file of the folder, in
+    // name order, with the file's picture (BMP, GIF, JPEG, PNG, ICO) and,
+    // with SetImageCaption, its name as caption; a file that cannot be
+    // read as a picture gives an item without picture and caption. A
+    // missing folder adds nothing.
+    void AddImagesFromFolder(const std::string& AFolder, bool SetImageCaption);
+
+    TNotifyEvent OnSelect;
+    // Draws the edit's value in place of the selected item's image.
+    TOnDrawSelectedItem OnDrawSelectedImage;
+    // Draws the pop-up's items (Sender: the picker).
+    TDrawItemEvent OnDrawItem;
+
+    // The drop-down base's operations.
+    void CreateDropDownForm() override;
+    void BeforeDropDown() override;
+    void AdaptDropDownSize() override;
+    void DoHideDropDown(bool Cancelled) override;
+    void HandleMouseWheelDown() override;
+    void HandleMouseWheelUp() override;
+    void DrawFocusedValue(TCanvas& Canvas) override;
+    void SetComponentStyle(TNUVStyle AStyle) override;
+    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
+
+protected:
+    bool DoKeyDown(int& Key, TShiftState Shift) override;
+
+private:
+    void PrepareSelector();
+    void SelectorItemSelected();
+    void DrawSelectedImage(TCanvas& Canvas);
+    // The selector's item Index selected by a key (the pop-up stays open).
+    void SelectInList(int Index);
+    void ListKey(int Key, TShiftState Shift);
+
+    TExCustomItemSelector* FItemSelector = nullptr;
+    int FColumns = 1;
+    TItemLayout FLayout = ilCaptionRight;
+    std::unique_ptr<TImageItems> FItems;
+    int FItemIndex = -1;
+    std::unique_ptr<TItemAppearance> FItemAppearance;
+    bool FInternalCall = false;
+    TSelectorTypeAhead FTypeAhead;
+    int FOldItemIndex = -1;
+};
+
+// Whether a file name matches a mask of "*" (any characters) and "?" (one
+// character), ASCII letters compared without case; "*.*" matches every name.
+bool MatchesFileMask(const std::string& Name, const std::string& Mask);
