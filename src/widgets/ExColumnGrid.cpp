@@ -912,8 +912,13 @@ void TExColumnGrid::ChangeScale(int M, int D)
 
 void TExColumnGrid::FilterSelected(int ItemIndex)
 {
-    const int col = FilterColumn;
-    FilterColumn = -1;
+    const int col = FilterDropColumn();
+    // A column without a filter list of its own chose from the grid's.
+    if (col >= 0 && col < ItemCount() && Item(col)->Filter().Count() == 0) {
+        TExStringGrid::FilterSelected(ItemIndex);
+        return;
+    }
+    SetFilterDropColumn(-1);
     if (col < 0 || col >= ItemCount()) return;
     TGridColumnItem* it = Item(col);
     if (ItemIndex < 0 || ItemIndex >= it->Filter().Count()) return;

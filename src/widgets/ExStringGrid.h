@@ -187,6 +187,23 @@ public:
     void SetFilterActive(bool Value);
     // Hides every normal row that does not pass, as one new filter level.
     void ApplyFilter();
+    // Hides displayed row ARow when it does not pass (a normal row only).
+    void FilterRow(int ARow);
+    // Undoes the last filter level; true when more than one level remains.
+    // False, changing nothing, when no level is applied.
+    bool RemoveLastFilter();
+    // Undoes every level; with none applied, empties Filter instead.
+    void RemoveAllFilters();
+    // Narrowing search: each call with one more character at the end of the
+    // text filters the rows still shown (one level more), one character
+    // less removes that level again, anything else starts over. The text is
+    // matched literally, letters without case, in column AColumn (-1: the
+    // whole row); an empty text shows every row.
+    void NarrowDown(const std::string& ACondition, int AColumn = -1);
+    // The fixed row that shows the filter glyphs; values from FixedRows on
+    // are ignored.
+    int FilterDropDownRow() const;
+    void SetFilterDropDownRow(int Value);
     // The real column whose filter list is open (-1 when none).
     int FilterDropColumn() const;
     void SetFilterDropColumn(int Value);
@@ -445,8 +462,6 @@ public:
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     // The drag-scroll timer while one exists.
     TTimer* DragScrollTimer() const;
-    // The column whose header filter drop-down is open (-1: none).
-    int FilterColumn = -1;
     int GetRealCol() const;
     // size, selection, row states and update locking
     void BeginUpdate();

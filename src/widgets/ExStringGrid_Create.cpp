@@ -419,7 +419,7 @@ void TExStringGrid::Assign(const TPersistent* Source)
     FilterDropDownAuto = s->FilterDropDownAuto;
     FilterDropDownCheck = s->FilterDropDownCheck;
     FilterDropDownColumns = s->FilterDropDownColumns;
-    FilterDropDownRow = s->FilterDropDownRow;
+    FParts->FFilterDropDownRow = s->FilterDropDownRow();
     FilterDropDownClear = s->FilterDropDownClear;
     AnchorHint = s->AnchorHint;
     AutoNumAlign = s->AutoNumAlign;

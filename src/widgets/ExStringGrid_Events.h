@@ -14,6 +14,14 @@ struct TExStringGridEvents {
     // --- filtering
     std::function<void(TObject* Sender, int ARow, bool& AcceptRow)> OnCustomFilter;
     std::function<void(TObject* Sender, std::int16_t Progress)> OnFilterProgress;
+    // A value chosen in the filter drop-down's list / each ticked value of
+    // its check list: the condition may be changed.
+    std::function<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                       std::string& FilterCondition)>
+        OnFilterSelect;
+    std::function<void(TObject* Sender, int Column, int ItemIndex, const std::string& FriendlyName,
+                       std::string& FilterCondition, TDropCheckList* CheckList)>
+        OnFilterCheck;
     // --- files and streams: the percentage of a long save or load done
     std::function<void(TObject* Sender, std::int16_t Progress)> OnFileProgress;
 

@@ -103,7 +103,7 @@ void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
             const int gw = g ? GetCellGraphicSize(r, row).X : 0;
             int w = gw + AutoSizeTextExtent(r, ACol, row, false).cx;
             if (dropAlways && HasCombo(r, row)) w += 16;
-            if (FilterDropDownAuto && row == FilterDropDownRow && GetColumnFilter(r)) w += 12;
+            if (FilterDropDownAuto && row == FilterDropDownRow() && GetColumnFilter(r)) w += 12;
             if (sortShown && row == FParts->FSortSettings->Row() && ACol == FParts->FSortSettings->Column) w += 10;
             if (g && g->CellHAlign == haFull) w = gw - 2 * (GridLineWidth() + 1) - XYOffset.X;
             widest = std::max(widest, w);

@@ -40,7 +40,6 @@ struct TExStringGridSettings {
     bool FilterDropDownAuto = false;
     bool FilterDropDownCheck = false;
     TFilterDropDownColumns FilterDropDownColumns = fdNormal;
-    int FilterDropDownRow = 0;
     bool FilterNormalCellsOnly = true;
     bool FilterIncremental = false;
     bool FixedAsButtons = false;

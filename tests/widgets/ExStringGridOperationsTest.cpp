@@ -365,7 +365,7 @@ TEST(ExStringGridOperations, AChosenFilterEntryBecomesTheColumnsFilter)
     g.OnFilterDone = [&](TObject*) { ++done; };
     g.GotoCell(2, 4);
 
-    g.FilterColumn = 2;
+    g.SetFilterDropColumn(2);
     g.FilterSelected(0);
     EXPECT_EQ(heard, (std::vector<std::string>{"2 0 Big >5"}));
     EXPECT_EQ(it->Header(), "Big");
@@ -374,14 +374,14 @@ TEST(ExStringGridOperations, AChosenFilterEntryBecomesTheColumnsFilter)
     EXPECT_TRUE(g.FilterActive());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(g.Row(), 1);
-    EXPECT_EQ(g.FilterColumn, -1);
+    EXPECT_EQ(g.FilterDropColumn(), -1);
 
     // An entry the list does not have changes nothing; the column is
     // forgotten all the same.
-    g.FilterColumn = 2;
+    g.SetFilterDropColumn(2);
     g.FilterSelected(5);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(g.FilterColumn, -1);
+    EXPECT_EQ(g.FilterDropColumn(), -1);
 }
 
 TEST(ExStringGridOperations, ResizingTheGridIsReported)

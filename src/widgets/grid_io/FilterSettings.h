@@ -38,6 +38,10 @@ public:
     TFilterOperation Operation = foSHORT;
     TFilterCells Data = fcVirtual;
     TFilterMethod Method = fmExpression;
+    // Set by the grid's narrowing search: the text typed, which the cell
+    // text must contain (letters without case); the Condition then only
+    // shows it. Not copied by Assign.
+    std::string NarrowText;
 };
 
 // The grid's filter conditions, in evaluation order.

@@ -268,7 +268,7 @@ void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Move
     int CC = -1, CR = -1;
     G.MouseToCell(Clickposx, Clickposy, CC, CR);
     if (G.FParts->FControlLook->FixedDropDownButton && G.FireCanShowFixedDropDown(RC) && X > HR.Right - 16) return;
-    if (X > HR.Right - 16 && R == G.FilterDropDownRow && G.GetColumnFilter(RC)) return;
+    if (X > HR.Right - 16 && R == G.FilterDropDownRow() && G.GetColumnFilter(RC)) return;
 
     // 19.
     const bool sortPlace = R == CR && R == G.FParts->FSortSettings->Row() && G.FixedRows() > 0 && !G.IsInCheckBox(RC, R, X, Y) &&
@@ -361,7 +361,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     const int RC = C >= 0 ? Model().RealCol(C) : -1;
 
     // 3. The header filter drop-down.
-    if (R >= 0 && C >= 0 && R == FilterDropDownRow && RC != FilterDropColumn()) {
+    if (R >= 0 && C >= 0 && R == FilterDropDownRow() && RC != FilterDropColumn()) {
         const TRect HR = CellRect(C, R);
         if (HR.Right - 16 < X && X < HR.Right - 3 && Y < HR.Top + 19 && GetColumnFilter(RC)) {
             SetFilterDropColumn(RC);
@@ -407,7 +407,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
                 list.Left = std::max(0, CellRect(C, 0).Right - list.Width);
             list.SetVisible(true);
         }
-    } else if (R != FilterDropDownRow || RC == FilterDropColumn()) {
+    } else if (R != FilterDropDownRow() || RC == FilterDropColumn()) {
         if (FParts->FFilterDropList->Visible()) FParts->FFilterDropList->SetVisible(false);
         SetFilterDropColumn(-1);
     }

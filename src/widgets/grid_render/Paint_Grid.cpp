@@ -170,7 +170,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
     // 2.
     P.RCol = Model().RealCol(ACol);
     P.SelRow = FParts->FMouseActions->DisjunctRowSelect() && FParts->FMouseActions->RowSelectPersistent ? Model().RealRow(ARow) : ARow;
-    P.FilterButton = ARow == FilterDropDownRow && GetColumnFilter(P.RCol);
+    P.FilterButton = ARow == FilterDropDownRow() && GetColumnFilter(P.RCol);
     // 3. in-cell scroll bars are not shown on this platform: the text is
     // not scrolled (ScrollPos stays 0).
 

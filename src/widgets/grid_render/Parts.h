@@ -405,6 +405,14 @@ public:
     bool FFilterActive = false;
     int FFilterFixedRows = 0;
     int FFilterDropColumn = -1;
+    int FFilterDropDownRow = 0;
+    // The text of the last narrowing search.
+    std::string FNarrowText;
+    // Shows the rows of the last filter level again and lowers the level
+    // (nothing without one).
+    void UndoFilterLevel();
+    // The floating footer's results for every column again.
+    void RecalcFooter();
     TStringList FColumnHeaders;
     TStringList FRowHeaders;
     TStringList FLookupItems;
