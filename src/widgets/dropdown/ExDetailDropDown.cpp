@@ -28,26 +28,6 @@ bool IsListMoveKey(int Key)
 
 // --- items --------------------------------------------------------------------------------
 
-void TDetailItem::NotifyChange()
-{
-    auto* items = dynamic_cast<TDetailItems*>(Collection());
-    if (items && items->OnChange) items->OnChange(items);
-}
-
-void TDetailItem::SetCaption(const std::string& Value)
-{
-    if (FCaption == Value) return;
-    FCaption = Value;
-    NotifyChange();
-}
-
-void TDetailItem::SetImageIndex(int Value)
-{
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    NotifyChange();
-}
-
 void TDetailItem::Assign(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TDetailItem*>(Source);
@@ -56,17 +36,14 @@ void TDetailItem::Assign(const TPersistent* Source)
         return;
     }
     if (s == this) return;
-    SetCaption(s->FCaption);
-    SetImageIndex(s->FImageIndex);
-    FImage.Assign(&s->FImage);
-    FEnabled = s->FEnabled;
+    AssignShared(*s);
     FNotes = s->FNotes;
     FTag = s->FTag;
     FItemObject = s->FItemObject;
 }
 
 TDetailItems::TDetailItems(TPersistent* AOwner)
-    : TCollection([](TCollection* c) { return new TDetailItem(c); }), FMyOwner(AOwner)
+    : TPickerItemCollection([](TCollection* c) { return new TDetailItem(c); }), FMyOwner(AOwner)
 {
 }
 
@@ -157,33 +134,16 @@ void TExDetailDropDown::SetItemIndex(int Value)
     }
 }
 
-void TExDetailDropDown::SelectFirst()
+void TExDetailDropDown::Step(TPickerStep Step)
 {
-    if (FItems->Count() > 0) SetItemIndex(0);
+    const int i = PickerStepIndex(FItemIndex, FItems->Count(), Step);
+    if (i >= 0) SetItemIndex(i);
 }
 
-void TExDetailDropDown::SelectLast()
-{
-    if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-
-void TExDetailDropDown::SelectNext()
-{
-    if (FItems->Count() == 0) return;
-    if (FItemIndex < 0)
-        SetItemIndex(0);
-    else if (FItemIndex < FItems->Count() - 1)
-        SetItemIndex(FItemIndex + 1);
-}
-
-void TExDetailDropDown::SelectPrevious()
-{
-    if (FItems->Count() == 0) return;
-    if (FItemIndex < 0)
-        SetItemIndex(0);
-    else if (FItemIndex > 0)
-        SetItemIndex(FItemIndex - 1);
-}
+void TExDetailDropDown::SelectFirst() { Step(TPickerStep::First); }
+void TExDetailDropDown::SelectLast() { Step(TPickerStep::Last); }
+void TExDetailDropDown::SelectNext() { Step(TPickerStep::Next); }
+void TExDetailDropDown::SelectPrevious() { Step(TPickerStep::Previous); }
 
 void TExDetailDropDown::SetComponentStyle(TNUVStyle AStyle)
 {
@@ -203,13 +163,7 @@ void TExDetailDropDown::PrepareSelector()
 {
     if (!FItemSelector) return;
     TExCustomItemSelector& s = *FItemSelector;
-    s.OnItemSelect = nullptr;
-    s.SetColumns(1);
-    s.SetImages(Images());
-    s.SetItemLayout(FLayout);
-    s.SetColor(DropDownColor());
-    s.SetItemAppearance(*FItemAppearance);
-    s.Items().Clear();
+    ResetSelector(s, 1, Images(), FLayout, DropDownColor(), *FItemAppearance);
     for (int i = 0; i < FItems->Count(); ++i) {
         const TDetailItem& d = *FItems->Items(i);
         TSelectorItem* item = s.Items().Add();
@@ -466,11 +420,8 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
     case VK_NEXT: {
         if (!s) return;
         if (s->Items().Count() != FItems->Count()) PrepareSelector();
-        const int n = s->GetVisibleItemCount();
-        if (n < 1) return;
-        const int i = Key == VK_PRIOR ? std::max(s->ItemIndex() - n, 0)
-                                      : std::min(s->ItemIndex() + n, s->Items().Count() - 1);
-        SelectInList(i);
+        const int i = PickerPageIndex(*s, Key == VK_PRIOR);
+        if (i >= 0) SelectInList(i);
         return;
     }
     case VK_END:

@@ -11,6 +11,7 @@
 #include "widgets/dropdown/ExDropDown.h"
 #include "widgets/dropdown/ItemAppearance.h"
 #include "widgets/dropdown/ItemSelector.h"
+#include "widgets/dropdown/PickerItems.h"
 #include "widgets/dropdown/SelectorTypeAhead.h"
 
 #include "platform/ClassBase.h"
@@ -22,21 +23,14 @@
 
 class TDetailItems;
 
-class TDetailItem : public TCollectionItem {
+class TDetailItem : public TPickerItem {
 public:
-    explicit TDetailItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+    explicit TDetailItem(TCollection* ACollection) : TPickerItem(ACollection) {}
     std::string ClassName() const override { return "TDetailItem"; }
     // From a TDetailItem: Caption and ImageIndex through their setters, the
     // picture, Enabled, Notes, Tag and ItemObject.
     void Assign(const TPersistent* Source) override;
 
-    const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& Value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value);
-    bool Enabled() const { return FEnabled; }
-    const TBitmap& Image() const { return FImage; }
-    void SetImage(const TBitmap& Value) { FImage.Assign(&Value); }
     // Mini-HTML, drawn below the caption.
     const std::string& Notes() const { return FNotes; }
     void SetNotes(const std::string& Value) { FNotes = Value; }
@@ -47,18 +41,12 @@ public:
     void SetTag(int Value) { FTag = Value; }
 
 private:
-    void NotifyChange();
-    std::string FCaption;
-    int FImageIndex = -1;
-    bool FEnabled = true;
-    TBitmap FImage;
-    TRect FRect{0, 0, 0, 0};
     std::string FNotes;
     TObject* FItemObject = nullptr;
     int FTag = 0;
 };
 
-class TDetailItems : public TCollection {
+class TDetailItems : public TPickerItemCollection {
 public:
     explicit TDetailItems(TPersistent* AOwner);
     std::string ClassName() const override { return "TDetailItems"; }
@@ -72,6 +60,10 @@ public:
     // Fired by an item's Caption or ImageIndex change (not by adding,
     // deleting or clearing); hides the collection's own event.
     std::function<void(TDetailItems* Sender)> OnChange;
+    void ItemChanged() override
+    {
+        if (OnChange) OnChange(this);
+    }
 
 private:
     TPersistent* FMyOwner;
@@ -140,6 +132,7 @@ protected:
     bool DoKeyDown(int& Key, TShiftState Shift) override;
 
 private:
+    void Step(TPickerStep Step);
     void PrepareSelector();
     void SelectorItemSelected();
     void DetailItemSize(TSize& ASize);

@@ -17,26 +17,6 @@
 
 // --- items --------------------------------------------------------------------------------
 
-void TImageItem::NotifyChange()
-{
-    auto* items = dynamic_cast<TImageItems*>(Collection());
-    if (items && items->OnChange) items->OnChange(items);
-}
-
-void TImageItem::SetCaption(const std::string& Value)
-{
-    if (FCaption == Value) return;
-    FCaption = Value;
-    NotifyChange();
-}
-
-void TImageItem::SetImageIndex(int Value)
-{
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    NotifyChange();
-}
-
 void TImageItem::Assign(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TImageItem*>(Source);
@@ -45,15 +25,12 @@ void TImageItem::Assign(const TPersistent* Source)
         return;
     }
     if (s == this) return;
-    SetCaption(s->FCaption);
-    SetImageIndex(s->FImageIndex);
-    FImage.Assign(&s->FImage);
-    FEnabled = s->FEnabled;
+    AssignShared(*s);
     FHint = s->FHint;
 }
 
 TImageItems::TImageItems(TPersistent* AOwner)
-    : TCollection([](TCollection* c) { return new TImageItem(c); }), FMyOwner(AOwner)
+    : TPickerItemCollection([](TCollection* c) { return new TImageItem(c); }), FMyOwner(AOwner)
 {
 }
 
@@ -134,33 +111,16 @@ void TExImagePickerDropDown::SetItemIndex(int Value)
     if (OnSelect) OnSelect(this);
 }
 
-void TExImagePickerDropDown::SelectFirst()
+void TExImagePickerDropDown::Step(TPickerStep Step)
 {
-    if (FItems->Count() > 0) SetItemIndex(0);
+    const int i = PickerStepIndex(FItemIndex, FItems->Count(), Step);
+    if (i >= 0) SetItemIndex(i);
 }
 
-void TExImagePickerDropDown::SelectLast()
-{
-    if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-
-void TExImagePickerDropDown::SelectNext()
-{
-    if (FItems->Count() == 0) return;
-    if (FItemIndex < 0)
-        SetItemIndex(0);
-    else if (FItemIndex < FItems->Count() - 1)
-        SetItemIndex(FItemIndex + 1);
-}
-
-void TExImagePickerDropDown::SelectPrevious()
-{
-    if (FItems->Count() == 0) return;
-    if (FItemIndex < 0)
-        SetItemIndex(0);
-    else if (FItemIndex > 0)
-        SetItemIndex(FItemIndex - 1);
-}
+void TExImagePickerDropDown::SelectFirst() { Step(TPickerStep::First); }
+void TExImagePickerDropDown::SelectLast() { Step(TPickerStep::Last); }
+void TExImagePickerDropDown::SelectNext() { Step(TPickerStep::Next); }
+void TExImagePickerDropDown::SelectPrevious() { Step(TPickerStep::Previous); }
 
 int TExImagePickerDropDown::GetImageIndex() const
 {
@@ -220,13 +180,7 @@ void TExImagePickerDropDown::PrepareSelector()
 {
     if (!FItemSelector) return;
     TExCustomItemSelector& s = *FItemSelector;
-    s.OnItemSelect = nullptr;
-    s.SetColumns(FColumns);
-    s.SetImages(Images());
-    s.SetItemLayout(FLayout);
-    s.SetColor(DropDownColor());
-    s.SetItemAppearance(*FItemAppearance);
-    s.Items().Clear();
+    ResetSelector(s, FColumns, Images(), FLayout, DropDownColor(), *FItemAppearance);
     for (int i = 0; i < FItems->Count(); ++i) {
         const TImageItem& from = *FItems->Items(i);
         TSelectorItem* item = s.Items().Add();
@@ -355,10 +309,8 @@ void TExImagePickerDropDown::ListKey(int Key, TShiftState Shift)
     case VK_NEXT: {
         if (!s) return;
         if (s->Items().Count() != FItems->Count()) PrepareSelector();
-        const int n = s->GetVisibleItemCount();
-        if (n < 1) return;
-        SelectInList(Key == VK_PRIOR ? std::max(s->ItemIndex() - n, 0)
-                                     : std::min(s->ItemIndex() + n, s->Items().Count() - 1));
+        const int i = PickerPageIndex(*s, Key == VK_PRIOR);
+        if (i >= 0) SelectInList(i);
         return;
     }
     case VK_END:

@@ -8,6 +8,7 @@
 #include "widgets/dropdown/ExDropDown.h"
 #include "widgets/dropdown/ItemAppearance.h"
 #include "widgets/dropdown/ItemSelector.h"
+#include "widgets/dropdown/PickerItems.h"
 #include "widgets/dropdown/SelectorTypeAhead.h"
 
 #include "platform/ClassBase.h"
@@ -17,36 +18,22 @@
 #include <memory>
 #include <string>
 
-class TImageItem : public TCollectionItem {
+class TImageItem : public TPickerItem {
 public:
-    explicit TImageItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+    explicit TImageItem(TCollection* ACollection) : TPickerItem(ACollection) {}
     std::string ClassName() const override { return "TImageItem"; }
     // From a TImageItem: Caption and ImageIndex through their setters, the
-    // picture, Enabled and Hint.
+    // picture, Enabled and Hint. Captions are mini-HTML.
     void Assign(const TPersistent* Source) override;
 
-    // Mini-HTML.
-    const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& Value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value);
-    bool Enabled() const { return FEnabled; }
-    const TBitmap& Image() const { return FImage; }
-    void SetImage(const TBitmap& Value) { FImage.Assign(&Value); }
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& Value) { FHint = Value; }
 
 private:
-    void NotifyChange();
-    std::string FCaption;
-    int FImageIndex = -1;
-    bool FEnabled = true;
-    TBitmap FImage;
-    TRect FRect{0, 0, 0, 0};
     std::string FHint;
 };
 
-class TImageItems : public TCollection {
+class TImageItems : public TPickerItemCollection {
 public:
     explicit TImageItems(TPersistent* AOwner);
     std::string ClassName() const override { return "TImageItems"; }
@@ -59,6 +46,10 @@ public:
     // Fired by an item's Caption or ImageIndex change (not by adding,
     // deleting or clearing); hides the collection's own event.
     std::function<void(TImageItems* Sender)> OnChange;
+    void ItemChanged() override
+    {
+        if (OnChange) OnChange(this);
+    }
 
 private:
     TPersistent* FMyOwner;
@@ -127,6 +118,7 @@ protected:
     bool DoKeyDown(int& Key, TShiftState Shift) override;
 
 private:
+    void Step(TPickerStep Step);
     void PrepareSelector();
     void SelectorItemSelected();
     void DrawSelectedImage(TCanvas& Canvas);
