@@ -1145,9 +1145,10 @@ public:
     // The binary cell stream: the rectangle's cells with their property
     // objects and graphics, as component records. Writing refuses a cell
     // index above 65535 (EExGridError). Reading takes the stream as
-    // untrusted: a damaged one stops with EExGridError ("Invalid stream
+    // untrusted: a damaged one stops with EReadError ("Invalid stream
     // format", "Stream read error", "Invalid property value", "Property ...
-    // does not exist"), the cells read before staying written.
+    // does not exist") or EListError (a full-grid header whose width or
+    // height list is short), the cells read before staying written.
     void SaveRectToBinStream(const TRect& ARect, TStream& Stream);
     // The saved area (SaveStartCol .. SaveEndRow).
     void SaveToBinStream(TStream& Stream);

@@ -12,6 +12,8 @@
 
 #include "widgets/GridControlLook.h"
 #include "widgets/GridModule.h"
+
+#include "platform/Streams.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
 
 #include "platform/Forms.h"
@@ -473,12 +475,12 @@ void TExStringGrid::AssignCells(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TExStringGrid*>(Source);
     if (!s || s == this) return;
-    // The cells' texts, cell by cell, as far as this grid reaches.
-    const int cols = std::min(AllColCount(), s->AllColCount());
-    const int rows = std::min(RowCount(), s->RowCount());
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) SetGridCell(c, r, s->GetGridCell(c, r));
-    Invalidate();
+    // Through the binary cell stream: texts, properties and graphics.
+    // (Writing only reads the source; its export hooks are told.)
+    TMemoryStream m;
+    const_cast<TExStringGrid*>(s)->SaveToBinStream(m);
+    m.SetPosition(0);
+    LoadFromBinStream(m);
 }
 
 // --- version -------------------------------------------------------------------------------

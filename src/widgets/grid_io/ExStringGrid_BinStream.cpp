@@ -1,10 +1,639 @@
-// TExStringGrid: the binary cell stream and the bin files.
+// TExStringGrid: the binary cell stream (a header record, then per cell a
+// cell record, optionally followed by its properties, its graphic and the
+// graphic's bitmap, icon, picture or list), the bin files, and the cell
+// assignment between grids through it.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/ComponentRecords.h"
+#include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_model/Model.h"
+#include "widgets/grid_render/Parts.h"
 
-void TExStringGrid::SaveRectToBinStream(const TRect&, TStream&) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::SaveToBinStream(TStream&) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::LoadAtPointFromBinStream(TPoint, TStream&) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::LoadFromBinStream(TStream&) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::SaveToBinFile(const std::string&) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::LoadFromBinFile(const std::string&) { ZEL_GRID_NOT_BUILT(); }
+#include "platform/Streams.h"
+
+#include <atomic>
+#include <memory>
+#include <random>
+
+namespace {
+
+// --- identity of the grids of this program ---------------------------------------------------------
+
+// Stream identities are handed out from a base drawn at start-up, so that
+// a stream from another program is told from one of ours.
+struct TStreamIDs {
+    int Base;
+    std::atomic<int> Count{0};
+    TStreamIDs() : Base(static_cast<int>(std::random_device{}() % 0x3FFFFFFF) + 1) {}
+};
+
+TStreamIDs& StreamIDs()
+{
+    static TStreamIDs ids;
+    return ids;
+}
+
+bool IsOwnStreamID(long long ID)
+{
+    const long long k = ID - StreamIDs().Base;
+    return k >= 0 && k < StreamIDs().Count.load();
+}
+
+// --- names of the enumerations ------------------------------------------------------------------------
+
+constexpr const char* AlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+constexpr const char* BrushStyleNames[] = {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                           "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
+constexpr const char* FontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+constexpr const char* EditorNames[] = {
+    "edNormal", "edSpinEdit", "edComboEdit", "edComboList", "edEditBtn", "edCheckBox", "edDateEdit",
+    "edDateEditUpDown", "edTimeEdit", "edButton", "edDataCheckBox", "edNumeric", "edPositiveNumeric", "edFloat",
+    "edCapital", "edMixedCase", "edPassword", "edUnitEditBtn", "edLowerCase", "edUpperCase", "edFloatSpinEdit",
+    "edTimeSpinEdit", "edDateSpinEdit", "edNumericEditBtn", "edFloatEditBtn", "edCustom", "edRichEdit", "edNone",
+    "edDateTimeEdit", "edValidChars", "edTrackbarDropDown", "edMemoDropDown", "edCalculatorDropDown",
+    "edTimePickerDropDown", "edDetailDropDown", "edGridDropDown", "edColorPickerDropDown", "edImagePickerDropDown",
+    "edExGridDropDown", "edPositiveFloat", "edNumericUnitEditBtn", "edFloatUnitEditBtn", "edMaskEditBtn"};
+constexpr const char* GradientNames[] = {"GradientVertical", "GradientHorizontal"};
+constexpr const char* VAlignmentNames[] = {"vtaTop", "vtaCenter", "vtaBottom"};
+constexpr const char* CellTypeNames[] = {
+    "ctBitmap", "ctIcon", "ctNone", "ctImageList", "ctCheckBox", "ctDataCheckBox", "ctRotated", "ctDataImage",
+    "ctNode", "ctRadio", "ctEmpty", "ctImages", "ctPicture", "ctFilePicture", "ctValue", "ctProgress", "ctComment",
+    "ctButton", "ctBitButton", "ctVirtCheckBox", "ctRowCheckBox", "ctProgressPie", "ctSummary", "ctRangeIndicator",
+    "ctXPProgress", "ctInterface", "ctScrollbar", "ctRadioButton", "ctBalloon", "ctShape", "ctRating",
+    "ctTriStateCheckBox", "ctExpand"};
+constexpr const char* CellVAlignNames[] = {"vaTop", "vaBottom", "vaCenter", "vaUnderText", "vaAboveText", "vaFull"};
+constexpr const char* CellHAlignNames[] = {"haLeft", "haRight", "haCenter", "haBeforeText", "haAfterText", "haFull"};
+constexpr const char* CheckStateNames[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
+
+template <std::size_t N>
+const char* NameOf(const char* const (&names)[N], int v)
+{
+    return v >= 0 && static_cast<std::size_t>(v) < N ? names[v] : names[0];
+}
+
+// The value of an identifier of the enumeration; "Invalid property value"
+// for any other.
+template <std::size_t N>
+int ValueOf(const char* const (&names)[N], const std::string& id)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (id == names[i]) return static_cast<int>(i);
+    throw EReadError("Invalid property value");
+}
+
+int IntIn(long long v, long long lo, long long hi)
+{
+    if (v < lo || v > hi) throw EReadError("Invalid property value");
+    return static_cast<int>(v);
+}
+
+[[noreturn]] void NoProperty(const std::string& cls, const std::string& prop)
+{
+    throw EReadError("Error reading " + cls + "." + prop + ": Property " + prop + " does not exist");
+}
+
+// Reads the properties of one record, each by its handler; "Tag" of the
+// component base class is taken and ignored.
+template <class F>
+void ReadProperties(TRecordReader& R, const std::string& cls, F&& handle)
+{
+    std::string name;
+    while (R.NextProperty(name)) {
+        if (name == "Tag") {
+            R.ReadInt();
+            continue;
+        }
+        if (!handle(name)) NoProperty(cls, name);
+    }
+}
+
+// "12,30,4": the items as whole numbers.
+std::vector<int> IntItems(const std::string& s)
+{
+    std::vector<int> v;
+    std::size_t from = 0;
+    while (!s.empty()) {
+        const std::size_t p = s.find(',', from);
+        v.push_back(StrToIntDef(s.substr(from, p == std::string::npos ? std::string::npos : p - from), 0));
+        if (p == std::string::npos) break;
+        from = p + 1;
+    }
+    return v;
+}
+
+std::string JoinInts(const std::vector<int>& v)
+{
+    std::string s;
+    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + IntToStr(v[i]);
+    return s;
+}
+
+// The kinds whose graphic objects the grid owns only when it created them.
+bool OwnsByCreated(TCellType t)
+{
+    return t == ctBitmap || t == ctIcon || t == ctRadio || t == ctImages || t == ctPicture || t == ctFilePicture ||
+           t == ctBitButton;
+}
+
+std::string ControlName(const TExStringGrid& G, const TObject* Control)
+{
+    const auto* c = dynamic_cast<const TComponent*>(Control);
+    if (!c || c->Name().empty()) return {};
+    if (c->Owner() == G.Owner() || !c->Owner()) return c->Name();
+    return c->Owner()->Name() + "." + c->Name();
+}
+
+TComponent* FindControl(const TExStringGrid& G, const std::string& Name)
+{
+    TComponent* owner = G.Owner();
+    if (!owner) return nullptr;
+    const std::size_t dot = Name.find('.');
+    if (dot == std::string::npos) return owner->FindComponent(Name);
+    if (Name.substr(0, dot) == owner->Name()) return owner->FindComponent(Name.substr(dot + 1));
+    return nullptr;
+}
+
+// --- the records of one cell ---------------------------------------------------------------------------
+
+void WriteProperties(TRecordWriter& W, const TExStringGrid& G, const TCellProperties& P, bool HasGraphic)
+{
+    W.BeginRecord("TGridCellPropIO");
+    W.Bool("CellProperties.IsBaseCell", P.IsBaseCell);
+    W.Int("CellProperties.CellSpanX", P.CellSpanX);
+    W.Int("CellProperties.CellSpanY", P.CellSpanY);
+    W.Ident("CellProperties.Alignment", NameOf(AlignmentNames, static_cast<int>(P.Alignment)));
+    W.Color("CellProperties.BorderColor", P.BorderColor);
+    W.Int("CellProperties.BorderWidth", P.BorderWidth);
+    W.Color("CellProperties.BrushColor", P.BrushColor());
+    W.Color("CellProperties.BrushColorTo", P.BrushColorTo());
+    W.Ident("CellProperties.BrushStyle", NameOf(BrushStyleNames, P.BrushStyle));
+    W.Int("CellProperties.CellObject", static_cast<long long>(P.CellObject & 0xFFFFFFFFu));
+    W.Color("CellProperties.FontColor", P.FontColor);
+    if (!P.FontName.empty()) W.Text("CellProperties.FontName", P.FontName);
+    W.Int("CellProperties.FontSize", P.FontSize);
+    std::vector<std::string> styles;
+    for (int s = fsBold; s <= fsStrikeOut; ++s)
+        if (P.FontStyle.Contains(static_cast<TFontStyle>(s))) styles.push_back(FontStyleNames[s]);
+    W.Set("CellProperties.FontStyle", styles);
+    W.Ident("CellProperties.Editor", NameOf(EditorNames, P.Editor));
+    W.Ident("CellProperties.GradientDirection", NameOf(GradientNames, P.GradientDirection));
+    W.Bool("CellProperties.ReadOnly", P.ReadOnly);
+    W.Ident("CellProperties.VAlignment", NameOf(VAlignmentNames, P.VAlignment()));
+    W.Bool("CellProperties.WordWrap", P.WordWrap());
+    W.Int("CellProperties.NodeLevel", P.NodeLevel);
+    const std::string control = ControlName(G, P.Control);
+    if (!control.empty()) W.Ident("CellProperties.Control", control);
+    W.Bool("HasGraphic", HasGraphic);
+    W.EndRecord();
+}
+
+void WriteGraphic(TRecordWriter& W, const TCellGraphic& g)
+{
+    W.BeginRecord("TGridGraphicIO");
+    W.Ident("CellGraphic.CellType", NameOf(CellTypeNames, g.CellType));
+    W.Ident("CellGraphic.CellVAlign", NameOf(CellVAlignNames, g.CellVAlign));
+    W.Ident("CellGraphic.CellHAlign", NameOf(CellHAlignNames, g.CellHAlign));
+    W.Int("CellGraphic.CellIndex", g.CellIndex);
+    W.Bool("CellGraphic.CellTransparent", g.CellTransparent);
+    W.Bool("CellGraphic.CellCreated", g.CellCreated);
+    W.Bool("CellGraphic.CellBoolean", g.CellBoolean);
+    W.Ident("CellGraphic.CellCheckBoxState", NameOf(CheckStateNames, g.CellCheckBoxState));
+    W.Int("CellGraphic.CellAngle", g.CellAngle);
+    if (g.CellValue != 0) W.Extended("CellGraphic.CellValue", g.CellValue);
+    W.Int("CellGraphic.CellErrFrom", g.CellErrFrom);
+    W.Int("CellGraphic.CellErrLen", g.CellErrLen);
+    if (!g.CellText.empty()) W.Text("CellGraphic.CellText", g.CellText);
+    W.EndRecord();
+
+    auto bitmapPayload = [](const TBitmap* b) {
+        const std::string bmp = EncodeBmp(*b);
+        std::string p;
+        for (int i = 0; i < 4; ++i) p += static_cast<char>((bmp.size() >> (8 * i)) & 0xFF);
+        return p + bmp;
+    };
+    auto list = [&W](const std::vector<std::string>& items) {
+        W.BeginRecord("TGridSLIO");
+        if (!items.empty()) W.TextList("Strings.Strings", items);
+        W.EndRecord();
+    };
+    switch (g.CellType) {
+    case ctBitmap:
+    case ctBitButton: {
+        W.BeginRecord("TGridBMPIO");
+        const auto* b = dynamic_cast<const TBitmap*>(g.CellBitmap);
+        if (b && !b->Empty()) W.Binary("Bitmap.Data", bitmapPayload(b));
+        W.EndRecord();
+        break;
+    }
+    case ctIcon: {
+        W.BeginRecord("TGridIconIO");
+        const auto* b = dynamic_cast<const TBitmap*>(g.CellIcon);
+        if (b && !b->Empty()) W.Binary("Icon.Data", EncodeIco(*b));
+        W.EndRecord();
+        break;
+    }
+    case ctRadio: {
+        std::vector<std::string> items;
+        if (const auto* sl = dynamic_cast<const TCellStrings*>(g.CellBitmap))
+            for (int i = 0; i < sl->Count(); ++i) items.push_back(sl->Strings(i));
+        list(items);
+        break;
+    }
+    case ctImages: {
+        std::vector<std::string> items;
+        if (const auto* il = dynamic_cast<const TIntList*>(g.CellBitmap))
+            for (int i = 0; i < il->Count(); ++i) items.push_back(IntToStr(il->Items(i)));
+        list(items);
+        break;
+    }
+    case ctPicture: {
+        W.BeginRecord("TGridPicIO");
+        const auto* b = dynamic_cast<const TBitmap*>(g.CellBitmap);
+        if (b && !b->Empty()) W.Binary("Picture.Data", std::string("\x07TBitmap") + bitmapPayload(b));
+        W.EndRecord();
+        break;
+    }
+    case ctFilePicture: {
+        W.BeginRecord("TGridFilePicIO");
+        const auto* f = dynamic_cast<const TFilePicture*>(g.CellBitmap);
+        if (f && !f->Filename().empty()) W.Text("Picture.Filename", f->Filename());
+        W.EndRecord();
+        break;
+    }
+    default: break;
+    }
+}
+
+// A bitmap payload: its 4-byte size, then a BMP file of that size.
+bool DecodeSizedBmp(const std::string& data, TBitmap& b)
+{
+    if (data.size() < 4) return false;
+    std::uint32_t n = 0;
+    for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
+    if (n > data.size() - 4) return false;
+    return DecodeImage(std::string_view(data).substr(4, n), b);
+}
+
+// A picture payload: the graphic's class name, then its own data.
+bool DecodePicturePayload(const std::string& data, TBitmap& b)
+{
+    if (data.empty() || static_cast<unsigned char>(data[0]) + 1u > data.size()) return false;
+    const std::size_t n = static_cast<unsigned char>(data[0]);
+    const std::string cls = data.substr(1, n), rest = data.substr(1 + n);
+    if (cls == "TBitmap") return DecodeSizedBmp(rest, b);
+    // Other classes: their data as a picture file, or behind a 4-byte size.
+    return DecodeImage(rest, b) || DecodeSizedBmp(rest, b);
+}
+
+// Reads a bitmap, icon or picture record's one property into a new bitmap
+// (nullptr when the record holds none or the payload is no picture).
+std::unique_ptr<TBitmap> ReadImageRecord(TRecordReader& R, const char* cls, const char* prop, int kind)
+{
+    std::unique_ptr<TBitmap> b;
+    R.BeginRecord();
+    ReadProperties(R, cls, [&](const std::string& name) {
+        if (name != prop) return false;
+        const std::string data = R.ReadBinary();
+        auto img = std::make_unique<TBitmap>();
+        const bool ok = kind == 0 ? DecodeSizedBmp(data, *img) : kind == 1 ? DecodeImage(data, *img)
+                                                                           : DecodePicturePayload(data, *img);
+        b = ok ? std::move(img) : nullptr;
+        return true;
+    });
+    return b;
+}
+
+std::vector<std::string> ReadListRecord(TRecordReader& R)
+{
+    std::vector<std::string> items;
+    R.BeginRecord();
+    ReadProperties(R, "TGridSLIO", [&](const std::string& name) {
+        if (name != "Strings.Strings") return false;
+        items = R.ReadTextList();
+        return true;
+    });
+    return items;
+}
+
+} // namespace
+
+// --- writing ---------------------------------------------------------------------------------------------
+
+void TExStringGrid::SaveRectToBinStream(const TRect& ARect, TStream& Stream)
+{
+    if (ARect.Left < 0 || ARect.Top < 0 || ARect.Right >= AllColCount() || ARect.Bottom >= RowCount())
+        throw EExGridError("Invalid cell");
+    // The records keep indices in 16 bits: a wrapped index would land in
+    // another cell.
+    if (ARect.Right > 65535 || ARect.Bottom > 65535)
+        throw EExGridError("Cell index above 65535 cannot be written to a cell stream");
+    if (FParts->FStreamID == 0) FParts->FStreamID = StreamIDs().Base + StreamIDs().Count++;
+
+    TRecordWriter W(Stream);
+    std::vector<int> widths, heights;
+    for (int c = ARect.Left; c <= ARect.Right; ++c) widths.push_back(c < ColCount() ? ColWidths(c) : DefaultColWidth());
+    for (int r = ARect.Top; r <= ARect.Bottom; ++r) heights.push_back(RowHeights(r));
+    const int cols = ARect.Right - ARect.Left + 1, rows = ARect.Bottom - ARect.Top + 1;
+    const bool full = (SaveFixedCells && cols == ColCount() && rows == RowCount()) ||
+                      (!SaveFixedCells && cols == ColCount() - FixedCols() && rows == RowCount() - FixedRows());
+    W.BeginRecord("TGridPropIO");
+    W.Int("ColCount", cols);
+    W.Int("RowCount", rows);
+    if (!widths.empty()) W.Text("ColWidths", JoinInts(widths));
+    if (!heights.empty()) W.Text("RowHeights", JoinInts(heights));
+    W.Bool("FullGrid", full);
+    W.Int("ID", FParts->FStreamID);
+    W.EndRecord();
+
+    TFileProgress progress(*this);
+    ExportNotification(0, ARect.Top);
+    for (int r = ARect.Top; r <= ARect.Bottom; ++r) {
+        ExportNotification(5, r);
+        for (int c = ARect.Left; c <= ARect.Right; ++c) {
+            const TCellProperties* props = HasCellProperties(c, r) ? FindCellProperties(c, r) : nullptr;
+            W.BeginRecord("TGridCellIO");
+            W.Int("Col", c);
+            W.Int("Row", r);
+            const std::string text = GetCellEx(c, r);
+            if (!text.empty()) W.Text("Cell", text);
+            W.Bool("HasProp", props != nullptr);
+            W.EndRecord();
+            if (!props) continue;
+            const auto* g = dynamic_cast<const TCellGraphic*>(props->GraphicObject);
+            const bool hasGraphic = g && (OwnsByCreated(g->CellType) ? g->CellCreated : g->CellType != ctEmpty);
+            WriteProperties(W, *this, *props, hasGraphic);
+            if (hasGraphic) WriteGraphic(W, *g);
+        }
+        progress.Report(r, std::max(1, ARect.Bottom - ARect.Top));
+    }
+    ExportNotification(2, -1);
+}
+
+void TExStringGrid::SaveToBinStream(TStream& Stream)
+{
+    SaveRectToBinStream(TRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, Stream);
+}
+
+void TExStringGrid::SaveToBinFile(const std::string& FileName)
+{
+    TMemoryStream m;
+    SaveToBinStream(m);
+    m.SaveToFile(FileName);
+}
+
+// --- reading ----------------------------------------------------------------------------------------------
+
+void TExStringGrid::LoadAtPointFromBinStream(TPoint APoint, TStream& Stream)
+{
+    TRecordReader R(Stream);
+    ImportNotification(0, APoint.Y);
+
+    // The header, checked whole before anything changes.
+    long long colCount = 0, rowCount = 0, id = 0;
+    std::string colWidths, rowHeights;
+    bool full = false;
+    R.BeginRecord();
+    ReadProperties(R, "TGridPropIO", [&](const std::string& name) {
+        if (name == "ColCount") colCount = R.ReadInt();
+        else if (name == "RowCount") rowCount = R.ReadInt();
+        else if (name == "ColWidths") colWidths = R.ReadText();
+        else if (name == "RowHeights") rowHeights = R.ReadText();
+        else if (name == "FullGrid") full = R.ReadBool();
+        else if (name == "ID") id = R.ReadInt();
+        else return false;
+        return true;
+    });
+    const bool ownGrid = IsOwnStreamID(id);
+
+    if (full) {
+        if (colCount < 0 || rowCount < 0 || colCount > GridFileMaxCols || rowCount > GridFileMaxRows)
+            throw EReadError("Invalid property value");
+        const std::vector<int> widths = IntItems(colWidths), heights = IntItems(rowHeights);
+        if (static_cast<long long>(widths.size()) < colCount) RaiseListIndexError(static_cast<long long>(widths.size()));
+        if (static_cast<long long>(heights.size()) < rowCount)
+            RaiseListIndexError(static_cast<long long>(heights.size()));
+        // A stream written without the fixed cells keeps their place: its
+        // first cell record says how many columns and rows stand before.
+        int offCol = 0, offRow = 0;
+        if (R.Remaining() >= 2) {
+            const std::int64_t at = Stream.Position();
+            TRecordReader peek(Stream);
+            long long c0 = 0, r0 = 0;
+            peek.BeginRecord();
+            ReadProperties(peek, "TGridCellIO", [&](const std::string& name) {
+                if (name == "Col") c0 = peek.ReadInt();
+                else if (name == "Row") r0 = peek.ReadInt();
+                else if (name == "Cell") peek.ReadText();
+                else if (name == "HasProp") peek.ReadBool();
+                else return false;
+                return true;
+            });
+            Stream.SetPosition(at);
+            offCol = IntIn(c0, 0, GridFileMaxCols - colCount);
+            offRow = IntIn(r0, 0, GridFileMaxRows - rowCount);
+        }
+        Clear();
+        SetRowCount(offRow + static_cast<int>(rowCount));
+        SetColCount(offCol + static_cast<int>(colCount));
+        for (int c = 0; c < colCount; ++c) SetColWidths(offCol + c, std::max(0, widths[static_cast<std::size_t>(c)]));
+        for (int r = 0; r < rowCount; ++r) SetRowHeights(offRow + r, std::max(0, heights[static_cast<std::size_t>(r)]));
+    }
+
+    TFileProgress progress(*this);
+    TPoint origin{0, 0};
+    bool first = true;
+    int lastRow = -1;
+    TCellProperties scratchProps(this, -1, -1);
+    while (R.Remaining() >= 2) {
+        long long col = 0, row = 0;
+        std::string text;
+        bool hasProp = false;
+        R.BeginRecord();
+        ReadProperties(R, "TGridCellIO", [&](const std::string& name) {
+            if (name == "Col") col = IntIn(R.ReadInt(), 0, 65535);
+            else if (name == "Row") row = IntIn(R.ReadInt(), 0, 65535);
+            else if (name == "Cell") text = R.ReadText();
+            else if (name == "HasProp") hasProp = R.ReadBool();
+            else return false;
+            return true;
+        });
+        if (first && !full) origin = {static_cast<int>(col), static_cast<int>(row)};
+        first = false;
+        const long long tc = col + APoint.X - origin.X, tr = row + APoint.Y - origin.Y;
+        const bool inside = tc >= 0 && tr >= 0 && tc < AllColCount() && tr < RowCount();
+        if (inside) {
+            SetCellEx(static_cast<int>(tc), static_cast<int>(tr), text);
+            if (tr != lastRow) {
+                lastRow = static_cast<int>(tr);
+                progress.Report(tr, RowCount());
+            }
+        }
+        if (!hasProp) continue;
+
+        // The properties, over the target's own (a copy of them, so that a
+        // damaged record leaves the target as it was).
+        TCellProperties* target = inside ? GetCellProperties(static_cast<int>(tc), static_cast<int>(tr)) : nullptr;
+        TCellProperties rec(this, static_cast<int>(tc), static_cast<int>(tr));
+        const TCellProperties& from = target ? *target : scratchProps;
+        rec.Assign(&from);
+        rec.SetBrushColorTo(from.BrushColorTo());
+        rec.GradientDirection = from.GradientDirection;
+        rec.Control = from.Control;
+        bool hasGraphic = false;
+        bool isBase = true;
+        long long spanX = -1, spanY = -1;
+        R.BeginRecord();
+        ReadProperties(R, "TGridCellPropIO", [&](const std::string& name) {
+            if (name == "HasGraphic") {
+                hasGraphic = R.ReadBool();
+                return true;
+            }
+            if (name.compare(0, 15, "CellProperties.") != 0) return false;
+            const std::string p = name.substr(15);
+            if (p == "IsBaseCell") isBase = R.ReadBool();
+            else if (p == "CellSpanX") spanX = IntIn(R.ReadInt(), -1, GridFileMaxCols);
+            else if (p == "CellSpanY") spanY = IntIn(R.ReadInt(), -1, GridFileMaxRows);
+            else if (p == "Alignment") rec.Alignment = static_cast<TAlignment>(ValueOf(AlignmentNames, R.ReadIdent()));
+            else if (p == "BorderColor") rec.BorderColor = R.ReadColor();
+            else if (p == "BorderWidth") rec.BorderWidth = IntIn(R.ReadInt(), 0, 1000);
+            else if (p == "BrushColor") rec.SetBrushColor(R.ReadColor());
+            else if (p == "BrushColorTo") rec.SetBrushColorTo(R.ReadColor());
+            else if (p == "BrushStyle") rec.BrushStyle = static_cast<TBrushStyle>(ValueOf(BrushStyleNames, R.ReadIdent()));
+            else if (p == "CellObject") {
+                // A number only: kept when the stream comes from one of
+                // this program's grids, never used as a reference.
+                const auto v = static_cast<std::uint32_t>(R.ReadInt());
+                if (ownGrid) rec.CellObject = v;
+            } else if (p == "FontColor") rec.FontColor = R.ReadColor();
+            else if (p == "FontName") rec.FontName = R.ReadText();
+            else if (p == "FontSize") rec.FontSize = IntIn(R.ReadInt(), -1000, 1000);
+            else if (p == "FontStyle") {
+                TFontStyles s;
+                for (const std::string& m : R.ReadSet()) s.Include(static_cast<TFontStyle>(ValueOf(FontStyleNames, m)));
+                rec.FontStyle = s;
+            } else if (p == "Editor") rec.Editor = static_cast<TEditorType>(ValueOf(EditorNames, R.ReadIdent()));
+            else if (p == "GradientDirection")
+                rec.GradientDirection = static_cast<TCellGradientDirection>(ValueOf(GradientNames, R.ReadIdent()));
+            else if (p == "ReadOnly") rec.ReadOnly = R.ReadBool();
+            else if (p == "VAlignment") rec.SetVAlignment(static_cast<TVAlignment>(ValueOf(VAlignmentNames, R.ReadIdent())));
+            else if (p == "WordWrap") rec.SetWordWrap(R.ReadBool());
+            else if (p == "NodeLevel") rec.NodeLevel = IntIn(R.ReadInt(), 0, 1000);
+            else if (p == "Control") rec.Control = FindControl(*this, R.ReadIdent());
+            else return false;
+            return true;
+        });
+        if (target) {
+            // The merge state is not taken over cell by cell (a part of an
+            // area would point at cells that are no base): a base cell's
+            // area is merged again at its new place.
+            rec.IsBaseCell = from.IsBaseCell;
+            rec.CellSpanX = from.CellSpanX;
+            rec.CellSpanY = from.CellSpanY;
+            rec.OwnerCol = static_cast<int>(tc);
+            rec.OwnerRow = static_cast<int>(tr);
+            TObject* graphic = target->GraphicObject;
+            target->Assign(&rec);
+            target->SetBrushColorTo(rec.BrushColorTo());
+            target->GradientDirection = rec.GradientDirection;
+            target->Control = rec.Control;
+            target->GraphicObject = graphic;
+            if (isBase && (spanX > 0 || spanY > 0))
+                MergeCells(static_cast<int>(tc), static_cast<int>(tr), static_cast<int>(std::max(0LL, spanX)) + 1,
+                           static_cast<int>(std::max(0LL, spanY)) + 1);
+        }
+        if (!hasGraphic) continue;
+
+        // The graphic: read whole into a record of its own, then it
+        // replaces the target's.
+        auto g = std::make_unique<TCellGraphic>();
+        R.BeginRecord();
+        ReadProperties(R, "TGridGraphicIO", [&](const std::string& name) {
+            if (name.compare(0, 12, "CellGraphic.") != 0) return false;
+            const std::string p = name.substr(12);
+            if (p == "CellType") g->CellType = static_cast<TCellType>(ValueOf(CellTypeNames, R.ReadIdent()));
+            else if (p == "CellVAlign") g->CellVAlign = static_cast<TCellVAlign>(ValueOf(CellVAlignNames, R.ReadIdent()));
+            else if (p == "CellHAlign") g->CellHAlign = static_cast<TCellHAlign>(ValueOf(CellHAlignNames, R.ReadIdent()));
+            else if (p == "CellIndex") g->CellIndex = static_cast<int>(R.ReadInt());
+            else if (p == "CellTransparent") g->CellTransparent = R.ReadBool();
+            else if (p == "CellCreated") g->CellCreated = R.ReadBool();
+            else if (p == "CellBoolean") g->CellBoolean = R.ReadBool();
+            else if (p == "CellCheckBoxState")
+                g->CellCheckBoxState = static_cast<TCheckBoxState>(ValueOf(CheckStateNames, R.ReadIdent()));
+            else if (p == "CellAngle") g->CellAngle = static_cast<int>(R.ReadInt());
+            else if (p == "CellValue") g->CellValue = R.ReadExtended();
+            else if (p == "CellErrFrom") g->CellErrFrom = static_cast<int>(R.ReadInt());
+            else if (p == "CellErrLen") g->CellErrLen = static_cast<int>(R.ReadInt());
+            else if (p == "CellText") g->CellText = R.ReadText();
+            else return false;
+            return true;
+        });
+        // The objects of the kind: new ones, owned by the graphic.
+        switch (g->CellType) {
+        case ctBitmap:
+        case ctBitButton: g->CellBitmap = ReadImageRecord(R, "TGridBMPIO", "Bitmap.Data", 0).release(); break;
+        case ctIcon: g->CellIcon = ReadImageRecord(R, "TGridIconIO", "Icon.Data", 1).release(); break;
+        case ctPicture: g->CellBitmap = ReadImageRecord(R, "TGridPicIO", "Picture.Data", 2).release(); break;
+        case ctRadio: {
+            auto sl = std::make_unique<TCellStrings>();
+            for (const std::string& s : ReadListRecord(R)) sl->Add(s);
+            g->CellBitmap = sl.release();
+            break;
+        }
+        case ctImages: {
+            auto il = std::make_unique<TIntList>(static_cast<int>(tc), static_cast<int>(tr));
+            for (const std::string& s : ReadListRecord(R)) il->Add(StrToIntDef(s, 0));
+            if (inside)
+                il->OnChange = [this](TObject*, int c, int r) { RepaintCell(Model().DisplCol(c), r); };
+            g->CellBitmap = il.release();
+            break;
+        }
+        case ctFilePicture: {
+            auto f = std::make_unique<TFilePicture>();
+            R.BeginRecord();
+            ReadProperties(R, "TGridFilePicIO", [&](const std::string& name) {
+                if (name != "Picture.Filename") return false;
+                const std::string file = R.ReadText();
+                try {
+                    f->SetFilename(file);
+                } catch (const EInvalidGraphic&) {
+                    // A file that is not here draws nothing.
+                }
+                return true;
+            });
+            g->CellBitmap = f.release();
+            break;
+        }
+        default: break;
+        }
+        // Objects made here belong to the graphic, whatever the stream said.
+        if (OwnsByCreated(g->CellType)) g->CellCreated = true;
+        // The grid's shared check boxes are never a cell's own record.
+        if (!inside || IsSharedCellGraphic(g.get())) continue;
+        TCellGraphic* placed = CreateCellGraphic(static_cast<int>(tc), static_cast<int>(tr));
+        placed->Assign(g.get());
+        placed->CellCheckBoxState = g->CellCheckBoxState;
+        placed->CellBitmap = g->CellBitmap;
+        placed->CellIcon = g->CellIcon;
+        g->CellBitmap = nullptr;
+        g->CellIcon = nullptr;
+    }
+    ImportNotification(2, -1);
+    Invalidate();
+}
+
+void TExStringGrid::LoadFromBinStream(TStream& Stream)
+{
+    LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
+    int last = -1;
+    for (int r = FixedRows(); r < RowCount(); ++r)
+        if (GetCellType(0, r) == ctNode) last = r;
+    Model().FNodeCount = last >= FixedRows() ? last - FixedRows() + 1 : 0;
+    if (Model().FNodeCount > 0) InvalidateCol(0);
+}
+
+void TExStringGrid::LoadFromBinFile(const std::string& FileName)
+{
+    TMemoryStream m;
+    m.LoadFromFile(FileName);
+    LoadFromBinStream(m);
+}

@@ -500,6 +500,8 @@ public:
     int FCellControlCount = 0;
     TEditorType FCurrentEditor = edNormal;
     bool FUseHTMLHints = false;
+    // The grid's identity in the cell streams it writes (0: none given yet).
+    int FStreamID = 0;
     TColor FArrowColor = 0x00FF00;
     TExStringGridCheck* FCellChecker = nullptr;
     IGridColorPicker* FColorPicker = nullptr;
