@@ -136,6 +136,8 @@ public:
     // The size the user left at the last closing (-1: none).
     int UserDropDownWidth() const { return FUserDropDownWidth; }
     int UserDropDownHeight() const { return FUserDropDownHeight; }
+    // The next opening takes the size the picker computes again.
+    void ForgetUserDropDownSize() { FUserDropDownWidth = FUserDropDownHeight = -1; }
     TDropPosition DropPosition() const { return FDropPosition; }
     void SetDropPosition(TDropPosition Value) { FDropPosition = Value; }
     int DropDownButtonWidth() const { return FButtonWidth; }

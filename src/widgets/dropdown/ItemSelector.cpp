@@ -478,6 +478,13 @@ void TCustomItemSelector::MouseMove(TShiftState, int X, int Y)
     }
 }
 
+bool TCustomItemSelector::MouseWheel(TShiftState Shift, int Delta, int X, int Y)
+{
+    bool handled = false;
+    if (FExItemSelector->OnPanelMouseWheel) FExItemSelector->OnPanelMouseWheel(FExItemSelector, Delta, handled);
+    return handled || TCustomControl::MouseWheel(Shift, Delta, X, Y);
+}
+
 void TCustomItemSelector::DoMouseLeave()
 {
     TCustomControl::DoMouseLeave();

@@ -154,6 +154,7 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    bool MouseWheel(TShiftState Shift, int Delta, int X, int Y) override;
     void DoMouseLeave() override;
 
 private:
@@ -232,6 +233,9 @@ public:
     TDrawItemEvent OnDrawItem;
     TItemSizeEvent OnItemSize;
     TNotifyEvent OnResize;
+    // A wheel turn over the panel (delta 120 a notch away from the user);
+    // Handled (preset false) keeps it from scrolling the list.
+    std::function<void(TControl* Sender, int Delta, bool& Handled)> OnPanelMouseWheel;
 
 protected:
     void Resized() override;
