@@ -1,32 +1,16 @@
 #pragma once
 // TExStringGrid: the grid control of every table of the program (the column
-// grid TExColumnGrid derives from it). It adds to the base grid's cell store
-// the settings objects, the per-cell questions asked by the painter, the
-// editors and the file code (each a virtual operation that ends with an
-// application event), cell graphics, hidden rows and columns, grouping,
-// in-place editing, sorting, filtering, search, import and export, printing
-// and its own painting.
+// grid TExColumnGrid derives from it): cell graphics, hidden rows and columns,
+// grouping, in-place editing, sorting, filtering, search, import and export,
+// printing and its own painting.
 //
 // This header is the grid's public face: construction, the settings
 // objects and the public operations. Its vocabulary stands in
 // ExStringGridTypes.h, its plain published settings in
 // ExStringGrid_Settings.h and its events in ExStringGrid_Events.h (both
-// inherited, so they read as the grid's own members). What only the grid itself needs is kept apart, in
-// headers that only src/widgets/ includes:
-//   grid_model/    the data model (Model.h): hidden columns and rows with the
-//                  displayed-to-real mapping, row states, nodes, grouping,
-//                  sort state; no drawing, no window
-//   grid_render/   the private parts (Parts.h, held through FParts) and the
-//                  files of painting (Paint_*), mouse (Mouse_*), keys
-//                  (Keys_*), scroll bars (Scroll_*), in-place editing
-//                  (Edit_*), the editor controls (Editor_*) and the
-//                  mini-HTML renderer (Html_*)
-//   grid_io/       sorting, filtering, search, files and printing
-// The grid's own operations are implemented by topic in ExStringGrid_*.cpp
-// (Create, Queries, Graphics, Cells, Typed, Rows, Hidden, Moves, DragDrop,
-// Nodes, Group, Advance, Controls, CellGraphics, Layout, Parts).
-// An operation whose part is not built yet raises ENotBuilt: it never
-// pretends to work.
+// inherited, so they read as the grid's own members); the rest lives in
+// the model and the private parts (grid_render/Parts.h). An operation whose
+// part is not built yet raises ENotBuilt: it never pretends to work.
 
 #include "widgets/ExStringGridTypes.h"
 #include "widgets/ExStringGrid_Events.h"
@@ -57,7 +41,6 @@ public:
     std::string Version() const { return GetVersionString(); }
     // Skips one repaint requested while an editor applies its change.
     void Invalidate();
-    bool IsLoaded() const;
     // The grid's cursor; setting it also remembers it as the one to restore.
     TCursor Cursor() const;
     void SetCursor(TCursor c);
@@ -65,16 +48,14 @@ public:
     int Width() const { return ClientWidth(); }
     int Height() const { return ClientHeight(); }
     void SetSize(int AWidth, int AHeight) { SetClientSize(AWidth, AHeight); }
-    // The form the grid follows in size (SizeWithForm) and whose resizing
-    // stretches the stretch column again; set by the constructor when the
-    // owner is such a form. nullptr: none.
+    // The form the grid follows in size (SizeWithForm; nullptr: none), set
+    // by the constructor when the owner is such a form.
     void SetOwnerForm(IGridOwnerForm* AForm);
     IGridOwnerForm* OwnerForm() const;
-    // The data model (grid_model/Model.h): hidden columns and rows with the
-    // displayed-to-real mapping, row states, nodes, grouping and sorting.
+    // The data model (grid_model/Model.h).
     TGridModel& Model() { return *FModel; }
     const TGridModel& Model() const { return *FModel; }
-    // The private parts (grid_render/GridParts.h).
+    // The private parts (grid_render/Parts.h).
     TExStringGridPrivate& Parts() { return *FParts; }
     const TExStringGridPrivate& Parts() const { return *FParts; }
 
@@ -121,26 +102,12 @@ public:
     TFloatingFooter* FloatingFooter() const;
     // The floating footer's strip (height 0 while the footer is hidden).
     TFooterPanel& FooterPanel();
-    // The move feedback windows (nullptr before the first move by the
-    // mouse): the floating caption and the arrows by direction.
-    THeaderDragButton* MoveButton() const;
-    TArrowWindow* MoveArrow(TArrowDirection Dir) const;
     // The footer strip repaints.
     void UpdateFooter();
     TCustomImageList* GridImages() const;
 
-    // Middle-button panning (grid_render/Mouse_Pan.cpp): whether it runs,
-    // the spot the press marked (client pixels, the glyph's top-left
-    // corner) and the cursor it shows.
-    bool WheelPanning() const;
-    TPoint WheelPanPos() const;
-    TCursor WheelPanCursor() const;
     // Stores ScrollProportional and sizes the thumbs again.
     void SetScrollProportional(bool Value);
-    // The scroll hint while a thumb is dragged: shown, and its text.
-    bool ScrollHintShowing() const;
-    std::string ScrollHintCaption() const;
-    THTMLHintWindow* ScrollHintWindow() const;
     TGridLook Look() const;
     // Applies a colour preset for fixed cells, selection, lines and border
     // (glCustom keeps the colours); the current look again changes nothing.
@@ -150,9 +117,6 @@ public:
     TColor NUVGradientTo() const;
     TColor NUVGradientMirrorFrom() const;
     TColor NUVGradientMirrorTo() const;
-    TColor NUVGradient(TNUVGradient Which) const;
-    // Written by the control look's fixed-cell colours.
-    void SetNUVGradient(TNUVGradient Which, TColor Value);
     // Share of the selection colour when mixing, stored within 0..100.
     int SelectionColorMixerFactor() const;
     void SetSelectionColorMixerFactor(int v);
@@ -160,21 +124,6 @@ public:
     void SetComponentStyle(TNUVStyle AStyle);
     void SetTheme(TXPColorScheme Scheme);
     TGridProgressAppearance* ProgressAppearance() const;
-    // Themed drawing of the editor buttons (taken at construction).
-    bool IsWinXP() const;
-    // Rows one wheel notch scrolls (taken when the window is created).
-    int WheelScrollLinesOfGrid() const;
-    // goEditing taken away only while the current cell may not be edited.
-    bool EditingSuspended() const;
-    void SetEditingSuspended(bool v);
-    // The minimum fixed row count and the largest row and column counts
-    // the grid had (taken when loaded and by the row-count setter).
-    int FixedRowsMin() const;
-    int MaxRowCountReached() const;
-    int MaxColCountReached() const;
-    // Column visibility of a real column (any index; negative ones count
-    // as shown).
-    bool ColumnVisible(int c) const;
     int NumHiddenColumns() const;
     int NumHiddenRows() const;
     int AllColCount() const { return ColCount() + NumHiddenColumns(); }
@@ -207,7 +156,6 @@ public:
     // The real column whose filter list is open (-1 when none).
     int FilterDropColumn() const;
     void SetFilterDropColumn(int Value);
-
 
     // --- operations of the base grid, as this grid answers them
     bool IsFixed(int ACol, int ARow) const override;
@@ -364,14 +312,9 @@ public:
     virtual void QUnSort();
     virtual void CalcFooter(int ACol) { CalcFooterValues(ACol); }
 
-    // ---- painting (grid_render/Paint_Grid.cpp, Paint_Visual.cpp,
-    // Paint_CellText.cpp, Paint_CellGraphics.cpp)
+    // ---- painting (grid_render/Paint_*.cpp)
     // The cell painter, called by the base grid's cell drawing with the
-    // content rectangle once the cell's frame is drawn (ACol displayed):
-    // colours and font, fixed-cell looks, row indicator, modified marker,
-    // editor buttons, text, borders, node lines, graphic, the custom-draw
-    // events and the focus rectangle. A failure inside leaves the cell with
-    // its background only.
+    // content rectangle once the cell's frame is drawn (ACol displayed).
     void DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     virtual void PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
     // Horizontal and vertical alignment of a cell (real column).
@@ -409,27 +352,17 @@ public:
     // Drawn in the first fixed column of the current row.
     TBitmap& RowIndicator();
     void SetRowIndicator(const TBitmap& Value);
-    // The hover-highlighted fixed cell (-1: none), kept by the mouse
-    // handling and read by the painter.
-    int HoverFixedX() const;
-    int HoverFixedY() const;
-    void SetHoverFixedCell(int ACol, int ARow);
     // ---- end of painting
 
     // --- cell graphic objects (data side)
-    // A fresh graphic for the cell (real column ACol); frees the graphic the
-    // cell had, unless it is a shared check box. The caller fills it in.
+    // A fresh graphic for the cell (real column ACol) for the caller to fill.
     TCellGraphic* CreateCellGraphic(int ACol, int ARow);
-    // Whether the cell had a graphic; the slot is emptied and the graphic
-    // freed unless shared.
+    // Removes the cell's graphic; whether it had one.
     bool RemoveCellGraphic(int ACol, int ARow);
     // RemoveCellGraphic when the cell's graphic is of that kind; else false.
     bool RemoveCellGraphicOfType(int ACol, int ARow, TCellType CellType);
-    // The row check box shared by column 0 while HotmailRowSelect is on.
-    TCellGraphic& RowCheckBoxGraphic();
 
-    // --- the data interface of the later groups (each built in its file)
-    // cell accessors and per-cell looks
+    // --- cell accessors and per-cell looks
     std::string AllCells(int ACol, int ARow) const;
     void SetAllCells(int ACol, int ARow, const std::string& Value);
     std::string AllGridCells(int ACol, int ARow) const;
@@ -444,10 +377,8 @@ public:
     void SetCellControls(int ACol, int ARow, TObject* Value);
     void SetRowColor(int ARow, TColor Value);
     int GetRowEx() const { return Row(); }
-    // The current row and column. Every move of the current row (these
-    // setters, keys, mouse, GotoCell) fires OnRowChanged when the row is new,
-    // syncs the disjoint row selection and moves a linked grid's row; a
-    // column move moves a linked grid's column.
+    // The current row and column (a new row fires OnRowChanged; a linked
+    // grid follows).
     void SetRowEx(int ARow);
     void SetRow(int ARow) { SetRowEx(ARow); }
     void SetCol(int ACol);
@@ -460,8 +391,6 @@ public:
     void SetDragScrollOptions(const TDragScrollOptions& Value);
     // A drag of the class library over the grid (client pixels).
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
-    // The drag-scroll timer while one exists.
-    TTimer* DragScrollTimer() const;
     int GetRealCol() const;
     // size, selection, row states and update locking
     void BeginUpdate();
@@ -514,8 +443,7 @@ public:
     // Focuses the grid, makes the cell current and opens its editor.
     void EditCell(int ACol, int ARow);
 
-    // --- operations of later groups this file's operations call
-    // (cell accessors, hidden columns and rows, selection, stretch, nodes).
+    // --- read-only cells, the index mapping, nodes, selection and stretch
     bool ReadOnly(int ACol, int ARow) const;
     void SetReadOnly(int ACol, int ARow, bool Value);
     int RealColIndex(int ACol) const;
@@ -537,8 +465,7 @@ public:
     void RegisterNotifier(TGridChangeNotifier* Item);
     void UnRegisterNotifier(TGridChangeNotifier* Item);
 
-    // ---- grid shape: size, selection, row states, update lock, hidden
-    // columns and rows, insertion and removal
+    // ---- grid shape: size, selection, row states, hidden parts, insertion
     // Hidden columns (real indices, inclusive ranges; indices outside the
     // grid, the last displayed column and columns already in the wanted
     // state are skipped).
@@ -653,8 +580,7 @@ public:
     void MergeCols(int ColIndex1, int ColIndex2, const std::string& Separator);
     // ---- end of grid shape
 
-    // ---- cell access: accessors, looks, stretch, listeners, typed access,
-    // headers, marking, fills, column order
+    // ---- cell access: looks, typed access, headers, marking, column order
     // Width of a column by real index (a hidden column's stored width).
     int AllColWidths(int ACol) const;
     void SetAllColWidths(int ACol, int Value);
@@ -693,9 +619,7 @@ public:
     // Raw text of the current cell's base cell; writing goes through Cells.
     std::string CurrentCell() { return ReadCurrentCell(); }
     void SetCurrentCell(const std::string& Value) { WriteCurrentCell(Value); }
-    int CellControlCount() const;
-    // Size: with IntegralHeight the height holds whole rows (the position
-    // belongs to the window and is not kept here).
+    // Size: with IntegralHeight the height holds whole rows.
     void SetIntegralHeight(bool Value);
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void ColWidthsChanged() override;
@@ -782,29 +706,21 @@ public:
     int GetComboCount() const;
     const TStringList& ComboItems() const;
     TObject* ComboObject(int idx) const;
-    // Position of the cell's text in the combo items (-1 when absent), after
-    // the editor-property events had their say; the write puts item Value
-    // into the cell (an index outside the items changes nothing).
+    // Position of the cell's text in the combo items (-1 when absent); the
+    // write puts item Value into the cell (an index outside changes nothing).
     int ComboIndex(int ACol, int ARow);
     void SetComboIndex(int ACol, int ARow, int Value);
     // Remembers every column width and the grid width they belong to.
     void InitOrigColSizes();
-    const TIntList& OrigColSizes() const;
-    int OrigGridWidth() const;
     void RowHeightsChanged() override;
-    // User sizing: the column (row) pressed on a sizing edge, -1 when none.
-    int SizingColumn() const;
-    int SizingRow() const;
     // Adds x to every column width and row height above 0 that stays above
     // 0; the zoom factor stays within -10..10 (a step beyond does nothing).
     void Zoom(int x);
     // The kind of the in-place editor in use.
     TEditorType CurrentEditor() const;
-    // The program's hint windows show mini-HTML while set (for every
-    // window, as the class library's hint window class is global).
+    // The program's hint windows (of every window) show mini-HTML while set.
     bool UseHTMLHints() const;
     void SetUseHTMLHints(bool Value);
-    static bool HTMLHintWindowsInUse();
     // Colours of the glNUV look, kept as RGB (system colours resolved).
     void SetNUVGradientFrom(TColor Value);
     void SetNUVGradientTo(TColor Value);
@@ -816,9 +732,7 @@ public:
     void SetArrowColor(TColor Value);
     // Form scaling: the fixed and active-cell fonts scale by M / D.
     virtual void ChangeScale(int M, int D);
-    // Columns whose equal neighbouring texts are merged; each change of the
-    // list splits every column's merged cells and merges the listed ones
-    // again (only the first on equal text alone).
+    // Columns whose equal neighbouring texts are merged.
     TIntList& MergedColumns();
     // The cell checker the check operations use (none: they answer True).
     TExStringGridCheck* CellChecker() const;
@@ -835,8 +749,7 @@ public:
     // ---- end of cell access
 
     // ---- moves: moving, swapping, numbering, range operations, drag and drop
-    // Moves a displayed column (recording the column order first when none
-    // is recorded); controls placed in cells follow their column.
+    // Moves a displayed column; controls placed in cells follow it.
     void MoveColumn(int FromIndex, int ToIndex);
     // Moves a displayed row with all its cells (hidden columns included);
     // placed controls follow their row.
@@ -857,11 +770,9 @@ public:
     // The selected cells: tab between columns, CR LF between rows.
     std::string SelectedText();
     bool IsSelected(int ACol, int ARow) const;
-    // Moves the selection out of sight and back (the first normal cell
-    // when the old top-left cell no longer exists).
+    // Moves the selection out of sight and back.
     void HideSelection();
     void UnHideSelection();
-    bool SelectionHidden() const;
     void UpdateEditMode();
     // The cell range the save routines write.
     int SaveStartCol() const;
@@ -880,11 +791,6 @@ public:
     // Whether a client point lies on a column edge in the fixed rows or a
     // row edge in the fixed columns (within 4 pixels).
     bool IsOnSizingEdge(int X, int Y) const;
-    // Sort exchanges counted by SortSwapRows and the row cross-reference
-    // the sort keeps (entries exchanged with their rows).
-    int SortSwapCount() const;
-    TIntList& SortRowXRef();
-    int SortRow = -1;
     // ---- end of moves
 
     // ---- cell controls: check boxes, radio controls, node rows
@@ -959,15 +865,10 @@ public:
 
     // ---- Enter advance, key press and inline control stepping
     // Moves the current cell on from (ACol, ARow), a displayed cell, along
-    // Navigation.AdvanceDirection: to the next cell (Forward) or the
-    // previous one, wrapping at the grid's edges, appending a row (or a
-    // column) at the end with AdvanceInsert, skipping cells that may not be
-    // edited (AdvanceSkipReadOnlyCells) and asking OnAutoAdvance and
-    // OnCellChanging. Force moves even while AdvanceOnEnter is off; AutoEdit
-    // lets the editor open at the new cell (with AdvanceAutoEdit), DoEdit
-    // asks for it at all; Retry is the step past a cell that may not be
-    // edited. Once every cell was tried without finding one that may be
-    // edited, the move ends where it started.
+    // Navigation.AdvanceDirection to the next cell (Forward) or the previous
+    // one. Force moves even while AdvanceOnEnter is off; AutoEdit and DoEdit
+    // let the editor open at the new cell; Retry steps past a cell that may
+    // not be edited.
     void AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, bool Forward, bool Retry, bool DoEdit);
     // Opens the editor of the inline edit or combo control that follows the
     // control ID (the first one for an empty ID) in the cell's mini-HTML;
@@ -979,43 +880,32 @@ public:
     // Scrolls the rows up until the last row's bottom is above the shown
     // search footer.
     void ScrollAboveFooter();
-    // Whether cell (real column ACol, ARow) may be edited now: the grid
-    // edits, the cell (the base cell of a merged area) is not read-only,
-    // the can-edit questions agree and it is not fixed.
+    // Whether cell (real column ACol, ARow) may be edited now.
     bool IsEditable(int ACol, int ARow);
     // Incremental search: the first normal row whose text in the sort
-    // column (HTML tags stripped) starts with AText, compared upper-case;
-    // -1 when none. The text typed so far (the search idle timer clears
-    // it after some idle ticks).
+    // column starts with AText; -1 when none.
     int Search(const std::string& AText);
-    const std::string& IncrementalSearchText() const;
-    // Opens the editor of an inline control of a cell's mini-HTML over
-    // Rect (the painter's in-cell controls).
+    // Opens the editor of an inline control of a cell's mini-HTML over Rect.
     virtual void StartCellControlEdit(const std::string& Text, const std::string& CtrlType,
                                       const std::string& CtrlID, const std::string& CtrlVal, const TRect& Rect,
                                       int ACol, int RealCol, int ARow);
     // ---- end of Enter advance
 
     // ---- inline control editors and controls placed on cells
-    // An inline control editor is open (from StartCellControlEdit to the
-    // next FinishCellControlEdit) for the control CtrlID of type CtrlType
-    // ("EDIT", "PASSWORD", "MASK" or "COMBO"; empty when none is open).
-    bool CtrlEditing() const;
+    // The control ID and type ("EDIT", "PASSWORD", "MASK" or "COMBO") of
+    // the open inline control editor; empty when none is open.
     const std::string& CtrlID() const;
     const std::string& CtrlType() const;
     // The editors (made on first use on the grid's window).
     TControlEdit* CellControlEdit();
     TControlCombo* CellControlCombo();
-    // Keeps the controls placed on cells (CellControls) on their cells:
-    // shown at the cell (one pixel over its left and top grid lines) while
-    // the cell is in view, hidden otherwise; controls in fixed cells are
-    // left where they are. RebuildList first collects them from the cells.
+    // Keeps the controls placed on cells (CellControls) on their cells
+    // while in view. RebuildList first collects them from the cells.
     void CellControlsUpdate(bool RebuildList);
 
     // ---- automatic sizing of columns and rows
-    // Columns are displayed columns; their texts and graphics are read at
-    // the real column. Padding (when not 0) is added and the result kept
-    // within the limits.
+    // Columns are displayed columns. Padding (when not 0) is added and the
+    // result kept within the limits.
     void AutoSizeCol(int ACol, int Padding = 0);
     // All columns with DoFixedCols, else the normal ones.
     void AutoSizeColumns(bool DoFixedCols, int Padding = 0);
@@ -1030,8 +920,7 @@ public:
     void SizeToRows();
     void SizeToCells();
     // The content width of one column, the content height of one row, the
-    // height of a number of text lines (the sizing steps of the above; also
-    // used by the editors while text is typed).
+    // height of a number of text lines.
     void AutoSizeColumnWidth(int ACol, bool GrowOnly);
     void AutoSizeRowHeight(int ARow, bool GrowOnly, int Padding = 0);
     void SizeRowToLines(int ARow, int Lines, int Padding);
@@ -1050,12 +939,7 @@ public:
     // ---- column and row calculations
     // Over a column (real index) and a row range, both bounds included;
     // FromRow or ToRow -1 takes the rows between the fixed and the footer
-    // rows. A cell's number is its float read: an empty cell counts 0, a
-    // text that is not a number is skipped (and still counts in the
-    // divisor of the averages), except that Min and Max start from the
-    // first cell's number, whose read may raise. Sum, Min and Max leave out
-    // group header and summary rows and cells covered by a merged area; a
-    // ToRow beyond the displayed rows takes the range as real rows.
+    // rows. Texts that are not numbers are skipped, empty cells count 0.
     double ColumnSum(int ACol, int FromRow, int ToRow);
     double ColumnAvg(int ACol, int FromRow, int ToRow);
     double ColumnMin(int ACol, int FromRow, int ToRow);
@@ -1099,8 +983,7 @@ public:
     // ---- finding (grid_io/ExStringGrid_Find.cpp)
     // The first cell after StartCell ((-1, -1): from the first cell of the
     // range, or its last with fnBackward) whose text matches s by
-    // FindParams, (-1, -1) when the walk reaches the range's end (it never
-    // wraps); the match is remembered as the search cell.
+    // FindParams, (-1, -1) when the walk reaches the range's end (no wrap).
     TPoint Find(TPoint StartCell, const std::string& s, TFindParams FindParams);
     // The same against the cells' wide texts (no scrolling adjustment).
     TPoint FindWide(TPoint StartCell, const WideString& s, TFindParams FindParams);
@@ -1117,10 +1000,8 @@ public:
 
     // ---- sorting (grid_io/ExStringGrid_Sort.cpp)
     // Compares rows Row1 and Row2 in real column ACol by the column's sort
-    // style (SortSettings, OnGetFormat): -1, 0 or +1 as Row1 sorts before,
-    // with or after Row2 in ascending order; blanks go first or last by
-    // SortSettings.BlankPos in the shown order of a sort in Direction while
-    // IgnoreBlanks is on.
+    // style: -1, 0 or +1 as Row1 sorts before, with or after Row2 in
+    // ascending order (blanks placed for a sort in Direction).
     int SortCompareRows(int ACol, int Row1, TSortDirection Direction, int Row2);
     // The sort cross-reference := each row's own position.
     void InitSortXRef();
@@ -1316,9 +1197,7 @@ public:
     TRect GraphicRectInCell(int ACol, int ARow);
     // ---- end of other cell graphics
 
-    // ---- in-place editing: the editing lifecycle, the text editor, cell
-    // validation and the grid's notifications (grid_render/Edit_Lifecycle.cpp,
-    // Edit_Notify.cpp, Editor_Text.h)
+    // ---- in-place editing, validation and notifications (grid_render/Edit_*)
     // Opens the editor of the current cell (ShowCellEdit: as F2 does).
     void ShowInplaceEdit();
     void ShowCellEdit();
@@ -1335,12 +1214,10 @@ public:
     // A click on the cell through the class library's mouse handling only
     // (opens its editor).
     void SimulateCellClick(int ACol, int ARow);
-    // The editor controls placed over a cell for the kinds other than text
-    // (the editor-control module answers them).
+    // The editor controls placed over a cell for the kinds other than text.
     virtual void OpenEditorControl(int ACol, int ARow);
     virtual void CloseEditorControl(int ACol, int ARow);
-    // ---- editor controls on a cell (grid_render/Editor_Controls.h,
-    // Edit_EditorControls.cpp)
+    // ---- editor controls on a cell (grid_render/Editor_*)
     // The editor controls, made on first use on the grid's window.
     TGridEditorSet& Editors();
     // Writes an editor's value: through SetEditText (OnSetEditText), then
@@ -1354,77 +1231,36 @@ public:
     void SetEditText(int ACol, int ARow, const std::string& Value) override;
     std::string GetEditMask(int ACol, int ARow) override;
     int GetEditLimit() override;
-    // The registered message "GridEditDone".
-    static unsigned GridEditDoneMessage();
     // An editor, text or control, is open.
     bool EditMode() const;
-    void SetEditMode(bool v);
-    // Validation state.
-    bool Editing() const;
-    void SetEditing(bool v);
-    bool LastValidation() const;
     // The grid's own modified flag (kept across a refused validation).
     bool Modified() const;
     void SetModified(bool v);
-    int OldCol() const;
-    int OldRow() const;
-    // The balloon of a refused value: the host shows it (over the editor
-    // control EditCtrl when one is in use, else over the text editor).
+    // The balloon of a refused value, shown by the host.
     virtual void ShowInvalidEntryBalloon();
-    // Notifications (grid_render/Edit_Notify.cpp).
-    // The balloon tooltip's text for the cell under a client point: the
-    // cell's plain text (at most 2048 characters: 2045 and "..."), Title,
-    // Icon, after IsBalloon and OnCellBalloon; the text the tooltip gets is
-    // kept within BalloonTextMax characters whatever a handler returns, the
-    // title within 100. False while balloons are off.
+    // The balloon tooltip's Title, Text and Icon for the cell under a client
+    // point (Text within BalloonTextMax). False while balloons are off.
     static constexpr int BalloonTextMax = 4096;
     bool BalloonTipText(int X, int Y, std::string& Title, std::string& Text, int& Icon);
-    // Balloons on; the cell (displayed) whose text the tooltip got last.
-    bool BalloonEnabled() const;
-    void SetBalloonEnabled(bool v);
-    TPoint LastBalloonPos() const;
-    // The focus helper around the cell being edited: the frame's window
-    // rectangle for a cell rectangle (client coordinates), and its state.
-    static TRect FocusWindowRect(const TRect& CellRect);
-    bool FocusWindowShowing() const;
-    // The grid whose focus helper shows (nullptr: none).
-    static TExStringGrid* HookedGrid;
     // The text editor's caret moved (text, client position, index).
     virtual void CaretPositionHook(const std::string& /*Text*/, TPoint /*Pos*/, int /*Index*/) {}
     virtual void FormulaTextHook(bool /*IsFormula*/) {}
     // ---- end of in-place editing
 
-    // ---- mouse: press, movement, release, double click, right button and
-    // cell hints (grid_render/Mouse_Press.cpp, Mouse_Move.cpp,
-    // Mouse_Release.cpp, Mouse_Hints.cpp)
-    // What the pointer lies on, as the last movement found it (the next
-    // press and the cursor follow it).
-    enum TMouseSelectMode : std::uint8_t { msNormal, msColumn, msRow, msAll, msURL, msResize };
-    TMouseSelectMode MouseSelectMode() const;
-    // The cell hint for the pointer at HintInfo.CursorPos (client
-    // coordinates): comment, anchor title, whole or too large cell text,
-    // then OnGridHint; HintInfo's place, width, colour and window class.
+    // ---- mouse and cell hints (grid_render/Mouse_*)
+    // The cell hint and HintInfo for the pointer at HintInfo.CursorPos
+    // (client coordinates).
     void BuildCellHint(std::string& HintStr, THintInfo& HintInfo);
     // Called with the block a select-all press is about to select (the
     // grid itself does nothing with it).
     virtual void SelectAllNotification(TGridRect& /*Rect*/) {}
     // Every press while the cell selector mode is on (nothing here).
     virtual void CellSelectorClick(int /*ACol*/, int /*ARow*/) {}
-    bool CellSelectorMode() const;
-    void SetCellSelectorMode(bool Value);
-    // The sizing hint ("cw=<b>74</b>") while a column or row is sized with
-    // HintShowSizing (nullptr before the first).
-    THTMLHintWindow* SizingHintWindow() const;
-    bool SizingHintShown() const;
-    // The fixed column border under the pointer that a press sizes
-    // (MouseActions.SizeFixedCol).
-    bool OnFixedColBorder() const;
     // Milliseconds the last sort by a header click took.
     std::uint64_t SortTime = 0;
 
 protected:
-    // The window's mouse messages (the class library's handlers first run
-    // from inside these, as each step says).
+    // The window's mouse messages.
     void WMLButtonDown(TWMMouse& Message) override;
     void WMLButtonUp(TWMMouse& Message) override;
     void WMLButtonDblClk(TWMMouse& Message) override;
@@ -1433,9 +1269,7 @@ protected:
     void CMHintShow(THintInfo& Info, std::string& HintStr) override { BuildCellHint(HintStr, Info); }
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void CMMouseLeave() override;
-    // The grid's character step: Escape restores an edited cell, Enter
-    // advances (see AdvanceCell), typing searches incrementally while the
-    // grid is sorted and not editing; then the class library's step.
+    // The grid's character step (Escape, Enter, incremental search).
     void KeyPress(TKeyChar& Key) override;
     // Editing (grid_render/Edit_Lifecycle.cpp).
     bool CanEditShow() override;
@@ -1459,38 +1293,26 @@ protected:
     // Scroll bars (grid_render/Scroll_Bars.cpp).
     void ThumbTracked(bool Vertical, int Pos) override;
     void ThumbReleased(bool Vertical) override;
-    // Proportional thumbs: the pages of the bars follow the pixel extent of
-    // the rows and columns.
+    // Proportional thumbs.
     void AdjustScrollInfo(TGridScrollInfo& Horz, TGridScrollInfo& Vert) override;
-    // The dynamic press and release (grid_render/Mouse_Press.cpp,
-    // Mouse_Release.cpp); a press on a sizing edge asks OnColumnSize
-    // (OnRowSize) and notes the size at the press.
+    // The dynamic press and release.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Loaded() override;
-    // Keeps the largest counts the grid had (its destruction frees the cell
-    // properties up to them).
+    // Keeps the largest counts the grid had.
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void CreateWnd() override;
     // A grid placed on a form follows that form's size.
     void ParentChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // A column moved (displayed indexes): its cells at the real index, the
-    // hidden rows' saved cells, hidden flags, the recorded order entry and
-    // the placed controls go along; then OnColumnMoved (real indexes while
-    // columns are hidden), the sort column and sort index list, the current
-    // column, the footer and the linked grid follow.
+    // A column moved (displayed indexes); everything of it goes along.
     void ColumnMoved(int FromIndex, int ToIndex) override;
-    // A row moved: its cells (the platform moved its height), then
-    // OnRowMoved and the linked grid's repeat; a row dragged onto a footer
-    // kept in view goes back.
+    // A row moved: its cells go along, then OnRowMoved.
     void RowMoved(int FromIndex, int ToIndex) override;
-    // Keys, mouse and selection changes move the current cell here: a new
-    // row or column goes through the setters' steps.
+    // The current cell moved by keys, mouse or selection.
     void SelectionMoved(const TGridRect& OldSel) override;
     void Resize() override;
-    // The cells, the editing frame, the background outside the cells, the
-    // sizing lines and the look border, then OnPainted.
+    // Paints the grid, then OnPainted.
     void Paint() override;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
@@ -1511,11 +1333,3 @@ private:
     std::unique_ptr<TGridModel> FModel;
     std::unique_ptr<TExStringGridPrivate> FParts;
 };
-
-// The grid's answer whether a cell is edited as a password (False unless the
-// grid or its event says so).
-bool GridIsPasswordCell(TExStringGrid* Grid, int ACol, int ARow);
-
-// The form a control is on: the control itself when it is a form, else the
-// nearest form up its parents; nullptr when there is none.
-TForm* FindParentForm(TControl* AControl);

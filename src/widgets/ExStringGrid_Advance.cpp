@@ -32,6 +32,9 @@ int TGridInputPart::VisibleFixedRightCols() const
         if (d >= 0 && !G.IsHiddenColumn(G.Model().RealCol(d))) ++n;
     return n;
 }
+// Whether the cell may be edited now: the grid edits, the cell (the base cell
+// of a merged area) is not read-only, the can-edit questions agree and it is
+// not fixed.
 
 bool TExStringGrid::IsEditable(int ACol, int ARow)
 {
@@ -45,6 +48,14 @@ bool TExStringGrid::IsEditable(int ACol, int ARow)
 }
 
 // --- AdvanceCell ------------------------------------------------------------------------------
+// Moves the current cell along Navigation.AdvanceDirection: to the next cell
+// (Forward) or the previous one, wrapping at the grid's edges, appending a row
+// (or a column) at the end with AdvanceInsert, skipping cells that may not be
+// edited (AdvanceSkipReadOnlyCells) and asking OnAutoAdvance and
+// OnCellChanging. AutoEdit lets the editor open at the new cell (with
+// AdvanceAutoEdit), DoEdit asks for it at all; Retry is the step past a cell
+// that may not be edited. Once every cell was tried without finding one that
+// may be edited, the move ends where it started.
 
 void TExStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, bool Forward, bool Retry,
                                 bool DoEdit)
@@ -198,6 +209,7 @@ void TExStringGrid::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, b
 }
 
 // --- KeyPress -----------------------------------------------------------------------------------
+// The cell texts are compared upper-case, with their HTML tags stripped.
 
 int TExStringGrid::Search(const std::string& AText)
 {
@@ -224,6 +236,9 @@ int TExStringGrid::Search(const std::string& AText)
     }
     return -1;
 }
+// Escape restores an edited cell, Enter advances (see AdvanceCell), typing
+// searches incrementally while the grid is sorted and not editing; then the
+// class library's step.
 
 void TExStringGrid::KeyPress(TKeyChar& Key)
 {

@@ -21,6 +21,8 @@ void TExStringGrid::SetCursor(TCursor c)
     FParts->FOldCursor = c;
     if (Host()) Host()->SetCursor(c);
 }
+// The largest counts the grid had: its destruction frees the cell properties
+// up to them.
 
 void TExStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
@@ -489,6 +491,9 @@ private:
 };
 
 } // namespace
+// Every move of the current row (these setters, keys, mouse, GotoCell) fires
+// OnRowChanged when the row is new, syncs the disjoint row selection and moves
+// a linked grid's row; a column move moves a linked grid's column.
 
 void TExStringGrid::SetRowEx(int ARow)
 {
@@ -540,6 +545,8 @@ void TExStringGridPrivate::CurrentColSet()
             other->SetCol(c);
         }
 }
+// Keys, mouse and selection changes move the current cell here: a new row
+// or column goes through the setters' steps.
 
 void TExStringGrid::SelectionMoved(const TGridRect& OldSel)
 {
@@ -674,6 +681,7 @@ void TExStringGrid::UpdateColumnSize(int ACol, int& AWidth)
 {
     if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
 }
+// The position belongs to the window and is not kept here.
 
 void TExStringGrid::SetIntegralHeight(bool Value)
 {
@@ -751,6 +759,7 @@ TObject* TExStringGrid::ComboObject(int idx) const
     if (idx < 0 || idx >= static_cast<int>(FParts->Edit.FComboObjects.size())) RaiseListIndexError(idx);
     return FParts->Edit.FComboObjects[static_cast<std::size_t>(idx)];
 }
+// The items are those the editor-property events left.
 
 int TExStringGrid::ComboIndex(int ACol, int ARow)
 {
@@ -790,6 +799,7 @@ namespace {
 // The class library's hint window class is one for the whole program.
 bool g_htmlHintWindows = false;
 } // namespace
+// For every window, as the class library's hint window class is global.
 
 void TExStringGrid::SetUseHTMLHints(bool Value)
 {
@@ -797,7 +807,7 @@ void TExStringGrid::SetUseHTMLHints(bool Value)
     g_htmlHintWindows = Value;
 }
 
-bool TExStringGrid::HTMLHintWindowsInUse() { return g_htmlHintWindows; }
+bool HTMLHintWindowsInUse() { return g_htmlHintWindows; }
 
 void TExStringGrid::SetNUVGradientFrom(TColor Value)
 {

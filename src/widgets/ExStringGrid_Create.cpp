@@ -256,11 +256,6 @@ void TExStringGridPrivate::NoteCounts()
     G.FParts->FMaxColCount = std::max(G.FParts->FMaxColCount, G.ColCount());
 }
 
-bool TExStringGrid::ColumnVisible(int c) const
-{
-    return !FModel->FHiddenCols.IsHidden(c);
-}
-
 // --- window creation ------------------------------------------------------------------------
 
 void TExStringGrid::CreateWnd()
@@ -371,6 +366,7 @@ void TExStringGrid::Invalidate()
 }
 
 // --- following the owning form ---------------------------------------------------------
+// The form's resizing also stretches the stretch column again.
 
 void TExStringGrid::SetOwnerForm(IGridOwnerForm* AForm)
 {

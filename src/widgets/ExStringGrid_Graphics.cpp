@@ -49,6 +49,7 @@ TCellType TExStringGrid::GetCellType(int ACol, int ARow)
     const TCellGraphic* g = SlotGraphic(FindCellProperties(ACol, ARow));
     return g ? g->CellType : ctEmpty;
 }
+// Frees the graphic the cell had, unless it is a shared check box.
 
 TCellGraphic* TExStringGrid::CreateCellGraphic(int ACol, int ARow)
 {
@@ -81,6 +82,7 @@ TCellGraphic* TExStringGrid::CreateCellGraphic(int ACol, int ARow)
     if (GetGraphicObjectEx(ACol, ARow) != g.get()) throw EExGridError("Invalid cell");
     return g.release();
 }
+// The slot is emptied and the graphic freed unless shared.
 
 bool TExStringGrid::RemoveCellGraphic(int ACol, int ARow)
 {

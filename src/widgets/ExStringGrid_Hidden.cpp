@@ -40,7 +40,7 @@ public:
     int RowCount() const override { return grid.RowCount(); }
     // A row's cells reach as far as the row moves do (columns the grid had
     // before, cells written beyond the columns).
-    int RowWidth() const { return std::max(grid.AllColCount(), grid.MaxColCountReached()); }
+    int RowWidth() const { return std::max(grid.AllColCount(), grid.Parts().FMaxColCount); }
     std::vector<std::string> RowCells(int d) const override
     {
         std::vector<std::string> cells(static_cast<std::size_t>(RowWidth()));

@@ -75,6 +75,8 @@ int TExStringGrid::MaxLinesInRow(int ARow) const
 }
 
 // --- columns -------------------------------------------------------------------------------
+// The sizing steps of AutoSizeCol and AutoSizeRow (with AutoSizeRowHeight
+// and SizeRowToLines); also used by the editors while text is typed.
 
 void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
 {
@@ -114,6 +116,7 @@ void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
     UpdateAutoColumnSize(ACol, w);
     SetColWidths(ACol, ClampToLimits(w, MinColWidth, MaxColWidth));
 }
+// A column's texts and graphics are read at the real column.
 
 void TExStringGrid::AutoSizeCol(int ACol, int Padding)
 {
@@ -340,6 +343,12 @@ bool TExStringGridPrivate::CalcRowCounts(int ACol, int r, bool Real)
     const bool plain = (!G.IsNodeRow(d) && !G.IsSummary(d)) || G.IsHiddenRow(r) || G.FModel->FGroupColumn == -1;
     return plain && !G.IsMergedNonBaseCell(ACol, d);
 }
+// A cell's number is its float read: an empty cell counts 0, a text that is
+// not a number is skipped (and still counts in the divisor of the averages),
+// except that Min and Max start from the first cell's number, whose read may
+// raise. Sum, Min and Max leave out group header and summary rows and cells
+// covered by a merged area; a ToRow beyond the displayed rows takes the range
+// as real rows.
 
 double TExStringGrid::ColumnSum(int ACol, int FromRow, int ToRow)
 {

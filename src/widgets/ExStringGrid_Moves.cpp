@@ -29,7 +29,7 @@ void TExStringGridPrivate::RenumberCellProperties(int ACol1, int ARow1, int ACol
 void TExStringGridPrivate::ExchangeRows(int ARow1, int ARow2)
 {
     G.ExchangeRowCells(ARow1, ARow2);
-    const int lastCol = std::max(G.AllColCount(), G.MaxColCountReached()) - 1;
+    const int lastCol = std::max(G.AllColCount(), G.Parts().FMaxColCount) - 1;
     RenumberCellProperties(0, ARow1, lastCol, ARow1);
     RenumberCellProperties(0, ARow2, lastCol, ARow2);
     G.InvalidateRow(ARow1);
@@ -90,6 +90,7 @@ private:
 };
 
 } // namespace
+// The column order is recorded first when none is recorded.
 
 void TExStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
@@ -103,6 +104,10 @@ void TExStringGrid::MoveColumn(int FromIndex, int ToIndex)
         UndoTableMove(
             FromIndex, ToIndex, [this](int i) { return ColWidths(i); }, [this](int i, int w) { SetColWidths(i, w); });
 }
+// Its cells at the real index, the hidden rows' saved cells, hidden flags,
+// the recorded order entry and the placed controls go along; then
+// OnColumnMoved (real indexes while columns are hidden), the sort column and
+// sort index list, the current column, the footer and the linked grid follow.
 
 void TExStringGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
@@ -189,10 +194,12 @@ void TExStringGrid::MoveRow(int FromIndex, int ToIndex)
         TControlItem* ci = FParts->FControlList.Control(i);
         ci->FY = IndexAfterMove(ci->FY, FromIndex, ToIndex);
     }
-    FParts->RenumberCellProperties(0, std::min(FromIndex, ToIndex), std::max(AllColCount(), MaxColCountReached()) - 1,
+    FParts->RenumberCellProperties(0, std::min(FromIndex, ToIndex), std::max(AllColCount(), FParts->FMaxColCount) - 1,
                            std::max(FromIndex, ToIndex));
     CellControlsUpdate(false);
 }
+// Its cells (the platform moved its height), then OnRowMoved and the linked
+// grid's repeat; a row dragged onto a footer kept in view goes back.
 
 void TExStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
@@ -334,10 +341,10 @@ void TExStringGrid::SortSwapRows(int ARow1, int ARow2)
             SetRowModified(ARow2, m1);
         }
     }
-    if (SortRow == ARow1)
-        SortRow = ARow2;
-    else if (SortRow == ARow2)
-        SortRow = ARow1;
+    if (FModel->SortRow == ARow1)
+        FModel->SortRow = ARow2;
+    else if (FModel->SortRow == ARow2)
+        FModel->SortRow = ARow1;
 }
 
 // --- numbering -------------------------------------------------------------------------------
@@ -418,6 +425,8 @@ bool TExStringGrid::IsSelected(int ACol, int ARow) const
     const TGridRect s = Selection();
     return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
 }
+// UnHideSelection goes back to the first normal cell when the old top-left
+// cell no longer exists.
 
 void TExStringGrid::HideSelection()
 {

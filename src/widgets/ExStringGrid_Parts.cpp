@@ -20,9 +20,6 @@ TExStringGridPrivate::~TExStringGridPrivate() = default;
 
 // --- the public face's accessors ---------------------------------------------------------
 
-bool TExStringGrid::IsLoaded() const
-{ return FParts->FLoaded; }
-
 TCursor TExStringGrid::Cursor() const
 { return FParts->FCursor; }
 
@@ -134,23 +131,8 @@ TBackGround* TExStringGrid::BackGround() const
 TFloatingFooter* TExStringGrid::FloatingFooter() const
 { return FParts->FFloatingFooter; }
 
-THeaderDragButton* TExStringGrid::MoveButton() const
-{ return FParts->Input.FMoveButton.get(); }
-
 TCustomImageList* TExStringGrid::GridImages() const
 { return FParts->FGridImages; }
-
-bool TExStringGrid::WheelPanning() const
-{ return FParts->Input.FWheelPan; }
-
-TPoint TExStringGrid::WheelPanPos() const
-{ return FParts->Input.FWheelPanPos; }
-
-TCursor TExStringGrid::WheelPanCursor() const
-{ return FParts->Input.FWheelPanCursor; }
-
-THTMLHintWindow* TExStringGrid::ScrollHintWindow() const
-{ return FParts->Input.FScrollHintWnd.get(); }
 
 TGridLook TExStringGrid::Look() const
 { return FParts->FLook; }
@@ -176,27 +158,6 @@ int TExStringGrid::SelectionColorMixerFactor() const
 TGridProgressAppearance* TExStringGrid::ProgressAppearance() const
 { return FParts->FProgressAppearance; }
 
-bool TExStringGrid::IsWinXP() const
-{ return FParts->FIsWinXP; }
-
-int TExStringGrid::WheelScrollLinesOfGrid() const
-{ return FParts->FWheelScrollLines; }
-
-bool TExStringGrid::EditingSuspended() const
-{ return FParts->FEditDisable; }
-
-void TExStringGrid::SetEditingSuspended(bool v)
-{ FParts->FEditDisable = v; }
-
-int TExStringGrid::FixedRowsMin() const
-{ return FParts->FFixedRowsMin; }
-
-int TExStringGrid::MaxRowCountReached() const
-{ return FParts->FMaxRowCount; }
-
-int TExStringGrid::MaxColCountReached() const
-{ return FParts->FMaxColCount; }
-
 bool TExStringGrid::FilterActive() const
 { return FParts->FFilterActive; }
 
@@ -218,23 +179,14 @@ TBitmap& TExStringGrid::RowIndicator()
 unsigned TGridPaintPart::VerticalTextFlag() const
 { return FVerticalTextFlag; }
 
-TCellGraphic& TExStringGrid::RowCheckBoxGraphic()
-{ return *FParts->FRowCheckBox; }
-
 TDragScrollOptions& TExStringGrid::DragScrollOptions()
 { return *FParts->FDragScrollOptions; }
 
 void TExStringGrid::SetDragScrollOptions(const TDragScrollOptions& Value)
 { FParts->FDragScrollOptions->Assign(&Value); }
 
-TTimer* TExStringGrid::DragScrollTimer() const
-{ return FParts->FDragScrollTimer.get(); }
-
 int TExStringGrid::FixedRowHeight() const
 { return FParts->FFixedRowHeight; }
-
-int TExStringGrid::CellControlCount() const
-{ return FParts->FCellControlCount; }
 
 void TExStringGrid::RegisterSelListener(ITExStringGridSelect* AListener)
 { FParts->FSelListener = AListener; }
@@ -253,18 +205,6 @@ int TExStringGrid::GetComboCount() const
 
 const TStringList& TExStringGrid::ComboItems() const
 { return FParts->Edit.FComboItems; }
-
-const TIntList& TExStringGrid::OrigColSizes() const
-{ return FParts->FOrigColSizes; }
-
-int TExStringGrid::OrigGridWidth() const
-{ return FParts->FOrigGridWidth; }
-
-int TExStringGrid::SizingColumn() const
-{ return FParts->Input.FClickCol; }
-
-int TExStringGrid::SizingRow() const
-{ return FParts->Input.FClickRow; }
 
 TEditorType TExStringGrid::CurrentEditor() const
 { return FParts->FCurrentEditor; }
@@ -296,29 +236,11 @@ IGridImagePicker* TExStringGrid::ImagePickerDropDown() const
 void TExStringGrid::SetImagePickerDropDown(IGridImagePicker* Value)
 { FParts->FImagePicker = Value; }
 
-bool TExStringGrid::SelectionHidden() const
-{ return FParts->FSelHidden; }
-
-const std::string& TExStringGrid::IncrementalSearchText() const
-{ return FParts->Input.FSearchText; }
-
 void TExStringGrid::SetGridImages(TCustomImageList* Value)
 { FParts->FGridImages = Value; }
 
-bool TExStringGrid::Editing() const
-{ return FParts->Edit.FEditing; }
-
-void TExStringGrid::SetEditing(bool v)
-{ FParts->Edit.FEditing = v; }
-
-bool TExStringGrid::LastValidation() const
-{ return FParts->Edit.FLastValidation; }
-
 bool TExStringGrid::EditMode() const
 { return FParts->Edit.FEditMode; }
-
-void TExStringGrid::SetEditMode(bool v)
-{ FParts->Edit.FEditMode = v; }
 
 bool TExStringGrid::Modified() const
 { return FParts->Edit.FModified; }
@@ -326,56 +248,8 @@ bool TExStringGrid::Modified() const
 void TExStringGrid::SetModified(bool v)
 { FParts->Edit.FModified = v; }
 
-bool TExStringGrid::BalloonEnabled() const
-{ return FParts->Edit.FBalloonEnabled; }
-
-void TExStringGrid::SetBalloonEnabled(bool v)
-{ FParts->Edit.FBalloonEnabled = v; }
-
-TPoint TExStringGrid::LastBalloonPos() const
-{ return FParts->Edit.FLastBalloonPos; }
-
-bool TExStringGrid::CtrlEditing() const
-{ return FParts->Edit.FCtrlEditing; }
-
 const std::string& TExStringGrid::CtrlID() const
 { return FParts->Edit.FCtrlID; }
 
 const std::string& TExStringGrid::CtrlType() const
 { return FParts->Edit.FCtrlType; }
-
-int TExStringGrid::HoverFixedX() const
-{ return FParts->Input.FHoverFixedX; }
-
-int TExStringGrid::HoverFixedY() const
-{ return FParts->Input.FHoverFixedY; }
-
-void TExStringGrid::SetHoverFixedCell(int ACol, int ARow)
-{
-    FParts->Input.FHoverFixedX = ACol;
-    FParts->Input.FHoverFixedY = ARow;
-}
-
-int TExStringGrid::OldCol() const
-{ return FParts->Edit.FOldCol; }
-
-int TExStringGrid::OldRow() const
-{ return FParts->Edit.FOldRow; }
-
-TExStringGrid::TMouseSelectMode TExStringGrid::MouseSelectMode() const
-{ return FParts->Input.FMouseSelectMode; }
-
-bool TExStringGrid::CellSelectorMode() const
-{ return FParts->Input.FCellSelectorMode; }
-
-void TExStringGrid::SetCellSelectorMode(bool Value)
-{ FParts->Input.FCellSelectorMode = Value; }
-
-THTMLHintWindow* TExStringGrid::SizingHintWindow() const
-{ return FParts->Input.FScrollHintWnd.get(); }
-
-bool TExStringGrid::SizingHintShown() const
-{ return FParts->Input.FScrollHintShow; }
-
-bool TExStringGrid::OnFixedColBorder() const
-{ return FParts->Input.FSizeFixed; }

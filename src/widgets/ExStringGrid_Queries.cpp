@@ -72,11 +72,11 @@ int TExStringGrid::NodeCount() const { return FModel->FNodeCount; }
 int TExStringGrid::FilterLevel() const { return FModel->FHiddenRows.FilterLevel(); }
 void TExStringGrid::SetFilterLevel(int Value) { FModel->FHiddenRows.SetFilterLevel(Value); }
 int TExStringGrid::ModifiedRowCount() const { return FModel->FRowFlags.ModifiedCount(); }
+// Each change of the list splits every column's merged cells and merges the
+// listed ones again (only the first on equal text alone).
 TIntList& TExStringGrid::MergedColumns() { return FModel->FMergedColumns; }
 TIntList& TExStringGrid::IgnoreColumns() { return FModel->FIgnoredColumns; }
 bool TExStringGrid::IsIgnoredColumn(int ACol) const { return FModel->FIgnoredColumns.HasValue(ACol); }
-int TExStringGrid::SortSwapCount() const { return FModel->Swaps; }
-TIntList& TExStringGrid::SortRowXRef() { return FModel->FSortRowXRef; }
 int TExStringGrid::GroupColumn() const { return FModel->FGroupColumn; }
 
 // --- simple relays ---------------------------------------------------------------------------

@@ -47,7 +47,7 @@ void TExStringGrid::AllCellsChanged()
 
 void TExStringGridPrivate::MoveRowData(int From, int To, bool Height)
 {
-    const int cols = std::max(G.AllColCount(), G.MaxColCountReached());
+    const int cols = std::max(G.AllColCount(), G.Parts().FMaxColCount);
     for (int c = 0; c < cols; ++c) {
         G.SetGridCell(c, To, G.GetGridCell(c, From));
         G.SetGridObject(c, To, G.GetGridObject(c, From));
@@ -57,7 +57,7 @@ void TExStringGridPrivate::MoveRowData(int From, int To, bool Height)
 
 void TExStringGridPrivate::EmptyRowData(int ARow)
 {
-    const int cols = std::max(G.AllColCount(), G.MaxColCountReached());
+    const int cols = std::max(G.AllColCount(), G.Parts().FMaxColCount);
     for (int c = 0; c < cols; ++c) {
         if (!G.GetGridCell(c, ARow).empty()) G.SetGridCell(c, ARow, "");
         if (G.GetGridObject(c, ARow)) G.SetGridObject(c, ARow, nullptr);
@@ -161,7 +161,7 @@ void TExStringGrid::RemoveRows(int RowIndex, int RCount)
         if (y >= realFirst && y < realEnd) FParts->FControlList.RemoveControl(i);
     }
     FParts->MoveCellControls(realEnd, -RCount);
-    const int cols = std::max(AllColCount(), MaxColCountReached());
+    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
     FreeCellProperties(0, RowIndex, cols - 1, RowIndex + RCount - 1);
 
     const int lastWidth = ColWidths(ColCount() - 1);
@@ -209,7 +209,7 @@ void TExStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     RCount = std::min(RCount, RowCount() - RowIndex);
     // The removed rows' property objects go with them (the moved rows take
     // over the slots, so nothing else would free them).
-    const int cols = std::max(AllColCount(), MaxColCountReached());
+    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
     FreeCellProperties(0, RowIndex, cols - 1, RowIndex + RCount - 1);
     const int lastWidth = ColWidths(ColCount() - 1);
     const int oldRow = Row();
@@ -270,7 +270,7 @@ void TExStringGrid::RemoveRowsDisplayed(int ARow, int ACount)
 {
     if (ARow < 0 || ARow >= RowCount() || ACount <= 0) return;
     ACount = std::min(ACount, RowCount() - ARow);
-    const int cols = std::max(AllColCount(), MaxColCountReached());
+    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
     FreeCellProperties(0, ARow, cols - 1, ARow + ACount - 1);
     FParts->DeleteRowsCore(ARow, ACount, true);
 }
@@ -435,7 +435,7 @@ void TExStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
     if (ACol1 > ACol2) std::swap(ACol1, ACol2);
     if (ARow1 > ARow2) std::swap(ARow1, ARow2);
-    const int lastCol = SaveHiddenCells ? ColCount() - 1 : std::max(AllColCount(), MaxColCountReached()) - 1;
+    const int lastCol = SaveHiddenCells ? ColCount() - 1 : std::max(AllColCount(), FParts->FMaxColCount) - 1;
     const int c1 = std::max(ACol1, 0), c2 = std::min(ACol2, lastCol);
     const int r1 = std::max(ARow1, 0), r2 = std::min(ARow2, RowCount() - 1);
     for (int r = r1; r <= r2; ++r)

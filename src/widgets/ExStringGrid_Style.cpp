@@ -144,25 +144,25 @@ void TExStringGrid::SetSelectionColorMixerFactor(int v)
     Invalidate();
 }
 
-TColor TExStringGrid::NUVGradient(TNUVGradient Which) const
+TColor TExStringGridPrivate::NUVGradient(TNUVGradient Which) const
 {
     switch (Which) {
-    case TNUVGradient::From: return FParts->FNUVGradientFrom;
-    case TNUVGradient::To: return FParts->FNUVGradientTo;
-    case TNUVGradient::MirrorFrom: return FParts->FNUVGradientMirrorFrom;
-    case TNUVGradient::MirrorTo: return FParts->FNUVGradientMirrorTo;
-    default: return FParts->FNUVGradientStates[size_t(Which) - size_t(TNUVGradient::HoverFrom)];
+    case TNUVGradient::From: return FNUVGradientFrom;
+    case TNUVGradient::To: return FNUVGradientTo;
+    case TNUVGradient::MirrorFrom: return FNUVGradientMirrorFrom;
+    case TNUVGradient::MirrorTo: return FNUVGradientMirrorTo;
+    default: return FNUVGradientStates[size_t(Which) - size_t(TNUVGradient::HoverFrom)];
     }
 }
 
-void TExStringGrid::SetNUVGradient(TNUVGradient Which, TColor Value)
+void TExStringGridPrivate::SetNUVGradient(TNUVGradient Which, TColor Value)
 {
     switch (Which) {
-    case TNUVGradient::From: FParts->FNUVGradientFrom = Value; break;
-    case TNUVGradient::To: FParts->FNUVGradientTo = Value; break;
-    case TNUVGradient::MirrorFrom: FParts->FNUVGradientMirrorFrom = Value; break;
-    case TNUVGradient::MirrorTo: FParts->FNUVGradientMirrorTo = Value; break;
-    default: FParts->FNUVGradientStates[size_t(Which) - size_t(TNUVGradient::HoverFrom)] = Value; break;
+    case TNUVGradient::From: FNUVGradientFrom = Value; break;
+    case TNUVGradient::To: FNUVGradientTo = Value; break;
+    case TNUVGradient::MirrorFrom: FNUVGradientMirrorFrom = Value; break;
+    case TNUVGradient::MirrorTo: FNUVGradientMirrorTo = Value; break;
+    default: FNUVGradientStates[size_t(Which) - size_t(TNUVGradient::HoverFrom)] = Value; break;
     }
 }
 

@@ -134,7 +134,7 @@ void TControlLook::SetRadioOffGlyph(const TBitmap& v)
     void TControlLook::SetFixedGradient##Name(TColor v)                                                             \
     {                                                                                                               \
         FFixedGradient##Name = v;                                                                                   \
-        if (FGrid && ((Always) || v != clNone)) FGrid->SetNUVGradient(TNUVGradient::GridField, v);     \
+        if (FGrid && ((Always) || v != clNone)) FGrid->Parts().SetNUVGradient(TNUVGradient::GridField, v);     \
     }
 
 ZEL_FIXED_GRADIENT(From, From, false)

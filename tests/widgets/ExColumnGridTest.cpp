@@ -1,4 +1,5 @@
 #include "widgets/ExColumnGrid.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "support/FormatGuard.h"
 

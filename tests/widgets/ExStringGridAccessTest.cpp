@@ -1,4 +1,5 @@
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "support/FormatGuard.h"
 #include "support/RecordingGridHost.h"
@@ -239,20 +240,20 @@ TEST(ExStringGridAccess, CellControlsAreRegisteredAndReleased)
     Knob a, b;
     g.SetCellControls(1, 2, &a);
     EXPECT_EQ(g.CellControls(1, 2), &a);
-    EXPECT_EQ(g.CellControlCount(), 1);
+    EXPECT_EQ(g.Parts().FCellControlCount, 1);
     EXPECT_EQ(g.ControlList().Count(), 1);
 
     g.SetCellControls(1, 2, &b);
-    EXPECT_EQ(g.CellControlCount(), 1) << "replacing counts once";
+    EXPECT_EQ(g.Parts().FCellControlCount, 1) << "replacing counts once";
     EXPECT_EQ(g.ControlList().Count(), 1);
     EXPECT_EQ(g.ControlList().Control(0)->FObject, &b);
 
     g.SetCellControls(1, 2, nullptr);
     EXPECT_EQ(g.CellControls(1, 2), nullptr);
-    EXPECT_EQ(g.CellControlCount(), 0);
+    EXPECT_EQ(g.Parts().FCellControlCount, 0);
     EXPECT_EQ(g.ControlList().Count(), 0);
     g.SetCellControls(1, 2, nullptr);
-    EXPECT_EQ(g.CellControlCount(), 0) << "never below 0";
+    EXPECT_EQ(g.Parts().FCellControlCount, 0) << "never below 0";
 }
 
 TEST(ExStringGridAccess, LinesInCell)
@@ -514,12 +515,12 @@ TEST(ExStringGridAccess, OriginalColumnSizes)
     g.SetColWidths(1, 120);
     g.SetSize(380, 200);
     g.InitOrigColSizes();
-    ASSERT_EQ(g.OrigColSizes().Count(), 3);
-    EXPECT_EQ(g.OrigColSizes().Items(1), 120);
-    EXPECT_EQ(g.OrigGridWidth(), 380);
+    ASSERT_EQ(g.Parts().FOrigColSizes.Count(), 3);
+    EXPECT_EQ(g.Parts().FOrigColSizes.Items(1), 120);
+    EXPECT_EQ(g.Parts().FOrigGridWidth, 380);
     g.SetColCount(2);
     g.InitOrigColSizes(); // taken afresh, not appended
-    EXPECT_EQ(g.OrigColSizes().Count(), 2);
+    EXPECT_EQ(g.Parts().FOrigColSizes.Count(), 2);
 }
 
 // --- user sizing --------------------------------------------------------------------------
@@ -563,7 +564,7 @@ TEST(ExStringGridAccess, UserSizedColumnScalesTheOthersWithAllColumnSize)
     EXPECT_EQ(g.ColWidths(3), 45);
     EXPECT_EQ(g.ColWidths(0), 30);
     EXPECT_EQ(ended, std::vector<int>{2});
-    EXPECT_EQ(g.SizingColumn(), -1);
+    EXPECT_EQ(g.Parts().Input.FClickCol, -1);
 
     // Widths set from code afterwards are no user sizing.
     g.SetColWidths(1, 10);
@@ -621,7 +622,7 @@ TEST(ExStringGridAccess, UserSizedRowScalesTheOthersWithAllRowSize)
     EXPECT_EQ(g.RowHeights(3), 33);
     EXPECT_EQ(g.RowHeights(0), 22); // fixed
     EXPECT_EQ(ended, 2);
-    EXPECT_EQ(g.SizingRow(), -1);
+    EXPECT_EQ(g.Parts().Input.FClickRow, -1);
 }
 
 // --- combo items and password cells -----------------------------------------------------

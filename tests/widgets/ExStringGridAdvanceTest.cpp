@@ -3,6 +3,7 @@
 // the grid's character step with incremental search; the search footer.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_render/Parts.h"
 
 #include <gtest/gtest.h>
 
@@ -240,7 +241,7 @@ TEST(GridAdvance, TypingSearchesTheSortedColumnIncrementally)
         SCOPED_TRACE(s.text);
         TKeyChar key = s.key;
         g.HandleKeyPress(key);
-        EXPECT_EQ(g.IncrementalSearchText(), s.text);
+        EXPECT_EQ(g.Parts().Input.FSearchText, s.text);
         EXPECT_EQ(g.Row(), s.row);
     }
     // Without AutoGotoIncremental each key is a search of its own.
@@ -248,7 +249,7 @@ TEST(GridAdvance, TypingSearchesTheSortedColumnIncrementally)
     TKeyChar key = u'z';
     g.HandleKeyPress(key);
     EXPECT_EQ(g.Row(), 1);
-    EXPECT_EQ(g.IncrementalSearchText(), "z");
+    EXPECT_EQ(g.Parts().Input.FSearchText, "z");
     // The sort column is searched once the grid shows its sort.
     g.SetCells(2, 3, "zz");
     g.SortSettings().SetShow(true);

@@ -1,5 +1,6 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridUtil.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/GridView.h"
@@ -225,15 +226,15 @@ TEST(ExStringGridMoves, SortSwapCountsAndFollowsTheSortRowAndCrossReference)
 {
     TExStringGrid g;
     FillRows(g, {"A", "B", "C"});
-    for (int i = 0; i < g.RowCount(); ++i) g.SortRowXRef().Add(i * 10);
-    g.SortRow = 1;
+    for (int i = 0; i < g.RowCount(); ++i) g.Model().FSortRowXRef.Add(i * 10);
+    g.Model().SortRow = 1;
     g.SortSwapRows(1, 3);
     g.SortSwapRows(2, 2);
-    EXPECT_EQ(g.SortSwapCount(), 2);
+    EXPECT_EQ(g.Model().Swaps, 2);
     EXPECT_EQ(Column1(g), "CBA");
-    EXPECT_EQ(g.SortRowXRef().Items(1), 30);
-    EXPECT_EQ(g.SortRowXRef().Items(3), 10);
-    EXPECT_EQ(g.SortRow, 3);
+    EXPECT_EQ(g.Model().FSortRowXRef.Items(1), 30);
+    EXPECT_EQ(g.Model().FSortRowXRef.Items(3), 10);
+    EXPECT_EQ(g.Model().SortRow, 3);
 }
 
 TEST(ExStringGridMoves, AutoNumberCol)
@@ -305,11 +306,11 @@ TEST(ExStringGridMoves, HideAndUnHideSelection)
     TExStringGrid g;
     g.SelectCells(1, 2, 3, 4);
     g.HideSelection();
-    EXPECT_TRUE(g.SelectionHidden());
+    EXPECT_TRUE(g.Parts().FSelHidden);
     EXPECT_FALSE(g.IsSelected(2, 3));
     g.HideSelection(); // hiding twice keeps the first saved selection
     g.UnHideSelection();
-    EXPECT_FALSE(g.SelectionHidden());
+    EXPECT_FALSE(g.Parts().FSelHidden);
     EXPECT_EQ(g.Selection(), (TGridRect{1, 2, 3, 4}));
 
     // Rows removed meanwhile: a block whose top still exists is cut.

@@ -7,6 +7,7 @@
 #include "widgets/ExStringGrid_DragDrop.h"
 #include "widgets/GridControlLook.h"
 #include "widgets/grid_io/FilterSettings.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
@@ -330,9 +331,9 @@ TEST(ExStringGridOperations, LookColoursHintsAndTheFormOfAControl)
 
     TExStringGrid other;
     g.SetUseHTMLHints(true);
-    EXPECT_TRUE(TExStringGrid::HTMLHintWindowsInUse());
+    EXPECT_TRUE(HTMLHintWindowsInUse());
     other.SetUseHTMLHints(false); // one hint window class for the program
-    EXPECT_FALSE(TExStringGrid::HTMLHintWindowsInUse());
+    EXPECT_FALSE(HTMLHintWindowsInUse());
     EXPECT_TRUE(g.UseHTMLHints());
     EXPECT_EQ(g.CurrentEditor(), edNormal);
 
@@ -484,7 +485,7 @@ TEST(ExStringGridOperations, DragNearAnEdgeScrollsOneStepPerTick)
 
     // Off by default: no timer.
     g.DragOver(nullptr, 200, 5, dsDragEnter, accept);
-    EXPECT_EQ(g.DragScrollTimer(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer.get(), nullptr);
 
     g.DragScrollOptions().Active = true;
     std::vector<std::string> asked;
@@ -499,30 +500,30 @@ TEST(ExStringGridOperations, DragNearAnEdgeScrollsOneStepPerTick)
     // Over the middle: nothing. Within the bottom margin: a timer with the
     // initial delay, then steps at the repeat delay.
     g.DragOver(nullptr, 200, 120, dsDragEnter, accept);
-    EXPECT_EQ(g.DragScrollTimer(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer.get(), nullptr);
     g.DragOver(nullptr, 200, 240, dsDragMove, accept);
-    ASSERT_NE(g.DragScrollTimer(), nullptr);
-    EXPECT_EQ(g.DragScrollTimer()->Interval(), 1000);
-    EXPECT_TRUE(g.DragScrollTimer()->Enabled());
-    g.DragScrollTimer()->Fire();
+    ASSERT_NE(g.Parts().FDragScrollTimer.get(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer->Interval(), 1000);
+    EXPECT_TRUE(g.Parts().FDragScrollTimer->Enabled());
+    g.Parts().FDragScrollTimer->Fire();
     EXPECT_EQ(g.TopRow(), 2);
-    EXPECT_EQ(g.DragScrollTimer()->Interval(), 250);
-    g.DragScrollTimer()->Fire();
+    EXPECT_EQ(g.Parts().FDragScrollTimer->Interval(), 250);
+    g.Parts().FDragScrollTimer->Fire();
     EXPECT_EQ(g.TopRow(), 3);
 
     // Up at the top stops at the first scrollable row.
     g.DragOver(nullptr, 200, 10, dsDragMove, accept);
-    for (int i = 0; i < 5; ++i) g.DragScrollTimer()->Fire();
+    for (int i = 0; i < 5; ++i) g.Parts().FDragScrollTimer->Fire();
     EXPECT_EQ(g.TopRow(), 1);
 
     // Bottom right corner: both directions; the handler can forbid a step.
     g.DragOver(nullptr, 395, 245, dsDragMove, accept);
     allow = false;
-    g.DragScrollTimer()->Fire();
+    g.Parts().FDragScrollTimer->Fire();
     EXPECT_EQ(g.TopRow(), 1);
     EXPECT_EQ(g.LeftCol(), 1);
     allow = true;
-    g.DragScrollTimer()->Fire();
+    g.Parts().FDragScrollTimer->Fire();
     EXPECT_EQ(g.TopRow(), 2);
     EXPECT_EQ(g.LeftCol(), 2);
     EXPECT_EQ(asked, (std::vector<std::string>{"1,1 down", "2,1 down", "3,1 up", "2,1 up", "1,1 up", "1,1 up",
@@ -530,24 +531,24 @@ TEST(ExStringGridOperations, DragNearAnEdgeScrollsOneStepPerTick)
 
     // Back to the middle, then to an edge again: the initial delay again.
     g.DragOver(nullptr, 200, 120, dsDragMove, accept);
-    EXPECT_EQ(g.DragScrollTimer(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer.get(), nullptr);
     g.DragOver(nullptr, 5, 120, dsDragMove, accept);
-    ASSERT_NE(g.DragScrollTimer(), nullptr);
-    EXPECT_EQ(g.DragScrollTimer()->Interval(), 1000);
+    ASSERT_NE(g.Parts().FDragScrollTimer.get(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer->Interval(), 1000);
 
     // Switched off while the timer runs: the next tick stops it, the next
     // drag event frees it; leaving frees it as well.
     g.DragScrollOptions().Active = false;
-    g.DragScrollTimer()->Fire();
-    EXPECT_FALSE(g.DragScrollTimer()->Enabled());
+    g.Parts().FDragScrollTimer->Fire();
+    EXPECT_FALSE(g.Parts().FDragScrollTimer->Enabled());
     EXPECT_EQ(g.LeftCol(), 2);
     g.DragOver(nullptr, 5, 120, dsDragMove, accept);
-    EXPECT_EQ(g.DragScrollTimer(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer.get(), nullptr);
     g.DragScrollOptions().Active = true;
     g.DragOver(nullptr, 5, 120, dsDragMove, accept);
-    ASSERT_NE(g.DragScrollTimer(), nullptr);
+    ASSERT_NE(g.Parts().FDragScrollTimer.get(), nullptr);
     g.DragOver(nullptr, 5, 120, dsDragLeave, accept);
-    EXPECT_EQ(g.DragScrollTimer(), nullptr);
+    EXPECT_EQ(g.Parts().FDragScrollTimer.get(), nullptr);
 
     // The settings: defaults and Assign between grids.
     g.DragScrollOptions().Margins().TopMargin = 7;

@@ -1,5 +1,6 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridUtil.h"
+#include "widgets/grid_render/Parts.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(ExStringGrid, DefaultsAfterConstruction)
         {"ShowNullDates", g.ShowNullDates, true},
         {"ZoomFactor", g.ZoomFactor, 0},
         {"NumHiddenColumns", g.NumHiddenColumns(), 0},
-        {"column 512 visible", g.ColumnVisible(512), true},
+        {"column 512 visible", !g.Model().IsHiddenCol(512), true},
         {"NUVGradientFrom", g.NUVGradientFrom(), clWhite},
         {"NUVGradientTo", g.NUVGradientTo(), ColorToRGB(clBtnFace)},
         {"NUVGradientMirrorTo", g.NUVGradientMirrorTo(), clNone},
@@ -176,7 +177,7 @@ TEST(ExStringGrid, CanEditCell)
         TExStringGrid g;
         if (c.props) g.SetReadOnly(2, 3, c.readOnly);
         g.SetOptions(c.editing ? g.Options() + goEditing : g.Options() - goEditing);
-        g.SetEditingSuspended(c.suspended);
+        g.Parts().FEditDisable = c.suspended;
         g.MouseActions().RangeSelectAndEdit = c.rangeSelectAndEdit;
         bool can = true;
         g.CanEditCell(2, 3, can);
@@ -400,7 +401,7 @@ TEST(ExStringGrid, SharedRowCheckBoxIsNeverFreedByACell)
     g.CreateCellGraphic(0, 3)->CellType = ctIcon;
     g.MouseActions().SetHotmailRowSelect(false);
     EXPECT_EQ(g.GetCellType(0, 3), ctIcon);
-    EXPECT_EQ(g.RowCheckBoxGraphic().CellType, ctRowCheckBox);
+    EXPECT_EQ(g.Parts().FRowCheckBox->CellType, ctRowCheckBox);
 }
 
 TEST(ExStringGrid, PropertiesOfRowsCutOffAreFreed)
@@ -414,7 +415,7 @@ TEST(ExStringGrid, PropertiesOfRowsCutOffAreFreed)
     g->CreateCellGraphic(3, 190)->CellType = ctIcon;
     g->SetReadOnly(2, 10, true);
     g->SetRowCount(20);
-    EXPECT_EQ(g->MaxRowCountReached(), 200);
+    EXPECT_EQ(g->Parts().FMaxRowCount, 200);
     EXPECT_TRUE(g->ReadOnly(2, 10));
     g->SetRowCount(200);
     EXPECT_FALSE(g->HasCellProperties(2, 150));
@@ -473,17 +474,17 @@ TEST(ExStringGrid, LoadedTurnsAlwaysShowEditorIntoNavigation)
     g.SetFixedRows(2);
     g.SetOptions(g.Options() + goAlwaysShowEditor);
     g.EndLoading();
-    EXPECT_TRUE(g.IsLoaded());
+    EXPECT_TRUE(g.Parts().FLoaded);
     EXPECT_FALSE(g.Options().Contains(goAlwaysShowEditor));
     EXPECT_TRUE(g.Navigation().AlwaysEdit);
-    EXPECT_EQ(g.FixedRowsMin(), 2);
+    EXPECT_EQ(g.Parts().FFixedRowsMin, 2);
 }
 
 TEST(ExStringGrid, WindowCreationStartsTheGridTimerAndDropsVisualStyles)
 {
     TExStringGrid g;
-    EXPECT_TRUE(g.IsWinXP());
+    EXPECT_TRUE(g.Parts().FIsWinXP);
     g.WindowCreated();
     EXPECT_TRUE(g.TimerRunning(111));
-    EXPECT_FALSE(g.IsWinXP()); // no theme library on this platform
+    EXPECT_FALSE(g.Parts().FIsWinXP); // no theme library on this platform
 }

@@ -5,6 +5,7 @@
 #include "widgets/ExColumnGrid.h"
 #include "widgets/GridControlLook.h"
 #include "widgets/GridDraw.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/DrawText.h"
 #include "platform/Themes.h"
@@ -27,6 +28,13 @@ TBitmap Picture(TExStringGrid& g)
 }
 
 TPoint Middle(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+// The fixed cell the mouse handling marks as hovered (-1: none).
+void HoverFixedCell(TExStringGrid& g, int ACol, int ARow)
+{
+    g.Parts().Input.FHoverFixedX = ACol;
+    g.Parts().Input.FHoverFixedY = ARow;
+}
 
 int Luma(TColor c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 
@@ -185,7 +193,7 @@ TEST(GridPaint, HoveredFixedCellsFollowHoverFixedCells)
         g.HoverFixedCells = c.setting;
         const TBitmap rest = Picture(g);
         for (TPoint cell : {TPoint{2, 0}, TPoint{0, 2}}) {
-            g.SetHoverFixedCell(cell.X, cell.Y);
+            HoverFixedCell(g, cell.X, cell.Y);
             const TBitmap hovered = Picture(g);
             const TPoint m = Middle(g.CellRect(cell.X, cell.Y));
             const bool lit = hovered.Pixel(m.X, m.Y) != rest.Pixel(m.X, m.Y);
@@ -203,7 +211,7 @@ TEST(GridPaint, FixedDropDownPartShowsOnlyWhileTheHeaderIsHovered)
     const TRect h = g.CellRect(2, 0);
     const TRect part{h.Right - 16, h.Top + 2, h.Right - 2, h.Bottom - 4}; // inside the header's edges
     EXPECT_EQ(DarkPixels(Picture(g), part), 0);
-    g.SetHoverFixedCell(2, 0);
+    HoverFixedCell(g, 2, 0);
     EXPECT_GT(DarkPixels(Picture(g), part), 0); // the triangle
     int asked = -1;
     g.OnCanShowFixedDropDown = [&](TObject*, int col, bool& allow) {

@@ -1,5 +1,6 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridControlLook.h"
+#include "widgets/grid_render/Parts.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(GridStyle, ControlLookPassesFixedColoursToTheGrid)
     cl.SetFixedGradientMirrorTo(clNone); // a mirror colour always does
     EXPECT_EQ(g.NUVGradientMirrorTo(), clNone);
     cl.SetFixedGradientDownBorder(0x0A0B0C);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::DownBorder), 0x0A0B0Cu);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::DownBorder), 0x0A0B0Cu);
 
     // Copying a control look copies its colours without touching the grid.
     TExStringGrid other;
@@ -92,7 +93,7 @@ TEST(GridStyle, StylesPutTheirColourSchemes)
     EXPECT_EQ(g.Look(), glWin7);
     EXPECT_EQ(g.NUVGradientFrom(), 0xFDFCFAu);
     EXPECT_EQ(g.NUVGradientMirrorTo(), 0xF7E9DDu);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::HoverBorder), 0xEEE8E3u);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::HoverBorder), 0xEEE8E3u);
     EXPECT_EQ(g.SelectionStyle(), ssWin7);
     EXPECT_EQ(g.SelectionColor, 0xEACAB6u);
     EXPECT_EQ(g.ActiveCellColorTo, 0xFCDBC1u);
@@ -150,9 +151,9 @@ TEST(GridStyle, XPLookSetsTheHoverAndPressedFixedColours)
     g.SortSettings().SetHeaderColor(clRed);
     g.SetLook(glXP);
     EXPECT_EQ(g.SortSettings().HeaderColor(), clNone);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::HoverFrom), 0xCFD0D1u);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::HoverMirrorTo), 0xABBCBFu);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::DownFrom), 0x868788u);
-    EXPECT_EQ(g.NUVGradient(TNUVGradient::DownMirrorTo), 0x627376u);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::HoverFrom), 0xCFD0D1u);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::HoverMirrorTo), 0xABBCBFu);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::DownFrom), 0x868788u);
+    EXPECT_EQ(g.Parts().NUVGradient(TNUVGradient::DownMirrorTo), 0x627376u);
     EXPECT_EQ(g.ControlLook()->FixedGradientTo(), clBtnFace);
 }

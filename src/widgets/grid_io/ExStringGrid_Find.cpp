@@ -235,6 +235,8 @@ void TExStringGridPrivate::GotoFound(TPoint Cell)
 }
 
 // --- the operations --------------------------------------------------------------------------
+// The match is remembered as the search cell (FindNext and the search bar go
+// on from it).
 
 TPoint TExStringGrid::Find(TPoint StartCell, const std::string& s, TFindParams FindParams)
 {

@@ -127,6 +127,9 @@ private:
 } // namespace
 
 // --- row comparison ------------------------------------------------------------------------
+// The column's sort style comes from SortSettings and OnGetFormat; blanks go
+// first or last by SortSettings.BlankPos in the shown order of a sort in
+// Direction while IgnoreBlanks is on.
 
 int TExStringGrid::SortCompareRows(int ACol, int Row1, TSortDirection Direction, int Row2)
 {
@@ -377,15 +380,15 @@ void TExStringGrid::QSort()
     if (RowCount() != FModel->FSortRowXRef.Count()) InitSortXRef();
     FModel->FSortIndexes.Clear();
     const int oldRow = Row();
-    SortRow = oldRow;
+    FModel->SortRow = oldRow;
     {
         TExStringGridPrivate::SortScope scope(*this);
         const int last = RowCount() - FixedFooters - 1;
         if (FixedRows() < last) QuickSort(ss.Column, FixedRows(), last);
-        if (!FParts->FMouseActions->DisjunctRowSelect() && FParts->FNavigation->MoveRowOnSort && SortRow >= 0 &&
-            SortRow < RowCount() && SortRow != Row()) {
+        if (!FParts->FMouseActions->DisjunctRowSelect() && FParts->FNavigation->MoveRowOnSort && FModel->SortRow >= 0 &&
+            FModel->SortRow < RowCount() && FModel->SortRow != Row()) {
             TFlagSet entered(FParts->Edit.FEntered, false);
-            SetRow(SortRow);
+            SetRow(FModel->SortRow);
         }
     }
     if (OnRowChanged && !FParts->FNavigation->MoveRowOnSort) OnRowChanged(this, oldRow, Row());
@@ -397,14 +400,15 @@ void TExStringGrid::QSortIndexed()
     if (FModel->FSortIndexes.Count() == 0) throw EExGridError("No indexes specified for indexed sort");
     for (int k = 0; k < FModel->FSortIndexes.Count(); ++k) CheckSortColumn(*this, FModel->FSortIndexes.GetSortColumns(k));
     if (RowCount() != FModel->FSortRowXRef.Count()) InitSortXRef();
-    SortRow = Row();
+    FModel->SortRow = Row();
     {
         TExStringGridPrivate::SortScope scope(*this);
         const int last = RowCount() - FixedFooters - 1;
         if (FixedRows() < last) QuickSortIndexed(FixedRows(), last);
-        if (FParts->FNavigation->MoveRowOnSort && SortRow >= 0 && SortRow < RowCount() && SortRow != Row()) {
+        const int sortRow = FModel->SortRow;
+        if (FParts->FNavigation->MoveRowOnSort && sortRow >= 0 && sortRow < RowCount() && sortRow != Row()) {
             TFlagSet entered(FParts->Edit.FEntered, false);
-            SetRow(SortRow);
+            SetRow(sortRow);
         }
     }
     if (FParts->FFloatingFooter && FParts->FFloatingFooter->Visible()) UpdateFooter();
@@ -425,7 +429,7 @@ void TExStringGridPrivate::SortGroups(bool Indexed)
         CheckSortColumn(G, FSortSettings->Column);
     }
     if (G.RowCount() != G.FModel->FSortRowXRef.Count()) G.InitSortXRef();
-    G.SortRow = G.Row();
+    G.Model().SortRow = G.Row();
     SortScope scope(G);
     const int first = G.FixedRows();
     const int last = G.RowCount() - G.FixedFooters - 1;
@@ -444,9 +448,10 @@ void TExStringGridPrivate::SortGroups(bool Indexed)
         else
             G.QuickSort(FSortSettings->Column, r + 1, to);
     }
-    if (FNavigation->MoveRowOnSort && G.SortRow >= 0 && G.SortRow < G.RowCount() && G.SortRow != G.Row()) {
+    const int sortRow = G.Model().SortRow;
+    if (FNavigation->MoveRowOnSort && sortRow >= 0 && sortRow < G.RowCount() && sortRow != G.Row()) {
         TFlagSet entered(Edit.FEntered, false);
-        G.SetRow(G.SortRow);
+        G.SetRow(sortRow);
     }
 }
 

@@ -79,4 +79,6 @@ public:
     // rows) and the exchanges counted.
     TIntList FSortRowXRef{0, 0};
     int Swaps = 0;
+    // The current row a sort keeps in view (it follows the row swaps).
+    int SortRow = -1;
 };

@@ -159,6 +159,7 @@ TControlCombo* TExStringGrid::CellControlCombo()
     if (!FParts->Edit.FCellControlEditors) FParts->Edit.FCellControlEditors.reset(new TCellControlEditors(this));
     return FParts->Edit.FCellControlEditors->Combo();
 }
+// Rect is where the painter drew the in-cell control.
 
 void TExStringGrid::StartCellControlEdit(const std::string& Text, const std::string& CtrlType,
                                          const std::string& CtrlID, const std::string& CtrlVal, const TRect& Rect,
@@ -306,6 +307,9 @@ void TGridInputPart::RadioGroupClick(int RealCol, int ARow, int DX, int DY)
 }
 
 // --- controls placed on cells --------------------------------------------------------------------
+// A control placed on a cell is shown at the cell (one pixel over its left and
+// top grid lines) while the cell is in view, hidden otherwise; controls in
+// fixed cells are left where they are.
 
 void TExStringGrid::CellControlsUpdate(bool RebuildList)
 {

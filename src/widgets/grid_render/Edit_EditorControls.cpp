@@ -100,6 +100,7 @@ void TExStringGrid::StoreEditValue(int ACol, int ARow, const std::string& Value)
     SetEditText(Model().DisplCol(ACol), ARow, Value);
     SetCellEx(ACol, ARow, Value);
 }
+// Answered by the editor-control module (Editor_Controls.h).
 
 void TExStringGrid::OpenEditorControl(int ACol, int ARow)
 {
@@ -112,7 +113,7 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
         if (!built) throw ENotBuilt("editor control of this kind");
         return;
     }
-    SetEditing(true);
+    FParts->Edit.FEditing = true;
     FParts->Edit.FSpecialEditor = true;
     FParts->Edit.FEditActive = true;
     TRect R = CellRect(ACol, ARow);

@@ -17,11 +17,16 @@
 
 #include <algorithm>
 
-unsigned TExStringGrid::GridEditDoneMessage()
+namespace {
+
+// The registered message "GridEditDone".
+unsigned GridEditDoneMessage()
 {
     static const unsigned msg = RegisterWindowMessage("GridEditDone");
     return msg;
 }
+
+} // namespace
 
 TExInplaceEdit* TExStringGrid::NormalEdit() const { return dynamic_cast<TExInplaceEdit*>(InplaceEditor()); }
 
@@ -523,6 +528,8 @@ bool TExStringGrid::ValidateCellWide(const WideString& NewValue)
     FParts->Edit.FValidating = false;
     return valid;
 }
+// Over the editor control EditCtrl when one is in use, else over the text
+// editor.
 
 void TExStringGrid::ShowInvalidEntryBalloon()
 {

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-TExStringGrid* TExStringGrid::HookedGrid = nullptr;
+TExStringGrid* TGridEditPart::HookedGrid = nullptr;
 
 // --- balloon text ----------------------------------------------------------------------------
 
@@ -32,6 +32,10 @@ WideString CutUnits(const WideString& w, size_t n)
 }
 
 } // namespace
+// The cell's plain text (at most 2048 characters: 2045 and "..."), Title,
+// Icon, after IsBalloon and OnCellBalloon; the text the tooltip gets is kept
+// within BalloonTextMax characters whatever a handler returns, the title
+// within 100.
 
 bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string& Text, int& Icon)
 {
@@ -82,7 +86,7 @@ void TGridEditPart::DateTimeChanged(double ADateTime)
 
 // --- focus helper --------------------------------------------------------------------------
 
-TRect TExStringGrid::FocusWindowRect(const TRect& CellRect)
+TRect TGridEditPart::FocusWindowRect(const TRect& CellRect)
 {
     const int w = CellRect.Right - CellRect.Left + 9;
     const int h = CellRect.Bottom - CellRect.Top + 9;
@@ -105,13 +109,13 @@ void TGridEditPart::ShowFocusWindow(const TRect& ARect)
     if (!FFocusFrame) {
         auto frame = std::make_shared<TFocusFrameWindow>();
         frame->OnWindowMoved = [this] {
-            if (TExStringGrid::HookedGrid == &G) MoveFocusWindow();
+            if (HookedGrid == &G) MoveFocusWindow();
         };
         FFocusFrame = frame;
     }
     auto* frame = static_cast<TFocusFrameWindow*>(FFocusFrame.get());
-    TExStringGrid::HookedGrid = &G;
-    const TRect w = TExStringGrid::FocusWindowRect(ARect);
+    HookedGrid = &G;
+    const TRect w = FocusWindowRect(ARect);
     const TRect hole{4, 4, 4 + ARect.Right - ARect.Left, 4 + ARect.Bottom - ARect.Top};
     frame->ShowRing(ToScreen(G, w), hole, 0xFDD397, 230);
 }
@@ -121,18 +125,18 @@ void TGridEditPart::MoveFocusWindow()
     if (!FFocusFrame || !G.HandleAllocated()) return;
     const TRect cell = G.CellRect(G.Col(), G.Row());
     if (IsRectEmpty(cell)) return;
-    static_cast<TFocusFrameWindow*>(FFocusFrame.get())->MoveTo(ToScreen(G, TExStringGrid::FocusWindowRect(cell)));
+    static_cast<TFocusFrameWindow*>(FFocusFrame.get())->MoveTo(ToScreen(G, FocusWindowRect(cell)));
 }
 
 void TGridEditPart::HideFocusWindow()
 {
-    if (TExStringGrid::HookedGrid == &G) TExStringGrid::HookedGrid = nullptr;
+    if (HookedGrid == &G) HookedGrid = nullptr;
     if (FFocusFrame) static_cast<TFocusFrameWindow*>(FFocusFrame.get())->Hide();
 }
 
-bool TExStringGrid::FocusWindowShowing() const
+bool TGridEditPart::FocusWindowShowing() const
 {
-    return FParts->Edit.FFocusFrame && static_cast<TFocusFrameWindow*>(FParts->Edit.FFocusFrame.get())->Visible();
+    return FFocusFrame && static_cast<TFocusFrameWindow*>(FFocusFrame.get())->Visible();
 }
 
 // --- the editors' text changes ---------------------------------------------------------------

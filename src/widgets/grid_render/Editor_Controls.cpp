@@ -890,7 +890,7 @@ void TGridButton::KeyDown(int& Key, TShiftState Shift)
         GridKeyDown(g, k, Shift);
         SetVisible(false);
         SetEnabled(false);
-        g->SetEditMode(false);
+        g->Parts().Edit.FEditMode = false;
         g->SetFocus();
         int up = k;
         g->HandleKeyUp(up, Shift);
@@ -904,7 +904,7 @@ void TGridButton::KeyDown(int& Key, TShiftState Shift)
         const std::string cache = g->Parts().Edit.FCellCache;
         SetVisible(false);
         SetEnabled(false);
-        g->SetEditMode(false);
+        g->Parts().Edit.FEditMode = false;
         g->SetFocus();
         g->Parts().Edit.FCellCache = cache;
         g->RestoreCellCache();
@@ -1177,7 +1177,7 @@ TGridCombo* TGridEditorSet::Combo()
     const bool made = FCombo;
     TGridCombo* c = Made(FCombo);
     if (!made) {
-        c->SetIsWinXP(FGrid->IsWinXP());
+        c->SetIsWinXP(FGrid->Parts().FIsWinXP);
         c->SetIsVista(false);
     }
     return c;
@@ -1191,7 +1191,7 @@ TGridSpin* TGridEditorSet::Spin()
     TGridSpin* s = Made(FSpin);
     if (!made) {
         s->SetBorderStyle(TBorderStyle::bsNone);
-        s->SetIsWinXP(FGrid->IsWinXP());
+        s->SetIsWinXP(FGrid->Parts().FIsWinXP);
     }
     return s;
 }
@@ -1203,7 +1203,7 @@ TGridEditBtn* TGridEditorSet::EditBtn()
     if (!made) {
         e->SetButtonCaption("...");
         e->SetBorderStyle(TBorderStyle::bsNone);
-        e->SetIsWinXP(FGrid->IsWinXP());
+        e->SetIsWinXP(FGrid->Parts().FIsWinXP);
     }
     return e;
 }

@@ -29,7 +29,7 @@ private:
 // Whether the grid edits. A read-only current cell switches goEditing off
 // for as long as it is current (the suspension keeps the setting), and Tab
 // from such a cell must still look for the editable cells.
-bool TabEditing(const TExStringGrid& g) { return g.Options().Contains(goEditing) || g.EditingSuspended(); }
+bool TabEditing(const TExStringGrid& g) { return g.Options().Contains(goEditing) || g.Parts().FEditDisable; }
 
 // The floating footer is shown on the grid's last row.
 bool FooterShown(const TExStringGrid& g) { return g.FloatingFooter() && g.FloatingFooter()->Visible(); }

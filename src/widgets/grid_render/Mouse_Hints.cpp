@@ -13,6 +13,8 @@
 #include "widgets/GridUtil.h"
 #include "widgets/grid_render/Html_Render.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
+// The hint: comment, anchor title, whole or too large cell text, then
+// OnGridHint; HintInfo's place, width, colour and window class.
 
 void TExStringGrid::BuildCellHint(std::string& HintStr, THintInfo& HintInfo)
 {

@@ -283,13 +283,13 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
     if (!SameRect(s, S0)) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
 }
 
-TArrowWindow* TExStringGrid::MoveArrow(TArrowDirection Dir) const
+TArrowWindow* TGridInputPart::MoveArrow(TArrowDirection Dir) const
 {
     switch (Dir) {
-    case arrUp: return FParts->Input.FArwU.get();
-    case arrDown: return FParts->Input.FArwD.get();
-    case arrLeft: return FParts->Input.FArwL.get();
-    case arrRight: return FParts->Input.FArwR.get();
+    case arrUp: return FArwU.get();
+    case arrDown: return FArwD.get();
+    case arrLeft: return FArwL.get();
+    case arrRight: return FArwR.get();
     }
     return nullptr;
 }

@@ -46,6 +46,8 @@ bool IsOpenableLink(const std::string& Anchor)
 } // namespace
 
 // --- the dynamic press ----------------------------------------------------------------------
+// A press on a sizing edge asks OnColumnSize (OnRowSize) and notes the size
+// at the press.
 
 void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -149,6 +151,8 @@ void TGridInputPart::PressSelectionResizer(TWMMouse& Message, const TGridRect& O
     (void)ByMode;
     throw ENotBuilt("selection resizer");
 }
+// The class library's handlers first run from inside the mouse messages, as
+// each step says.
 
 void TExStringGrid::WMLButtonDown(TWMMouse& Message)
 { FParts->Input.HandleLButtonDownMessage(Message); }
@@ -196,7 +200,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     }
 
     // 6.
-    if (FMouseSelectMode == TExStringGrid::msResize) {
+    if (FMouseSelectMode == msResize) {
         PressSelectionResizer(Message, OldSel, true);
         return;
     }
@@ -424,7 +428,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         if (G.FixedCols() > 0) G.RepaintCell(G.FixedCols() - 1, G.Row());
     };
     if (C < G.FixedCols() && R < G.FixedRows() && G.FParts->FMouseActions->AllSelect &&
-        G.Options().Contains(goRangeSelect) && FMouseSelectMode == TExStringGrid::msAll) {
+        G.Options().Contains(goRangeSelect) && FMouseSelectMode == msAll) {
         G.SetFocus();
         G.ExportNotification(esExportStart, -1);
         G.ExportNotification(esExportNewRow, G.RowCount() - 1);
@@ -442,7 +446,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
 
     // 24. Rows from a fixed column.
     if (C < G.FixedCols() && R >= G.FixedRows() && G.FParts->FMouseActions->RowSelect &&
-        FMouseSelectMode == TExStringGrid::msRow) {
+        FMouseSelectMode == msRow) {
         if (G.EditorMode()) G.SetFocus();
         activeCellRepaint();
         G.HideSelection();
@@ -460,7 +464,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
 
     // 25. Columns from a fixed row.
     if (C >= G.FixedCols() && R < G.FixedRows() && G.FParts->FMouseActions->ColSelect &&
-        G.Options().Contains(goRangeSelect) && FMouseSelectMode == TExStringGrid::msColumn) {
+        G.Options().Contains(goRangeSelect) && FMouseSelectMode == msColumn) {
         G.SetFocus();
         activeCellRepaint();
         G.HideSelection();

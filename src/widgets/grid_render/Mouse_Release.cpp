@@ -48,7 +48,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     ColSizeFlg = false;
     FMouseDown = false;
     FMouseKeepDown = false;
-    FMouseSelectMode = TExStringGrid::msNormal;
+    FMouseSelectMode = msNormal;
     bool Deselected = false;
     if (FCtrlDown) {
         FCtrlDown = false;

@@ -35,6 +35,8 @@ void FixedFill(TCanvas& C, const TRect& R, TColor From, TColor To, TColor Mirror
 } // namespace
 
 // --- the whole grid -------------------------------------------------------------------------
+// The cells, the editing frame, the background outside the cells, the sizing
+// lines and the look border, then OnPainted.
 
 void TExStringGrid::Paint()
 {
@@ -134,6 +136,10 @@ void TGridPaintPart::DrawRowSizingLine(int Y)
 }
 
 // --- one cell ---------------------------------------------------------------------------------
+// The cell painter (ACol displayed): colours and font, fixed-cell looks, row
+// indicator, modified marker, editor buttons, text, borders, node lines,
+// graphic, the custom-draw events and the focus rectangle. A failure inside
+// leaves the cell with its background only.
 
 void TExStringGrid::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
@@ -204,12 +210,13 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         const bool colMoving = GridState() == gsColMoving;
         const bool hovered = (FParts->Input.FHoverFixedX == ACol && FParts->Input.FHoverFixedY == ARow && !colMoving) ||
                              (colMoving && FParts->Input.Movecell == ACol);
-        const TColor hv[5] = {NUVGradient(TNUVGradient::HoverFrom), NUVGradient(TNUVGradient::HoverTo),
-                              NUVGradient(TNUVGradient::HoverMirrorFrom), NUVGradient(TNUVGradient::HoverMirrorTo),
-                              NUVGradient(TNUVGradient::HoverBorder)};
-        const TColor dn[5] = {NUVGradient(TNUVGradient::DownFrom), NUVGradient(TNUVGradient::DownTo),
-                              NUVGradient(TNUVGradient::DownMirrorFrom), NUVGradient(TNUVGradient::DownMirrorTo),
-                              NUVGradient(TNUVGradient::DownBorder)};
+        const TExStringGridPrivate& p = *FParts;
+        const TColor hv[5] = {p.NUVGradient(TNUVGradient::HoverFrom), p.NUVGradient(TNUVGradient::HoverTo),
+                              p.NUVGradient(TNUVGradient::HoverMirrorFrom), p.NUVGradient(TNUVGradient::HoverMirrorTo),
+                              p.NUVGradient(TNUVGradient::HoverBorder)};
+        const TColor dn[5] = {p.NUVGradient(TNUVGradient::DownFrom), p.NUVGradient(TNUVGradient::DownTo),
+                              p.NUVGradient(TNUVGradient::DownMirrorFrom), p.NUVGradient(TNUVGradient::DownMirrorTo),
+                              p.NUVGradient(TNUVGradient::DownBorder)};
         auto fill = [&C](const TRect& r, const TColor (&g)[5]) { FixedFill(C, r, g[0], g[1], g[2], g[3], g[4]); };
         if (hoverApplies && !Designing() && hovered) {
             Rect.Bottom += 1;

@@ -1,4 +1,8 @@
 #pragma once
+// The grid adds to the base grid's cell store the settings objects, the
+// per-cell questions asked by the painter, the editors and the file code
+// (each a virtual operation that ends with an application event).
+//
 // The grid's private parts: the state and helper steps of the painting, the
 // mouse and key handling and the in-place editing, and the grid's own state
 // beside them. TExStringGrid holds them through one pointer (FParts), the
@@ -7,6 +11,19 @@
 //
 // Only src/widgets/ includes this header: a change here rebuilds the grid's
 // own files and nothing of the windows that use a grid.
+//
+// Where the grid's code lives (all of it only in src/widgets/):
+//   grid_model/    the data model (Model.h): hidden columns and rows with the
+//                  displayed-to-real mapping, row states, nodes, grouping,
+//                  sort state; no drawing, no window
+//   grid_render/   these parts and the files of painting (Paint_*), mouse
+//                  (Mouse_*), keys (Keys_*), scroll bars (Scroll_*), in-place
+//                  editing (Edit_*), the editor controls (Editor_*) and the
+//                  mini-HTML renderer (Html_*)
+//   grid_io/       sorting, filtering, search, files and printing
+// The grid's own operations are implemented by topic in ExStringGrid_*.cpp
+// (Create, Queries, Graphics, Cells, Typed, Rows, Hidden, Moves, DragDrop,
+// Nodes, Group, Advance, Controls, CellGraphics, Layout, Parts).
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_model/Model.h"
@@ -21,6 +38,10 @@ class TArrowWindow;
 class THeaderDragButton;
 class THTMLHintWindow;
 class TFooterPanel;
+
+// What the pointer lies on, as the last movement found it (the next press
+// and the cursor follow it).
+enum TMouseSelectMode : std::uint8_t { msNormal, msColumn, msRow, msAll, msURL, msResize };
 
 // Painting: the steps of the cell painter and what the painter keeps.
 class TGridPaintPart {
@@ -100,7 +121,8 @@ public:
     int FHoverlink = -1;
     bool FGridBlink = false;
     bool FCtrlDown = false;
-    // The hover-highlighted fixed cell (-1: none).
+    // The hover-highlighted fixed cell (-1: none), kept by the mouse
+    // handling and read by the painter.
     int FHoverFixedX = -1;
     int FHoverFixedY = -1;
     // Steps of the press, the movement and the release.
@@ -143,6 +165,8 @@ public:
     int FSizingFixedRow = -1;
     int FSizeFixedX = 0;
     int FSizeFixedY = 0;
+    // The fixed column border under the pointer that a press sizes
+    // (MouseActions.SizeFixedCol); the fixed row border likewise.
     bool FSizeFixed = false;
     bool FSizeFixedR = false;
     int Colclicked = -1;
@@ -161,10 +185,13 @@ public:
     // drop place (up, down, left, right), made at the first move.
     std::unique_ptr<THeaderDragButton> FMoveButton;
     std::unique_ptr<TArrowWindow> FArwU, FArwD, FArwL, FArwR;
+    // The arrow of a direction (nullptr before the first move).
+    TArrowWindow* MoveArrow(TArrowDirection Dir) const;
     int FMouseSelectStart = -1;
-    TExStringGrid::TMouseSelectMode FMouseSelectMode = TExStringGrid::msNormal;
+    TMouseSelectMode FMouseSelectMode = msNormal;
     std::string FAnchor;
     int FOldKeepLeftCol = -1;
+    // Cell selector mode: every press goes to CellSelectorClick.
     bool FCellSelectorMode = false;
     bool FNoMouseLeave = false;
     bool FEditStart = false;
@@ -179,8 +206,15 @@ public:
     bool ColSizeFlg = false;
     bool FDblClk = false;
     bool Invokedchange = false;
+    // The scroll hint while a thumb is dragged, which is also the sizing
+    // hint ("cw=<b>74</b>") while a column or row is sized with
+    // HintShowSizing (nullptr before the first), and whether it is shown;
+    // the scroll hint's state as the user sees it, and its text.
     std::unique_ptr<THTMLHintWindow> FScrollHintWnd;
     bool FScrollHintShow = false;
+    bool ScrollHintShowing() const;
+    std::string ScrollHintCaption() const;
+    // User sizing: the column (row) pressed on a sizing edge, -1 when none.
     int FClickCol = -1;
     int FClickRow = -1;
     int FClickColSize = -1;
@@ -193,11 +227,16 @@ public:
     int FAdvanceStartCol = -1;
     int FAdvanceStartRow = -1;
     bool FAdvanceChangesDisabled = false;
+    // The incremental search's text typed so far (the search idle timer
+    // clears it after some idle ticks).
     std::string FSearchText;
     void StartWheelPan(TPoint At);
     void StopWheelPan();
     void WheelPanTick();
     static constexpr int WheelPanTimerID = 999;
+    // Middle-button panning (Mouse_Pan.cpp): whether it runs, the spot the
+    // press marked (client pixels, the glyph's top-left corner) and the
+    // cursor it shows.
     bool FWheelPan = false;
     TPoint FWheelPanPos{};
     TPoint FWheelPanPointer{};  // the pointer while panning (the window has the mouse)
@@ -276,19 +315,20 @@ public:
     // editor was opened with (an unchanged edit keeps mark-up).
     std::string UnchangedEditValue(int RealCol, int ARow, const std::string& Value) const;
     // The cell (real column, row) of the inline control pressed or being
-    // edited, and the open inline control editor's control ID and type (see
-    // TExStringGrid::CtrlEditing).
+    // edited; an inline control editor is open (from StartCellControlEdit
+    // to the next FinishCellControlEdit) for the control FCtrlID of type
+    // FCtrlType (see TExStringGrid::CtrlID).
     TPoint FCtrlXY{-1, -1};
     bool FCtrlEditing = false;
     std::string FCtrlID;
     std::string FCtrlType;
     bool FEditMode = false;          // an editor, text or control, is open
     bool FModified = false;          // the grid's own modified flag
-    bool FBalloonEnabled = false;
-    TPoint FLastBalloonPos{-1, -1};  // the cell the tooltip's text came from
-    bool FEditing = false;
+    bool FBalloonEnabled = false;    // balloons on
+    TPoint FLastBalloonPos{-1, -1};  // the cell (displayed) the tooltip's text came from
+    bool FEditing = false;           // validation state
     bool FValidating = false;
-    bool FLastValidation = true;
+    bool FLastValidation = true;     // the last validation passed
     bool FGridModified = false;
     bool FShowEditProcess = false;
     bool FOldModifiedValue = false;
@@ -304,6 +344,12 @@ public:
     std::string FEditOpenRaw;
     std::string FEditOpenPlain;
     std::shared_ptr<void> FFocusFrame; // the focus helper's window
+    // The grid whose focus helper shows (nullptr: none).
+    static TExStringGrid* HookedGrid;
+    // The focus helper around the cell being edited: the frame's window
+    // rectangle for a cell rectangle (client coordinates), and its state.
+    static TRect FocusWindowRect(const TRect& CellRect);
+    bool FocusWindowShowing() const;
     TPoint FClickPos{-1, -1};          // where the last left press was
     // Enter in an editor control moves on (with AdvanceOnEnter).
     void AdvanceAfterEdit();
@@ -384,7 +430,7 @@ public:
     std::unique_ptr<TMouseActions> FMouseActions;
     std::unique_ptr<TSyncGrid> FSyncGrid;
     std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
-    std::unique_ptr<TTimer> FDragScrollTimer;
+    std::unique_ptr<TTimer> FDragScrollTimer;  // while a drag scrolls
     TDragScrollDir FDragScrollDir;
     void DragScrollTick();
     std::unique_ptr<TBands> FBands;
@@ -394,6 +440,7 @@ public:
     std::unique_ptr<TColumnSize> FColumnSize;
     std::unique_ptr<TCellNode> FCellNode;
     std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+    // The row check box shared by column 0 while HotmailRowSelect is on.
     std::unique_ptr<TCellGraphic> FRowCheckBox;
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TPrintSettings> FPrintSettings;
@@ -420,6 +467,8 @@ public:
     TFont FFixedFont;
     TFont FActiveCellFont;
     TFont FScratchFont;
+    // Every column width and the grid width they belong to, as
+    // InitOrigColSizes remembered them (FOrigGridWidth below).
     TIntList FOrigColSizes{0, 0};
     TControlList FControlList;
     std::vector<TGridChangeNotifier*> FNotifiers;
@@ -427,6 +476,10 @@ public:
     TControlLook* FControlLook = nullptr;
     TBackGround* FBackGround = nullptr;
     TGridProgressAppearance* FProgressAppearance = nullptr;
+    // The glNUV look's colour of a state (From .. MirrorTo and the hover
+    // and down states); written by the control look's fixed-cell colours.
+    TColor NUVGradient(TNUVGradient Which) const;
+    void SetNUVGradient(TNUVGradient Which, TColor Value);
     TColor FNUVGradientStates[10] = {0xFFFFFF, 0x808080, clNone, clNone, 0xC0C0C0,
                                      0xC0C0C0, 0x808080, clNone, clNone, 0x808080};
     int FSelectionColorMixerFactor = 50;
@@ -447,14 +500,17 @@ public:
     TColor FNUVGradientTo = clNone;
     TColor FNUVGradientMirrorFrom = clNone;
     TColor FNUVGradientMirrorTo = clNone;
-    bool FIsWinXP = false;
+    bool FIsWinXP = false;  // themed drawing of the editor buttons (taken at construction)
     bool FIsWin7 = false;
     bool FIsComCtl6 = false;
     bool FIsWinVista = false;
+    // goEditing taken away only while the current cell may not be edited.
     bool FEditDisable = false;
     bool FEditChange = false;
     bool FLoaded = false;
     bool FDestroyingGrid = false;
+    // The minimum fixed counts and the largest row and column counts the
+    // grid had (taken when loaded and by the row-count setter).
     int FFixedRowsMin = 1;
     int FFixedColsMin = 1;
     int FMinRowHeight = 22;
@@ -465,7 +521,7 @@ public:
     int FOldTopRow = -1;
     TCursor FOldCursor = 0;
     TCursor FCursor = crDefault;
-    int FWheelScrollLines = 3;
+    int FWheelScrollLines = 3;  // rows one wheel notch scrolls (taken when the window is created)
     // Row moves of the cell store over every real column (hidden ones
     // included): texts, object slots and heights.
     void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls);
@@ -541,6 +597,7 @@ public:
     // Tells the cell property objects of a block their new place after
     // cells moved.
     void RenumberCellProperties(int ACol1, int ARow1, int ACol2, int ARow2);
+    // HideSelection moved the selection (FOldSelection) out of sight.
     TGridRect FOldSelection;
     bool FSelHidden = false;
     // ---- cell controls (state)
@@ -575,3 +632,15 @@ public:
     // grid font, the cell's own colours and font; with Zoom the zoom step).
     void SetMeasureFont(int ACol, int DisplCol, int ARow, bool Zoom);
 };
+
+// The grid's answer whether a cell is edited as a password (False unless the
+// grid or its event says so).
+bool GridIsPasswordCell(TExStringGrid* Grid, int ACol, int ARow);
+
+// The program's hint windows show mini-HTML (a grid set UseHTMLHints; the
+// class library's hint window class is global).
+bool HTMLHintWindowsInUse();
+
+// The form a control is on: the control itself when it is a form, else the
+// nearest form up its parents; nullptr when there is none.
+TForm* FindParentForm(TControl* AControl);

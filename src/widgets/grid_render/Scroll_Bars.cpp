@@ -62,9 +62,11 @@ void TExStringGrid::ThumbReleased(bool Vertical)
     TBaseGrid::ThumbReleased(Vertical);
 }
 
-bool TExStringGrid::ScrollHintShowing() const { return FParts->Input.FScrollHintShow && FParts->Input.FScrollHintWnd && FParts->Input.FScrollHintWnd->Showing(); }
+bool TGridInputPart::ScrollHintShowing() const
+{ return FScrollHintShow && FScrollHintWnd && FScrollHintWnd->Showing(); }
 
-std::string TExStringGrid::ScrollHintCaption() const { return FParts->Input.FScrollHintWnd ? FParts->Input.FScrollHintWnd->Caption() : std::string(); }
+std::string TGridInputPart::ScrollHintCaption() const
+{ return FScrollHintWnd ? FScrollHintWnd->Caption() : std::string(); }
 
 // --- proportional thumbs -----------------------------------------------------------------------
 
@@ -85,6 +87,8 @@ void TExStringGrid::SetScrollProportional(bool Value)
     ScrollProportional = Value;
     UpdateScrollRange();
 }
+// Proportional thumbs: the pages of the bars follow the pixel extent of the
+// rows and columns.
 
 void TExStringGrid::AdjustScrollInfo(TGridScrollInfo& Horz, TGridScrollInfo& Vert)
 {

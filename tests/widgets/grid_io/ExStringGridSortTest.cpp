@@ -2,6 +2,7 @@
 // style.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "support/FormatGuard.h"
 
@@ -82,9 +83,9 @@ TEST(GridSort, WholeRowsMoveAndTheCrossReferenceRecordsTheirPlaces)
     Sorted(g, sdAscending);
     g.UnHideColumn(2);
     EXPECT_EQ(Column(g, 2), (V{"r2", "r3", "r1"}));
-    EXPECT_EQ(g.SortRowXRef().Count(), g.RowCount());
-    EXPECT_EQ(g.SortRowXRef().Items(1), 2);
-    EXPECT_EQ(g.SortRowXRef().Items(3), 1);
+    EXPECT_EQ(g.Model().FSortRowXRef.Count(), g.RowCount());
+    EXPECT_EQ(g.Model().FSortRowXRef.Items(1), 2);
+    EXPECT_EQ(g.Model().FSortRowXRef.Items(3), 1);
 
     // No sort column: nothing happens.
     g.SortSettings().Column = -1;

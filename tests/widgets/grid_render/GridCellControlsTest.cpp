@@ -4,6 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Editor_InlineControls.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
@@ -112,7 +113,7 @@ TEST_F(CellControlsFixture, EnterWritesTheEditBackAndReturnsToTheGrid)
     EXPECT_EQ(Value("e1"), "x&lt;y");
     EXPECT_EQ(Value("k1"), "MQTT");
     EXPECT_EQ(done, (std::vector<Done>{{2, 1, "e1", "EDIT", "x<y"}}));
-    EXPECT_FALSE(grid->CtrlEditing());
+    EXPECT_FALSE(grid->Parts().Edit.FCtrlEditing);
     EXPECT_EQ(grid->CtrlType(), "");
 }
 

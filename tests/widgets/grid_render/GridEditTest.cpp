@@ -3,6 +3,7 @@
 // the grid's notifications.
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Editor_Text.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/Clipbrd.h"
@@ -129,7 +130,7 @@ TEST_F(EditFixture, ARefusingValidationThatCorrectsTheValueKeepsTheCorrection)
     EXPECT_EQ(EditorText(), "fixed");
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 1);
-    EXPECT_FALSE(grid->LastValidation());
+    EXPECT_FALSE(grid->Parts().Edit.FLastValidation);
     // Left unchanged, a refused value brings back the text the cell had
     // before this edit began.
     grid->OnCellValidate = [&](TObject*, int, int, std::string& v, bool& valid) { valid = v != "worse"; };
@@ -154,7 +155,7 @@ TEST_F(EditFixture, FocusLossEndsTheEditEvenWhenValidationRefuses)
     EXPECT_EQ(grid->Cells(1, 1), "keep");
     EXPECT_FALSE(EditorShown());
     EXPECT_FALSE(grid->EditMode());
-    EXPECT_FALSE(grid->Editing());
+    EXPECT_FALSE(grid->Parts().Edit.FEditing);
     EXPECT_GE(done, 1);
 }
 
@@ -241,14 +242,14 @@ TEST_F(EditFixture, PasteFollowsTheKindsRules)
 
 TEST_F(EditFixture, FocusHelperFramesTheEditedCell)
 {
-    EXPECT_EQ(TExStringGrid::FocusWindowRect(TRect{10, 30, 74, 50}), (TRect{6, 26, 79, 55}));
+    EXPECT_EQ(TGridEditPart::FocusWindowRect(TRect{10, 30, 74, 50}), (TRect{6, 26, 79, 55}));
     grid->FocusHelper().Enabled = true;
     TypeKeys(form, "q");
-    EXPECT_TRUE(grid->FocusWindowShowing());
-    EXPECT_EQ(TExStringGrid::HookedGrid, grid);
+    EXPECT_TRUE(grid->Parts().Edit.FocusWindowShowing());
+    EXPECT_EQ(TGridEditPart::HookedGrid, grid);
     Key(VK_RETURN, {}, "\r");
-    EXPECT_FALSE(grid->FocusWindowShowing());
-    EXPECT_EQ(TExStringGrid::HookedGrid, nullptr);
+    EXPECT_FALSE(grid->Parts().Edit.FocusWindowShowing());
+    EXPECT_EQ(TGridEditPart::HookedGrid, nullptr);
 }
 
 TEST(GridNotify, BalloonTextIsCutToItsLimits)
@@ -257,7 +258,7 @@ TEST(GridNotify, BalloonTextIsCutToItsLimits)
     auto* grid = new TExStringGrid(&form);
     grid->SetBounds(0, 0, 400, 250);
     form.ShowForm();
-    grid->SetBalloonEnabled(true);
+    grid->Parts().Edit.FBalloonEnabled = true;
     const TRect r = grid->CellRect(1, 1);
     const int x = r.Left + 3, y = r.Top + 3;
     std::string title, text;
@@ -268,7 +269,7 @@ TEST(GridNotify, BalloonTextIsCutToItsLimits)
     EXPECT_EQ(text, std::string(2045, 'w') + "...");
     EXPECT_EQ(title, " ");
     EXPECT_EQ(icon, 1);
-    EXPECT_EQ(grid->LastBalloonPos(), (TPoint{1, 1}));
+    EXPECT_EQ(grid->Parts().Edit.FLastBalloonPos, (TPoint{1, 1}));
 
     grid->SetCells(1, 1, "\r\n" + std::string(2048, 'w'));
     grid->BalloonTipText(x, y, title, text, icon);
@@ -292,8 +293,8 @@ TEST(GridNotify, BalloonTextIsCutToItsLimits)
         EXPECT_EQ(r, -1);
     };
     grid->BalloonTipText(399, 249, title, text, icon);
-    EXPECT_EQ(grid->LastBalloonPos(), (TPoint{-1, -1}));
-    grid->SetBalloonEnabled(false);
+    EXPECT_EQ(grid->Parts().Edit.FLastBalloonPos, (TPoint{-1, -1}));
+    grid->Parts().Edit.FBalloonEnabled = false;
     EXPECT_FALSE(grid->BalloonTipText(x, y, title, text, icon));
     form.Close();
 }

@@ -4,6 +4,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridSettings.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
@@ -120,7 +121,7 @@ TEST_F(KeysFixture, RuleGridTypingSpaceAndEnterOnAReadOnlyCell)
 
 TEST_F(KeysFixture, OneWheelNotchMovesTheRowByTheWheelLines)
 {
-    const int lines = grid->WheelScrollLinesOfGrid();
+    const int lines = grid->Parts().FWheelScrollLines;
     ASSERT_EQ(lines, 3);
     struct Case {
         TWheelAction action;
@@ -156,20 +157,20 @@ TEST_F(KeysFixture, IncrementalSearchExpiresOnTheFourthTickAfterTheLastKey)
     const char* names[] = {"alpha", "bravo", "brick", "charlie"};
     for (int r = 1; r <= 4; ++r) grid->SetCells(1, r, names[r - 1]);
     TypeKeys(form, "b");
-    EXPECT_EQ(grid->IncrementalSearchText(), "b");
+    EXPECT_EQ(grid->Parts().Input.FSearchText, "b");
     EXPECT_EQ(grid->Row(), 2);
     Tick();
     Tick();
     // A key before the text expires extends it and starts the count again.
     TypeKeys(form, "ri");
-    EXPECT_EQ(grid->IncrementalSearchText(), "bri");
+    EXPECT_EQ(grid->Parts().Input.FSearchText, "bri");
     EXPECT_EQ(grid->Row(), 3);
     Tick();
     Tick();
     Tick();
-    EXPECT_EQ(grid->IncrementalSearchText(), "bri");
+    EXPECT_EQ(grid->Parts().Input.FSearchText, "bri");
     Tick();
-    EXPECT_EQ(grid->IncrementalSearchText(), "");
+    EXPECT_EQ(grid->Parts().Input.FSearchText, "");
     // A fresh search starts from the first letter again.
     TypeKeys(form, "c");
     EXPECT_EQ(grid->Row(), 4);
@@ -446,11 +447,11 @@ TEST_F(KeysFixture, ADraggedThumbShowsTheRowHintAndMovesTheViewAtTheEnd)
     EXPECT_GT(asked.back(), top0);
     // Without ScrollSynch the view waits for the release.
     EXPECT_EQ(grid->TopRow(), top0);
-    EXPECT_TRUE(grid->ScrollHintShowing());
-    EXPECT_EQ(grid->ScrollHintCaption(), "Row : " + std::to_string(asked.back()) + " <B>of 199</B>");
+    EXPECT_TRUE(grid->Parts().Input.ScrollHintShowing());
+    EXPECT_EQ(grid->Parts().Input.ScrollHintCaption(), "Row : " + std::to_string(asked.back()) + " <B>of 199</B>");
     // A hint window, 10 pixels right of the pointer, in the hint colour,
     // sized to its text.
-    const THTMLHintWindow* hint = grid->ScrollHintWindow();
+    const THTMLHintWindow* hint = grid->Parts().Input.FScrollHintWnd.get();
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->Showing());
     const TPoint at = ScrollThumbDragPoint(*grid->View(), true);
@@ -459,7 +460,7 @@ TEST_F(KeysFixture, ADraggedThumbShowsTheRowHintAndMovesTheViewAtTheEnd)
     EXPECT_GT(hint->ClientWidth(), 40);
     EXPECT_EQ(hint->Color(), grid->HintColor);
     ReleaseScrollThumb(*grid->View(), true);
-    EXPECT_FALSE(grid->ScrollHintShowing());
+    EXPECT_FALSE(grid->Parts().Input.ScrollHintShowing());
     EXPECT_FALSE(hint->Showing());
     EXPECT_EQ(grid->TopRow(), asked.back());
 
@@ -469,7 +470,7 @@ TEST_F(KeysFixture, ADraggedThumbShowsTheRowHintAndMovesTheViewAtTheEnd)
     asked.clear();
     DragScrollThumb(*grid->View(), false, 30, 2, false);
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(grid->ScrollHintCaption(), "Col : " + std::to_string(asked.back()) + " <B>of 199</B>");
+    EXPECT_EQ(grid->Parts().Input.ScrollHintCaption(), "Col : " + std::to_string(asked.back()) + " <B>of 199</B>");
     const TPoint atH = ScrollThumbDragPoint(*grid->View(), false);
     EXPECT_EQ(hint->BoundsRect().Left, atH.X + 10);
     EXPECT_EQ(hint->BoundsRect().Top, atH.Y);
@@ -488,7 +489,7 @@ TEST_F(KeysFixture, ADraggedThumbShowsTheRowHintAndMovesTheViewAtTheEnd)
     const int top1 = grid->TopRow();
     DragScrollThumb(*grid->View(), true, 40, 2, false);
     EXPECT_GT(grid->TopRow(), top1);
-    EXPECT_FALSE(grid->ScrollHintShowing());
+    EXPECT_FALSE(grid->Parts().Input.ScrollHintShowing());
     EXPECT_TRUE(asked.empty());
     ReleaseScrollThumb(*grid->View(), true);
 }

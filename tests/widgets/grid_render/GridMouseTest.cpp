@@ -9,6 +9,7 @@
 #include "widgets/GridSettings.h"
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/ControlInput.h"
 #include "platform/GridView.h"
@@ -284,19 +285,19 @@ TEST(GridMouse, DraggingAHeaderBorderShowsTheWidthAndSizesTheColumn)
     EXPECT_EQ(g.GridState(), gsColSizing);
     SendMouseMove(*s.view, x + 4, y, Held);
     SendMouseMove(*s.view, x + 10, y, Held);
-    ASSERT_NE(g.SizingHintWindow(), nullptr);
-    EXPECT_TRUE(g.SizingHintShown());
-    EXPECT_EQ(g.SizingHintWindow()->Caption(), "cw=<b>74</b>");
+    ASSERT_NE(g.Parts().Input.FScrollHintWnd.get(), nullptr);
+    EXPECT_TRUE(g.Parts().Input.FScrollHintShow);
+    EXPECT_EQ(g.Parts().Input.FScrollHintWnd.get()->Caption(), "cw=<b>74</b>");
     const TPoint at = g.ClientToScreen({k.Left, k.Top});
-    EXPECT_EQ(g.SizingHintWindow()->BoundsRect().Left, at.X);
-    EXPECT_EQ(g.SizingHintWindow()->BoundsRect().Top, at.Y);
-    EXPECT_TRUE(g.SizingHintWindow()->Showing());
+    EXPECT_EQ(g.Parts().Input.FScrollHintWnd.get()->BoundsRect().Left, at.X);
+    EXPECT_EQ(g.Parts().Input.FScrollHintWnd.get()->BoundsRect().Top, at.Y);
+    EXPECT_TRUE(g.Parts().Input.FScrollHintWnd.get()->Showing());
     EXPECT_EQ(log, (Log{"OnColumnSizing 2 68", "OnColumnSizing 2 74"}));
     log.clear();
     SendMouseUp(*s.view, x + 10, y);
     EXPECT_EQ(g.ColWidths(2), 74);
-    EXPECT_FALSE(g.SizingHintShown());
-    EXPECT_FALSE(g.SizingHintWindow()->Showing());
+    EXPECT_FALSE(g.Parts().Input.FScrollHintShow);
+    EXPECT_FALSE(g.Parts().Input.FScrollHintWnd.get()->Showing());
     // A sizing press is no click on the header cell.
     EXPECT_EQ(log, (Log{"OnEndColumnSize 2"}));
 }
@@ -385,16 +386,16 @@ TEST(GridMouse, HoverFollowsTheFixedCellsAndLeavingClearsIt)
     g.HoverFixedCells = hfAll;
     const TPoint h = Mid(g.CellRect(2, 0));
     SendMouseMove(*s.view, h.X, h.Y, NoKeys);
-    EXPECT_EQ(g.HoverFixedX(), 2);
-    EXPECT_EQ(g.HoverFixedY(), 0);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, 2);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedY, 0);
     const TPoint c = Mid(g.CellRect(3, 3));
     SendMouseMove(*s.view, c.X, c.Y, NoKeys);
-    EXPECT_EQ(g.HoverFixedX(), 3);
-    EXPECT_EQ(g.HoverFixedY(), 3);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, 3);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedY, 3);
     SendMouseLeave(*s.view);
-    EXPECT_EQ(g.HoverFixedX(), -1);
-    EXPECT_EQ(g.HoverFixedY(), -1);
-    EXPECT_EQ(g.MouseSelectMode(), TExStringGrid::msNormal);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, -1);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedY, -1);
+    EXPECT_EQ(g.Parts().Input.FMouseSelectMode, msNormal);
 }
 
 TEST(GridMouse, FixedColumnBordersAreFoundWithinTwoPixels)
@@ -409,7 +410,7 @@ TEST(GridMouse, FixedColumnBordersAreFoundWithinTwoPixels)
     for (int x = 58; x <= 92; ++x) {
         SendMouseMove(*s.view, x, y, NoKeys);
         const bool expected = (x >= 62 && x <= 66) || (x >= 83 && x <= 87);
-        EXPECT_EQ(g.OnFixedColBorder(), expected) << "x " << x;
+        EXPECT_EQ(g.Parts().Input.FSizeFixed, expected) << "x " << x;
     }
 }
 
@@ -421,7 +422,7 @@ TEST(GridMouse, DraggingDownTheRowHeadingsSelectsWholeRows)
     g.MouseActions().RowSelect = true;
     const TPoint from = Mid(g.CellRect(0, 3));
     SendMouseMove(*s.view, from.X, from.Y, NoKeys);
-    EXPECT_EQ(g.MouseSelectMode(), TExStringGrid::msRow);
+    EXPECT_EQ(g.Parts().Input.FMouseSelectMode, msRow);
     SendMouseDown(*s.view, from.X, from.Y);
     const TPoint to = Mid(g.CellRect(0, 7));
     SendMouseMove(*s.view, from.X, (from.Y + to.Y) / 2, Held);

@@ -8,6 +8,7 @@
 #include "widgets/GridWindows.h"
 #include "widgets/grid_render/FloatingFooter.h"
 #include "widgets/grid_render/HeaderDragButton.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/ControlInput.h"
 #include "platform/GridView.h"
@@ -191,7 +192,7 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
     SendMouseDown(*m.view, a.X, a.Y);
     const TPoint b = Mid(g.CellRect(4, 0));
     SendMouseMove(*m.view, b.X, b.Y, Held);
-    THeaderDragButton* button = g.MoveButton();
+    THeaderDragButton* button = g.Parts().Input.FMoveButton.get();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->Visible());
     EXPECT_EQ(button->Caption(), "2/0");
@@ -204,8 +205,8 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
     // right edge of column 4, below and above its heading.
     const TPoint c = Mid(g.CellRect(5, 0));
     SendMouseMove(*m.view, c.X, c.Y, Held);
-    TArrowWindow* up = g.MoveArrow(arrUp);
-    TArrowWindow* down = g.MoveArrow(arrDown);
+    TArrowWindow* up = g.Parts().Input.MoveArrow(arrUp);
+    TArrowWindow* down = g.Parts().Input.MoveArrow(arrDown);
     ASSERT_TRUE(up && down);
     EXPECT_TRUE(up->Visible());
     EXPECT_TRUE(down->Visible());
@@ -215,7 +216,7 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
     EXPECT_EQ(up->Left(), tl.X + g.ColWidths(4) - 5);
     EXPECT_EQ(up->Top(), br.Y);
     EXPECT_EQ(down->Top(), tl.Y - 8);
-    EXPECT_FALSE(g.MoveArrow(arrLeft)->Visible());
+    EXPECT_FALSE(g.Parts().Input.MoveArrow(arrLeft)->Visible());
 
     // The release drops the column and takes the feedback away.
     SendMouseUp(*m.view, c.X, c.Y);
@@ -228,7 +229,7 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
     // right of the row heading.
     m.DragRow(4, 2);
     EXPECT_EQ(button->Caption(), "0/4");
-    EXPECT_FALSE(g.MoveArrow(arrLeft)->Visible());
+    EXPECT_FALSE(g.Parts().Input.MoveArrow(arrLeft)->Visible());
     EXPECT_EQ(g.Cells(1, 2), "1/4");
 }
 
@@ -321,7 +322,7 @@ TEST(GridMove, AGridOfSixHundredColumnsHidesMovesPaintsAndScrollsPastColumn512)
     g.HideColumn(550);
     g.HideColumn(590);
     EXPECT_EQ(g.ColCount(), 598);
-    EXPECT_FALSE(g.ColumnVisible(550));
+    EXPECT_FALSE(!g.Model().IsHiddenCol(550));
     EXPECT_EQ(g.RealColIndex(550), 551);
     EXPECT_EQ(g.RealColIndex(597), 599);
 
@@ -340,7 +341,7 @@ TEST(GridMove, AGridOfSixHundredColumnsHidesMovesPaintsAndScrollsPastColumn512)
     // A move across the hidden column carries its flag and saved width.
     g.MoveColumn(560, 2); // real 561 to real 2
     EXPECT_EQ(g.Cells(2, 1), "c561");
-    EXPECT_FALSE(g.ColumnVisible(551));
+    EXPECT_FALSE(!g.Model().IsHiddenCol(551));
     EXPECT_EQ(g.Cells(551, 1), "c550");
     g.UnHideColumnsAll();
     EXPECT_EQ(g.ColCount(), 600);

@@ -3,6 +3,7 @@
 // pointer, any button or key ends it.
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridSettings.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
@@ -69,10 +70,10 @@ TEST_F(PanFixture, TheMiddleButtonPansTheCurrentCellTowardsThePointer)
     };
     const TBitmap before = ControlImage(&View());
     MiddleClick(100, 100);
-    ASSERT_TRUE(grid->WheelPanning());
-    EXPECT_EQ(grid->WheelPanPos(), (TPoint{100, 100}));
+    ASSERT_TRUE(grid->Parts().Input.FWheelPan);
+    EXPECT_EQ(grid->Parts().Input.FWheelPanPos, (TPoint{100, 100}));
     EXPECT_TRUE(grid->TimerRunning(999));
-    EXPECT_EQ(grid->WheelPanCursor(), 8000);
+    EXPECT_EQ(grid->Parts().Input.FWheelPanCursor, 8000);
     // The glyph shows where the press was.
     const TBitmap panning = ControlImage(&View());
     EXPECT_GT(Differing(before, panning, {100, 100}), 20);
@@ -89,13 +90,13 @@ TEST_F(PanFixture, TheMiddleButtonPansTheCurrentCellTowardsThePointer)
     Tick();
     Tick();
     EXPECT_EQ(Cell(), std::make_pair(2, 8));
-    EXPECT_EQ(grid->WheelPanCursor(), 8001);
+    EXPECT_EQ(grid->Parts().Input.FWheelPanCursor, 8001);
     EXPECT_EQ(log.back(), "2,8");
     // Above it, back up; never onto the fixed row.
     SendMouseMove(View(), 100, 20, TShiftState{});
     for (int i = 0; i < 12; ++i) Tick();
     EXPECT_EQ(Cell(), std::make_pair(2, 1));
-    EXPECT_EQ(grid->WheelPanCursor(), 8004);
+    EXPECT_EQ(grid->Parts().Input.FWheelPanCursor, 8004);
 
     // The timer drives it by itself.
     SendMouseMove(View(), 100, 200, TShiftState{});
@@ -106,7 +107,7 @@ TEST_F(PanFixture, TheMiddleButtonPansTheCurrentCellTowardsThePointer)
     // A left press ends panning (and then clicks as usual); the glyph goes.
     SendMouseDown(View(), 100, 100);
     SendMouseUp(View(), 100, 100);
-    EXPECT_FALSE(grid->WheelPanning());
+    EXPECT_FALSE(grid->Parts().Input.FWheelPan);
     EXPECT_FALSE(grid->TimerRunning(999));
     Application_ProcessMessages();
     const TBitmap after = ControlImage(&View());
@@ -146,37 +147,37 @@ TEST_F(PanFixture, BothDirectionsScrollingAndWhatEndsIt)
         grid->SetLeftCol(1);
         const int left0 = grid->LeftCol(), top0 = grid->TopRow();
         MiddleClick(150, 120);
-        ASSERT_TRUE(grid->WheelPanning());
+        ASSERT_TRUE(grid->Parts().Input.FWheelPan);
         SendMouseMove(View(), 150 + c.to.X, 120 + c.to.Y, TShiftState{});
         for (int i = 0; i < c.ticks; ++i) Tick();
         EXPECT_EQ(Cell(), c.cell);
         EXPECT_EQ(grid->LeftCol(), left0 + c.leftBy);
         EXPECT_EQ(grid->TopRow(), top0 + c.topBy);
-        EXPECT_EQ(grid->WheelPanCursor(), c.cursor);
+        EXPECT_EQ(grid->Parts().Input.FWheelPanCursor, c.cursor);
         // A key ends it (and then works as usual).
         PressKey(form, VK_RIGHT);
-        EXPECT_FALSE(grid->WheelPanning());
+        EXPECT_FALSE(grid->Parts().Input.FWheelPan);
         EXPECT_EQ(grid->Col(), c.cell.first + 1);
     }
     // A second middle press ends it; a right press does too.
     grid->IntelliPan = ipVertical;
     MiddleClick(100, 100);
-    ASSERT_TRUE(grid->WheelPanning());
+    ASSERT_TRUE(grid->Parts().Input.FWheelPan);
     MiddleClick(100, 100);
-    EXPECT_FALSE(grid->WheelPanning());
+    EXPECT_FALSE(grid->Parts().Input.FWheelPan);
     MiddleClick(100, 100);
     SendMouseDown(View(), 100, 100, mbRight);
     SendMouseUp(View(), 100, 100, mbRight);
-    EXPECT_FALSE(grid->WheelPanning());
+    EXPECT_FALSE(grid->Parts().Input.FWheelPan);
 
     // No panning without data rows or with IntelliPan = ipNone.
     grid->IntelliPan = ipNone;
     MiddleClick(100, 100);
-    EXPECT_FALSE(grid->WheelPanning());
+    EXPECT_FALSE(grid->Parts().Input.FWheelPan);
     grid->IntelliPan = ipVertical;
     grid->FixedRowAlways = true;
     grid->SetRowCount(1);
     ASSERT_EQ(grid->RowCount(), grid->FixedRows());
     MiddleClick(100, 10);
-    EXPECT_FALSE(grid->WheelPanning());
+    EXPECT_FALSE(grid->Parts().Input.FWheelPan);
 }
