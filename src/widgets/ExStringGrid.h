@@ -991,6 +991,11 @@ public:
     // flags.
     TPoint FindFirst(const std::string& s, TFindParams FindParams);
     TPoint FindNext();
+    // The search footer's find next, find previous and highlight toggle, as
+    // its buttons run them.
+    void SearchFooterFindNext();
+    void SearchFooterFindPrevious();
+    void SearchFooterHighlight();
     // Replaces every occurrence of OrigStr (ignoring case) by NewStr in each
     // matching cell; answers the number of cells whose text changed (0 at
     // once for an empty OrigStr).

@@ -171,10 +171,9 @@ void TExStringGridPrivate::ConnectSettings()
         FSearchPanel->UpdateFrom(*FSearchFooter);
         G.Invalidate();
     };
-    // Searching from the bar needs the find engine, which is not built yet.
-    FSearchPanel->OnEditChange = [](TObject*) { throw ENotBuilt("search footer automatic search"); };
-    FSearchPanel->OnForwardClick = [](TObject*) { throw ENotBuilt("search footer find next"); };
-    FSearchPanel->OnBackwardClick = [](TObject*) { throw ENotBuilt("search footer find previous"); };
+    FSearchPanel->OnEditChange = [this](TObject*) { SearchFooterAutoSearch(); };
+    FSearchPanel->OnForwardClick = [this](TObject*) { SearchFooterFind(false); };
+    FSearchPanel->OnBackwardClick = [this](TObject*) { SearchFooterFind(true); };
     FSearchPanel->OnExitClick = [this](TObject*) { SearchFooterClose(); };
     FSearchPanel->OnHighlightClick = [this](TObject*) { SearchFooterHighlight(); };
     G.FModel->FMergedColumns.OnChange = [this](TObject*, int, int) {
@@ -275,33 +274,6 @@ void TExStringGrid::CreateWnd()
     // Visual-style drawing only while the theme library reports themes.
     if (!ThemesActive(GridThemeLibrary())) FParts->FIsWinXP = false;
     FParts->FWheelScrollLines = WheelScrollLines == -1 ? VisibleRowCount() : WheelScrollLines;
-}
-
-// --- search bar ------------------------------------------------------------------------------
-
-void TExStringGridPrivate::SearchFooterClose()
-{
-    if (G.OnSearchFooterClose) G.OnSearchFooterClose(&G);
-    FSearchFooter->SetVisible(false);
-}
-
-void TExStringGridPrivate::SearchFooterHighlight()
-{
-    const TSearchPanelControl* hi = FSearchPanel->HighlightButton();
-    if (!hi) return;
-    const bool matchCase = FSearchPanel->MatchCase() && FSearchPanel->MatchCase()->Checked;
-    const int col = FSearchFooter->SearchColumn;
-    const std::string text = FSearchPanel->Edit()->Text();
-    if (hi->Down) {
-        if (col == -1)
-            G.HilightInGrid(false, matchCase, text);
-        else
-            G.HilightInCol(false, matchCase, col, text);
-    } else if (col == -1) {
-        G.UnHilightInGrid(false);
-    } else {
-        G.UnHilightInCol(false, col);
-    }
 }
 
 // --- loading, notification, invalidation ---------------------------------------------

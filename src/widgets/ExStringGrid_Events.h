@@ -47,6 +47,9 @@ struct TExStringGridEvents {
     TCellCursorEvent OnGetCellCursor;
     TSearchFooterActionEvent OnSearchFooterAction;
     TGridNotifyEvent OnSearchFooterClose;
+    // The search footer's text changed: DefaultSearch (preset true) false
+    // keeps the footer from searching.
+    std::function<void(TObject* Sender, const std::string& Value, bool& DefaultSearch)> OnSearchEditChange;
     TGridNotifyEvent OnCreatedSearchFooter;
     // The floating footer: a column's cell painted by the application, a
     // custom footer calculation, the strip's window made.

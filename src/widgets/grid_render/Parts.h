@@ -423,6 +423,15 @@ public:
     // Handlers of the search bar.
     void SearchFooterClose();
     void SearchFooterHighlight();
+    void SearchFooterAutoSearch();
+    void SearchFooterFind(bool Backward);
+    // The find flags of the bar's automatic search (Auto), find next or
+    // find previous (Backward).
+    TFindParams SearchFooterParams(bool Auto, bool Backward);
+    // SearchFooter.SearchColumn, -1 when the grid has no such column.
+    int SearchFooterColumn() const;
+    // Highlights the bar's text in the search column or the whole grid.
+    void SearchFooterMark(bool On);
     // owned settings objects
     std::unique_ptr<TSearchPanel> FSearchPanel;
     std::unique_ptr<TSearchFooter> FSearchFooter;
