@@ -1138,6 +1138,13 @@ void TGridView::SetBounds(int left, int top, int width, int height)
 QWidget* TGridView::ClientWidget() const { return host_->widget ? host_->widget->viewport() : widget_; }
 QWidget* TGridView::Viewport() const { return host_->widget->viewport(); }
 
+void TGridView::SetFramed(bool on)
+{
+    if (host_->widget) host_->widget->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+bool TGridView::Framed() const { return host_->widget && host_->widget->frameShape() != QFrame::NoFrame; }
+
 QWidget* TGridView::BottomStrip() const
 {
     return host_->strip && host_->stripHeight > 0 ? host_->strip : nullptr;

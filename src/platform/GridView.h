@@ -60,6 +60,10 @@ public:
     // The strip along the bottom (IGridHost::SetBottomStrip), nullptr while
     // there is none (platform code only).
     QWidget* BottomStrip() const;
+    // The sunken frame around the cell area (shown by default); a flat
+    // grid has none.
+    void SetFramed(bool on);
+    bool Framed() const;
     // The strip's and the cell area's rectangles in the window's pixels
     // (the strip's is empty while there is none).
     TRect BottomStripBounds() const;

@@ -1,0 +1,343 @@
+// The multi-column list picker's pop-up: the list grid, its configuration
+// from the picker at every opening, its keys, mouse and wheel, the pop-up
+// cycle's steps (whole rows, width from the columns, columns scaled to the
+// width) and the choice of an item in the list.
+
+#include "widgets/dropdown/ExMultiColumnDropDown.h"
+
+#include "widgets/GridDraw.h"
+#include "widgets/dropdown/DropDownForm.h"
+
+#include "platform/ControlMessages.h"
+#include "platform/GridView.h"
+#include "platform/KeyCodes.h"
+#include "platform/SysMetrics.h"
+
+#include <algorithm>
+
+namespace {
+// The list grid's height as made (the pop-up sizes it at every opening).
+constexpr int GridHeight = 180;
+} // namespace
+
+// --- the list grid -----------------------------------------------------------------------
+
+TExColGrid::TExColGrid(TComponent* AOwner) : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(nullptr))
+{
+    SetFixedCols(0);
+    SetFixedRows(1);
+    SetDefaultDrawing(false);
+    // The grid draws its own lines (DrawCell).
+    TCustomGrid::SetGridLineWidth(0);
+    TGridOptions o = Options();
+    o -= goRangeSelect;
+    o -= goDrawFocusSelected;
+    o += goHorzLine;
+    o += goRowSelect;
+    SetOptions(o);
+}
+
+TExColGrid::~TExColGrid() = default;
+
+void TExColGrid::SetGridLineWidth(int Value)
+{
+    FGridLineWidth = Value;
+    TCustomGrid::SetGridLineWidth(0);
+    Invalidate();
+}
+
+bool TExColGrid::InPopup() const { return dynamic_cast<TDropDownForm*>(Parent()) != nullptr; }
+
+const TDropDownColumn* TExColGrid::ColumnAt(int ACol) const
+{
+    return ACol >= 0 && ACol < FColumns->Count() ? FColumns->Items(ACol) : nullptr;
+}
+
+void TExColGrid::DoSelect()
+{
+    if (OnSelect) OnSelect(this);
+}
+
+void TExColGrid::KeyDown(int& Key, TShiftState Shift)
+{
+    FConfirmSelection = true;
+    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
+        // The picker opens and closes its pop-up on these.
+        if (FExDropDown) SendKeyDownTo(*FExDropDown, Key, Shift);
+        return;
+    }
+    const int typed = Key;
+    TStringGrid::KeyDown(Key, Shift);
+    if (typed == VK_RETURN) DoSelect();
+}
+
+void TExColGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FConfirmSelection = true;
+    FOldRow = MouseCoord(X, Y).Y;
+    TStringGrid::MouseDown(Button, Shift, X, Y);
+}
+
+void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TStringGrid::MouseUp(Button, Shift, X, Y);
+    const int row = MouseCoord(X, Y).Y;
+    if (row >= FixedRows() && row < RowCount()) DoSelect();
+}
+
+bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+{
+    FMouseWheelSelection = true;
+    FConfirmSelection = false;
+    bool r = false;
+    try {
+        r = TStringGrid::DoMouseWheelDown(Shift, MousePos);
+    } catch (...) {
+        FMouseWheelSelection = false;
+        throw;
+    }
+    FMouseWheelSelection = false;
+    return r;
+}
+
+bool TExColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
+{
+    FMouseWheelSelection = true;
+    FConfirmSelection = false;
+    bool r = false;
+    try {
+        r = TStringGrid::DoMouseWheelUp(Shift, MousePos);
+    } catch (...) {
+        FMouseWheelSelection = false;
+        throw;
+    }
+    FMouseWheelSelection = false;
+    return r;
+}
+
+// --- the pop-up cycle --------------------------------------------------------------------
+
+void TExMultiColumnDropDown::CreateDropDownForm()
+{
+    TExCustomDropDown::CreateDropDownForm();
+    TDropDownForm* f = DropDownForm();
+    if (!f) return;
+    if (!FExColGrid) {
+        // The pop-up's window owns the grid from now on.
+        FExColGrid = new TExColGrid(nullptr);
+        FExColGrid->SetParent(f);
+        FExColGrid->View()->SetFramed(false);
+        SetFocusControl(FExColGrid->View());
+    }
+    FExColGrid->SetExDropDown(this);
+    FExColGrid->SetBounds(0, 0, FExColGrid->View()->Width(), GridHeight);
+    FExColGrid->SetColor(DropDownColor());
+}
+
+void TExMultiColumnDropDown::DropDownFormDestroyed()
+{
+    FExColGrid = nullptr;
+    TExCustomDropDown::DropDownFormDestroyed();
+}
+
+void TExMultiColumnDropDown::UpdateFromDropDown()
+{
+    TExColGrid& g = *FExColGrid;
+    g.SetColumns(*FColumns);
+    g.SetColCount(FColumns->Count());
+    g.SetRowCount(FItems->Count() + 1);
+    if (g.RowCount() > 1) {
+        g.SetFixedRows(1);
+        g.SetRow(1);
+        g.SetRowCount(FItems->Count() + 1);
+    }
+    for (int c = 0; c < FColumns->Count() && c < g.ColCount(); ++c) g.SetColWidths(c, FColumns->Items(c)->Width());
+    g.SetLineColor(FLineColor);
+    g.SetFixedLineColor(FFixedLineColor);
+    g.SetHeaderColor(FHeaderColor);
+    g.SetHeaderColorTo(FHeaderColorTo);
+    g.SetHeaderHeight(FHeaderHeight);
+    g.SetHeaderFont(*FHeaderFont);
+    g.SetImages(Images());
+    g.SetDefaultRowHeight(FDropDownRowHeight);
+    g.SetRowHeights(0, FHeaderHeight);
+    TGridOptions o = g.Options();
+    if (FColumnSizing)
+        o += goColSizing;
+    else
+        o -= goColSizing;
+    g.SetOptions(o);
+    g.SizeAutoSizeColumns();
+    g.SizeWordWrapRows();
+}
+
+void TExMultiColumnDropDown::BeforeDropDown()
+{
+    TExCustomDropDown::BeforeDropDown();
+    // A click elsewhere keeps what was chosen in the list.
+    if (TDropDownForm* f = DropDownForm()) f->SetCancelOnDeActivate(false);
+    FShowing = true;
+    if (!FExColGrid) return;
+    TExColGrid& g = *FExColGrid;
+    UpdateFromDropDown();
+    TGridOptions o = g.Options();
+    o += goThumbTracking;
+    g.SetOptions(o);
+    g.SetColor(DropDownColor());
+    g.OnSelectCell = [this](TObject*, int, int ARow, bool&) { GridSelectCell(ARow); };
+    g.OnSelect = [this](TObject*) { GridSelect(); };
+    int row = FItemIndex + 1;
+    if (row < g.FixedRows()) row = 1;
+    if (row < g.RowCount()) g.SetRow(row);
+    FOldItemIndex = FItemIndex;
+}
+
+void TExMultiColumnDropDown::UpdateDropDownControl()
+{
+    if (FExColGrid && Control() != FExColGrid->View()) {
+        // Setting the control places it (this step again).
+        SetControl(FExColGrid->View());
+        return;
+    }
+    TExCustomDropDown::UpdateDropDownControl();
+}
+
+bool TExMultiColumnDropDown::AllRowsVisible(int ClientHeight) const
+{
+    if (!FExColGrid) return true;
+    int h = 0;
+    for (int r = 0; r < FExColGrid->RowCount(); ++r) h += FExColGrid->RowHeights(r);
+    return h <= ClientHeight;
+}
+
+void TExMultiColumnDropDown::AdaptDropDownSize()
+{
+    TExCustomDropDown::AdaptDropDownSize();
+    TDropDownForm* f = DropDownForm();
+    if (!FDropDownAutoWidth || !f || !FExColGrid) return;
+    TExColGrid& g = *FExColGrid;
+    // The list's height in the pop-up as it stands.
+    int listHeight = f->Height() - 2 * DropDownBorderWidth();
+    if (f->Header() && f->Header()->Visible()) listHeight -= f->Header()->Height();
+    if (f->Footer() && f->Footer()->Visible()) listHeight -= f->Footer()->Height();
+    int w = 0;
+    for (int c = 0; c < g.ColCount(); ++c) w += g.ColWidths(c);
+    if (!AllRowsVisible(listHeight)) w += GetSystemMetrics(SM_CXVSCROLL);
+    TGridView& v = *g.View();
+    v.SetBounds(v.Left(), v.Top(), w, v.Height());
+    f->SetBounds(f->Left(), f->Top(), w + 2 * DropDownBorderWidth(), f->Height());
+    v.SetAlign(TAlign::alClient);
+}
+
+void TExMultiColumnDropDown::AdjustDropDownHeight(int& Height)
+{
+    int fixed = 0;
+    if (TDropDownForm* f = DropDownForm()) {
+        if (f->Header() && f->Header()->Visible()) fixed += f->Header()->Height();
+        if (f->Footer() && f->Footer()->Visible()) fixed += f->Footer()->Height();
+    }
+    if (FDropDownRowHeight <= 0) return;
+    const int rows = std::max(0, (Height - fixed - FHeaderHeight - 2) / FDropDownRowHeight);
+    Height = fixed + FHeaderHeight + rows * FDropDownRowHeight + 2;
+}
+
+void TExMultiColumnDropDown::DoShowDropDown()
+{
+    try {
+        TExCustomDropDown::DoShowDropDown();
+        TDropDownForm* f = DropDownForm();
+        if (f && f->Visible() && FExColGrid) {
+            TExColGrid& g = *FExColGrid;
+            // The list's keys reach the picker through the grid's own key
+            // steps, not a second time through its window.
+            g.View()->OnKeyDown = nullptr;
+            g.View()->OnKeyUp = nullptr;
+            g.View()->OnKeyPress = nullptr;
+            g.OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
+            g.OnKeyUp = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
+            g.OnKeyPress = [this](TObject*, TKeyChar& Key) {
+                char32_t k = Key;
+                ControlKeyPress(k);
+                Key = static_cast<TKeyChar>(k);
+            };
+            SizeColumnsToDropDown();
+            if (g.RowCount() > 1) {
+                const int row = std::min(FItemIndex < 0 ? 1 : FItemIndex + 1, g.RowCount() - 1);
+                g.SetRow(row);
+                const int visible = g.VisibleRowCount();
+                if (row < g.TopRow() || row >= g.TopRow() + visible) g.SetTopRow(row - visible + 1);
+            }
+        }
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TExMultiColumnDropDown::DropDownSizing()
+{
+    TExCustomDropDown::DropDownSizing();
+    SizeColumnsToDropDown();
+}
+
+void TExMultiColumnDropDown::SizeColumnsToDropDown()
+{
+    TDropDownForm* f = DropDownForm();
+    if (!FColumnSizeWithDropDown || !FExColGrid || !f) return;
+    TExColGrid& g = *FExColGrid;
+    g.SetScrollBars(TScrollStyle::ssVertical);
+    // Only the columns the grid has: columns changed while the pop-up is
+    // open take effect at the next opening.
+    const int n = std::min(g.ColCount(), FColumns->Count());
+    if (n < 1) return;
+    double total = 1;
+    for (int i = 0; i < n; ++i) total += FColumns->Items(i)->Width();
+    if (total <= 0) return;
+    int avail = f->Width();
+    if (!AllRowsVisible(g.ClientHeight())) avail -= GetSystemMetrics(SM_CXVSCROLL);
+    const double factor = avail / total;
+    double remainder = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double exact = factor * FColumns->Items(i)->Width();
+        int w = RoundEven(exact);
+        remainder += exact - w;
+        if (remainder > 1.0) {
+            remainder -= 1.0;
+            ++w;
+        }
+        g.SetColWidths(i, w);
+    }
+}
+
+void TExMultiColumnDropDown::DoHideDropDown(bool Cancelled)
+{
+    TDropDownForm* f = DropDownForm();
+    if (!f || !f->Visible()) {
+        TExCustomDropDown::DoHideDropDown(Cancelled);
+        return;
+    }
+    TExCustomDropDown::DoHideDropDown(Cancelled);
+    // Closing already under way further up.
+    if (f->Visible()) return;
+    if (Cancelled)
+        SetItemIndex(FOldItemIndex);
+    else if (FExColGrid && FExColGrid->ConfirmSelection())
+        SetItemIndex(FExColGrid->Row() - 1);
+    FOldItemIndex = FItemIndex;
+}
+
+void TExMultiColumnDropDown::GridSelectCell(int Row)
+{
+    // Moving in the list changes the value at once (not while opening and
+    // not for a wheel step).
+    if (FShowing || !FExColGrid || FExColGrid->MouseWheelSelection()) return;
+    SetItemIndex(Row - 1);
+}
+
+void TExMultiColumnDropDown::GridSelect()
+{
+    if (FExColGrid && FExColGrid->ConfirmSelection()) SetItemIndex(FExColGrid->Row() - 1);
+    DoHideDropDown(false);
+    if (OnSelect) OnSelect(this);
+}
