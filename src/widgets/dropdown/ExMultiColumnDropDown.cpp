@@ -49,11 +49,6 @@ void TDropDownColumn::Assign(const TPersistent* Source)
     FEllipsis = s->FEllipsis;
 }
 
-TDropDownColumns::TDropDownColumns(TExMultiColumnDropDown* AOwner)
-    : TCollection([](TCollection* c) { return new TDropDownColumn(c); }), FMyOwner(AOwner)
-{
-}
-
 void TDropDownItem::Assign(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TDropDownItem*>(Source);
@@ -67,11 +62,6 @@ void TDropDownItem::Assign(const TPersistent* Source)
 }
 
 std::string TDropDownItem::TextAt(int Column) const { return HasTextAt(Column) ? FText[Column] : std::string(); }
-
-TDropDownItems::TDropDownItems(TExMultiColumnDropDown* AOwner)
-    : TCollection([](TCollection* c) { return new TDropDownItem(c); }), FMyOwner(AOwner)
-{
-}
 
 int TDropDownItems::IndexInColumn(int Column, const std::string& Value) const
 {
@@ -186,14 +176,13 @@ bool TExMultiColumnDropDown::FindLookup(const std::string& Value, std::string& F
 
 // --- the text and its completion ---------------------------------------------------------
 
-void TExMultiColumnDropDown::SetText(const std::string& Value)
+template <class F>
+void TExMultiColumnDropDown::WithoutCompletion(F Step)
 {
-    // A text set by the program completes nothing (the change it causes
-    // still reports).
     const bool was = FCompleting;
     FCompleting = true;
     try {
-        TExCustomDropDown::SetText(Value);
+        Step();
     } catch (...) {
         FCompleting = was;
         throw;
@@ -201,18 +190,16 @@ void TExMultiColumnDropDown::SetText(const std::string& Value)
     FCompleting = was;
 }
 
+void TExMultiColumnDropDown::SetText(const std::string& Value)
+{
+    // A text set by the program completes nothing (the change it causes
+    // still reports).
+    WithoutCompletion([&] { TExCustomDropDown::SetText(Value); });
+}
+
 void TExMultiColumnDropDown::SetCompletedText(const std::string& Value)
 {
-    if (Value == EditTextAll()) return;
-    const bool was = FCompleting;
-    FCompleting = true;
-    try {
-        SetTextDirect(Value);
-    } catch (...) {
-        FCompleting = was;
-        throw;
-    }
-    FCompleting = was;
+    if (Value != EditTextAll()) WithoutCompletion([&] { SetTextDirect(Value); });
 }
 
 void TExMultiColumnDropDown::Change()
@@ -285,10 +272,7 @@ void TExMultiColumnDropDown::KeyDown(int& Key, TShiftState Shift)
         if (i >= 0) {
             SetText(FLookupItems[i]);
             SetItemIndex(i);
-            const bool was = FCompleting;
-            FCompleting = true;
-            Change();
-            FCompleting = was;
+            WithoutCompletion([this] { Change(); });
         }
         if (FReturnIsTab) {
             PostKeyDown(*this, VK_TAB);

@@ -74,21 +74,31 @@ private:
     bool FEllipsis = false;
 };
 
-class TDropDownColumns : public TCollection {
+// A collection of the picker's columns or items.
+template <class TItem>
+class TDropDownCollection : public TCollection {
 public:
-    // AOwner: the picker the columns belong to (may be null).
-    explicit TDropDownColumns(TExMultiColumnDropDown* AOwner);
-    std::string ClassName() const override { return "TDropDownColumns"; }
+    // AOwner: the picker the collection belongs to (may be null).
+    explicit TDropDownCollection(TExMultiColumnDropDown* AOwner)
+        : TCollection([](TCollection* c) { return new TItem(c); }), FMyOwner(AOwner)
+    {
+    }
     TExMultiColumnDropDown* GetOwner() const { return FMyOwner; }
-    TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-    TDropDownColumn* Insert(int Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
+    TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+    TItem* Insert(int Index) { return static_cast<TItem*>(TCollection::Insert(Index)); }
     // Checked (EListError outside 0..Count-1); SetItems assigns Value.
-    TDropDownColumn* Items(int Index) const { return static_cast<TDropDownColumn*>(TCollection::Items(Index)); }
-    void SetItems(int Index, const TDropDownColumn* Value) { Items(Index)->Assign(Value); }
+    TItem* Items(int Index) const { return static_cast<TItem*>(TCollection::Items(Index)); }
+    void SetItems(int Index, const TItem* Value) { Items(Index)->Assign(Value); }
     TNotifyEvent FOnChange;
 
 private:
     TExMultiColumnDropDown* FMyOwner;
+};
+
+class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
+public:
+    using TDropDownCollection::TDropDownCollection;
+    std::string ClassName() const override { return "TDropDownColumns"; }
 };
 
 class TDropDownItem : public TCollectionItem {
@@ -114,22 +124,13 @@ private:
     TStringList FText;
 };
 
-class TDropDownItems : public TCollection {
+class TDropDownItems : public TDropDownCollection<TDropDownItem> {
 public:
-    explicit TDropDownItems(TExMultiColumnDropDown* AOwner);
+    using TDropDownCollection::TDropDownCollection;
     std::string ClassName() const override { return "TDropDownItems"; }
-    TExMultiColumnDropDown* GetOwner() const { return FMyOwner; }
-    TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-    TDropDownItem* Insert(int Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-    TDropDownItem* Items(int Index) const { return static_cast<TDropDownItem*>(TCollection::Items(Index)); }
-    void SetItems(int Index, const TDropDownItem* Value) { Items(Index)->Assign(Value); }
     // The first item whose text at Column equals Value exactly (items with
     // fewer texts skipped), else -1.
     int IndexInColumn(int Column, const std::string& Value) const;
-    TNotifyEvent FOnChange;
-
-private:
-    TExMultiColumnDropDown* FMyOwner;
 };
 
 // The list grid of the pop-up.
@@ -189,6 +190,8 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
+    // A wheel step of the class library's grid, marked as one.
+    bool WheelStep(bool Down, TShiftState Shift, TPoint MousePos);
     bool InPopup() const;
     // The column's settings when the grid has a column for ACol.
     const TDropDownColumn* ColumnAt(int ACol) const;
@@ -347,6 +350,9 @@ private:
     bool AllRowsVisible(int ClientHeight) const;
     // The edit's text with the completion's own change running unmatched.
     void SetCompletedText(const std::string& Value);
+    // Runs Step with the completion off for the changes it causes.
+    template <class F>
+    void WithoutCompletion(F Step);
 
     bool FShowing = false;
     bool FColumnSizing = false;

@@ -85,13 +85,13 @@ void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (row >= FixedRows() && row < RowCount()) DoSelect();
 }
 
-bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+bool TExColGrid::WheelStep(bool Down, TShiftState Shift, TPoint MousePos)
 {
     FMouseWheelSelection = true;
     FConfirmSelection = false;
     bool r = false;
     try {
-        r = TStringGrid::DoMouseWheelDown(Shift, MousePos);
+        r = Down ? TStringGrid::DoMouseWheelDown(Shift, MousePos) : TStringGrid::DoMouseWheelUp(Shift, MousePos);
     } catch (...) {
         FMouseWheelSelection = false;
         throw;
@@ -100,19 +100,14 @@ bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
     return r;
 }
 
+bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+{
+    return WheelStep(true, Shift, MousePos);
+}
+
 bool TExColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    bool r = false;
-    try {
-        r = TStringGrid::DoMouseWheelUp(Shift, MousePos);
-    } catch (...) {
-        FMouseWheelSelection = false;
-        throw;
-    }
-    FMouseWheelSelection = false;
-    return r;
+    return WheelStep(false, Shift, MousePos);
 }
 
 // --- the pop-up cycle --------------------------------------------------------------------
