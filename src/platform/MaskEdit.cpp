@@ -179,6 +179,12 @@ protected:
         control->MouseDown(ButtonOf(e->button()), ToShift(e->modifiers()), p.x(), p.y());
         QLineEdit::mousePressEvent(e);
     }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        control->MouseMove(ToShift(e->modifiers()), p.x(), p.y());
+        QLineEdit::mouseMoveEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QLineEdit::mouseReleaseEvent(e);
@@ -398,6 +404,7 @@ void TCustomMaskEdit::DblClick()
 
 void TCustomMaskEdit::MouseDown(TMouseButton, TShiftState, int, int) {}
 void TCustomMaskEdit::MouseUp(TMouseButton, TShiftState, int, int) {}
+void TCustomMaskEdit::MouseMove(TShiftState, int, int) {}
 void TCustomMaskEdit::PaintAfter(TCanvas&) {}
 bool TCustomMaskEdit::MouseWheel(TShiftState, int, int, int) { return false; }
 

@@ -118,6 +118,8 @@ protected:
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The pointer moved over the field while a button is held.
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
     // A turn of the wheel over the field (delta 120 a notch away from the
     // user); true takes it.
     virtual bool MouseWheel(TShiftState Shift, int Delta, int X, int Y);
