@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -95,6 +96,16 @@ void SendMouseTo(QWidget* w, QEvent::Type t, int x, int y, TMouseButton b, TShif
 
 void SendMouse(TControl& c, QEvent::Type t, int x, int y, TMouseButton b) { SendMouseTo(c.Widget(), t, x, y, b); }
 } // namespace
+
+void SendContextMenu(TControl& c, int x, int y)
+{
+    // A scroll area takes the request on its viewport.
+    QWidget* w = c.Widget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+    const QPoint local(x, y);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
+    QApplication::sendEvent(w, &e);
+}
 
 void SendMouseDown(TControl& c, int x, int y, TMouseButton b) { SendMouse(c, QEvent::MouseButtonPress, x, y, b); }
 void SendMouseUp(TControl& c, int x, int y, TMouseButton b) { SendMouse(c, QEvent::MouseButtonRelease, x, y, b); }

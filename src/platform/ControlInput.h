@@ -16,6 +16,9 @@ void SendClick(TControl& c, int x, int y);
 void SendMouseWheel(TControl& c, int delta, int x = 1, int y = 1);
 void SendMouseEnter(TControl& c);
 void SendMouseLeave(TControl& c);
+// The context-menu request of a right click at (x, y), as the window
+// system sends it after the button.
+void SendContextMenu(TControl& c, int x, int y);
 // A key down and/or up with the virtual key code; text is the character it types.
 void SendKeyDown(TControl& c, int virtualKey, TShiftState shift = {}, const std::string& text = "");
 void SendKeyUp(TControl& c, int virtualKey, TShiftState shift = {});

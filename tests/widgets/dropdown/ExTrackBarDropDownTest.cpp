@@ -4,6 +4,7 @@
 
 #include "support/FakeSeams.h"
 
+#include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/TrackBar.h"
@@ -25,6 +26,9 @@ struct TrackForm {
         picker->SetBounds(20, 20, 150, 21);
         form.ShowForm();
         ActivateWindowOf(form);
+        // The window system's own activation of the form comes now, not
+        // while a pop-up is open (where it would close it).
+        Application_ProcessMessages();
         picker->SetFocus();
     }
     TForm form;
@@ -124,6 +128,7 @@ TEST(ExTrackBarDropDown, OpenPopUpShowsTheSliderAndAClickOutsideKeepsTheMove)
     SendMouseUp(b, 5, 5);
     ASSERT_TRUE(f.picker->DroppedDown());
     TDropDownForm& popup = *f.picker->DropDownForm();
+    ActivateWindowOf(popup);
     EXPECT_EQ(f.picker->TrackBar()->Position(), 2);
 
     // An empty pop-up is one colour inside its border: the slider's groove,
@@ -133,6 +138,7 @@ TEST(ExTrackBarDropDown, OpenPopUpShowsTheSliderAndAClickOutsideKeepsTheMove)
     for (int y = 2; y < p.Height() - 2; ++y)
         for (int x = 2; x < p.Width() - 2; ++x) colours.insert(p.Pixel(x, y));
     EXPECT_GE(colours.size(), 3u);
+    ASSERT_TRUE(f.picker->DroppedDown());
 
     // Down in the open slider moves it by one, not once more by the edit.
     PressKey(popup, VK_DOWN);
