@@ -190,6 +190,8 @@ void TExStringGridPrivate::ConnectSettings()
     FFilterDropDown->OnChange = [this](TObject*) { G.Invalidate(); };
     FFilterDropList->OnSelect = [this](TObject*, int ItemIndex) { G.FilterSelected(ItemIndex); };
     FFilterDropCheckList->OnSelect = [this](TObject*, int ItemIndex) { G.FilterChecked(ItemIndex); };
+    FFilterDropList->OnVisibleChange = [this](TObject*) { FollowFilterDrop(*FFilterDropList); };
+    FFilterDropCheckList->OnVisibleChange = [this](TObject*) { FollowFilterDrop(*FFilterDropCheckList); };
     // Switching the stretch on fills the client width at once (a stretch
     // column the grid does not have is left to StretchColumnIndex's callers).
     FColumnSize->OnStretchChanged = [this]() {

@@ -7,6 +7,7 @@
 #include "widgets/grid_render/Editor_Controls.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
 #include "widgets/grid_render/HeaderDragButton.h"
+#include "widgets/grid_io/FilterDropView.h"
 #include "widgets/GridWindows.h"
 
 TGridPaintPart::TGridPaintPart(TExStringGrid& AGrid) : G(AGrid) {}

@@ -5,6 +5,7 @@
 // drop-down's lists set the conditions.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/FilterDropView.h"
 #include "widgets/grid_io/FilterSettings.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/GridFilter.h"
@@ -285,6 +286,18 @@ void TExStringGrid::FilterChecked(int /*ItemIndex*/)
     // The check list applies whatever AutoFilterUpdate says.
     SetFilterActive(true);
     Invalidate();
+}
+
+void TExStringGridPrivate::FollowFilterDrop(TDropList& List)
+{
+    const bool check = &List == FFilterDropCheckList.get();
+    std::unique_ptr<TFilterDropView>& view = check ? FFilterDropCheckView : FFilterDropView;
+    if (!view) {
+        // A grid without a window keeps the list as a model only.
+        if (!List.Visible() || !G.Host() || !G.Host()->HasWindow()) return;
+        view = std::make_unique<TFilterDropView>(G, List, check);
+    }
+    view->Follow();
 }
 
 int TExStringGrid::FilterDropDownRow() const { return FParts->FFilterDropDownRow; }

@@ -99,6 +99,13 @@ void TFilterDropDown::Assign(const TPersistent* Source)
 
 TDropList::TDropList(TExStringGrid* AGrid) : FGrid(AGrid) {}
 
+void TDropList::SetVisible(bool Value)
+{
+    if (Value == FVisible) return;
+    FVisible = Value;
+    if (OnVisibleChange) OnVisibleChange(this);
+}
+
 void TDropList::SetItemIndex(int Value)
 {
     if (Value < -1 || Value >= FItems.Count()) return;
@@ -121,7 +128,7 @@ void TDropList::KeyDown(int& Key, TShiftState /*Shift*/)
 {
     switch (Key) {
     case VK_RETURN:
-        FVisible = false;
+        SetVisible(false);
         Key = 0;
         Select(FItemIndex);
         break;
@@ -145,7 +152,7 @@ void TDropList::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X,
 
 void TDropList::MouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/)
 {
-    FVisible = false;
+    SetVisible(false);
     Select(FItemIndex);
 }
 
@@ -153,7 +160,7 @@ void TDropList::CancelMode(bool PointerInside)
 {
     if (PointerInside) return;
     if (FGrid) FGrid->SetFilterDropColumn(-1);
-    FVisible = false;
+    SetVisible(false);
 }
 
 bool TDropCheckList::Checked(int Index) const

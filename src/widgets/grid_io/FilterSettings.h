@@ -119,7 +119,9 @@ public:
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; }
+    // A change fires OnVisibleChange (the grid shows or hides the list's
+    // window on it).
+    void SetVisible(bool Value);
     // The item under a point of the list (-1 when none).
     int ItemAtPos(int X, int Y) const;
 
@@ -141,6 +143,7 @@ public:
     TColor Color = clWindow;
     TFont Font;
     TDropListSelectEvent OnSelect;
+    std::function<void(TObject* Sender)> OnVisibleChange;
 
 protected:
     void Select(int Index);

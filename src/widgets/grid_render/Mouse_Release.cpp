@@ -405,7 +405,12 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
             }
             if (list.Left + list.Width > ClientWidth())
                 list.Left = std::max(0, CellRect(C, 0).Right - list.Width);
+            list.Color = FParts->FFilterDropDown->Color;
+            list.Font.Assign(FParts->FFilterDropDown->Font());
+            // A list open under another column moves there.
+            const bool shown = list.Visible();
             list.SetVisible(true);
+            if (shown) FParts->FollowFilterDrop(list);
         }
     } else if (R != FilterDropDownRow() || RC == FilterDropColumn()) {
         if (FParts->FFilterDropList->Visible()) FParts->FFilterDropList->SetVisible(false);

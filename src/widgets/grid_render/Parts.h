@@ -38,6 +38,7 @@ class TArrowWindow;
 class THeaderDragButton;
 class THTMLHintWindow;
 class TFooterPanel;
+class TFilterDropView;
 
 // What the pointer lies on, as the last movement found it (the next press
 // and the cursor follow it).
@@ -458,6 +459,11 @@ public:
     std::unique_ptr<TFilterDropDown> FFilterDropDown;
     std::unique_ptr<TDropList> FFilterDropList;
     std::unique_ptr<TDropCheckList> FFilterDropCheckList;
+    // The lists' pop-up windows, made when a list first shows on a grid
+    // with a window; then shown and hidden with the list.
+    std::unique_ptr<TFilterDropView> FFilterDropView;
+    std::unique_ptr<TFilterDropView> FFilterDropCheckView;
+    void FollowFilterDrop(TDropList& List);
     bool FFilterActive = false;
     int FFilterFixedRows = 0;
     int FFilterDropColumn = -1;
