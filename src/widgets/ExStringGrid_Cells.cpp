@@ -9,6 +9,7 @@
 
 #include "widgets/GridControlLook.h"
 #include "widgets/GridUtil.h"
+#include "widgets/grid_io/SearchFooterView.h"
 
 #include "platform/Forms.h"
 
@@ -881,6 +882,8 @@ void TExStringGrid::Resize()
     FParts->SynchColumnWidths();
     TBaseGrid::Resize();
     CellControlsUpdate(false);
+    // The search bar stays along the bottom of the cells.
+    FollowSearchFooterWindow(*this);
     if (OnGridResize) OnGridResize(this);
     // A gradient background spans the whole window: a new size repaints it.
     if ((FParts->FBackGround->Display() == bdGradientHorz || FParts->FBackGround->Display() == bdGradientVert) &&

@@ -9,6 +9,7 @@
 #include "widgets/grid_render/FloatingFooter.h"
 #include "widgets/grid_render/HeaderDragButton.h"
 #include "widgets/GridWindows.h"
+#include "widgets/grid_io/SearchFooterView.h"
 
 #include "widgets/GridControlLook.h"
 #include "widgets/GridModule.h"
@@ -169,6 +170,7 @@ void TExStringGridPrivate::ConnectSettings()
 {
     FSearchFooter->OnChange = [this](TObject*) {
         FSearchPanel->UpdateFrom(*FSearchFooter);
+        FollowSearchFooterWindow(G);
         G.Invalidate();
     };
     FSearchPanel->OnEditChange = [this](TObject*) { SearchFooterAutoSearch(); };
@@ -205,6 +207,8 @@ TExStringGrid::~TExStringGrid()
     FParts->FDestroyingGrid = true;
     // The window forgets the footer's strip before the footer goes.
     if (Host()) Host()->SetBottomStrip(0, nullptr);
+    // The search bar's controls go with the grid, not later with its window.
+    delete SearchFooterWindow(*this);
     GridModuleGridGone(this);
     struct Owned {
         TExStringGrid* g;

@@ -1,0 +1,137 @@
+#include "widgets/grid_io/SearchFooterView.h"
+
+#include "widgets/ExCheckBox.h"
+#include "widgets/ExStringGrid.h"
+#include "widgets/GridButton.h"
+#include "widgets/grid_io/SearchPanel.h"
+
+#include "platform/GridView.h"
+#include "platform/Input.h"
+
+namespace {
+
+TSearchPanelControl* ExitModel(TExStringGrid& G) { return G.SearchPanel().ExitButton(); }
+TSearchPanelControl* ForwardModel(TExStringGrid& G) { return G.SearchPanel().ForwardButton(); }
+TSearchPanelControl* BackwardModel(TExStringGrid& G) { return G.SearchPanel().BackwardButton(); }
+TSearchPanelControl* HighlightModel(TExStringGrid& G) { return G.SearchPanel().HighlightButton(); }
+
+} // namespace
+
+TSearchFooterView::TSearchFooterView(TExStringGrid& AGrid)
+    : TCustomControl(AGrid.View()), FGrid(AGrid), FMirrorWidth(AGrid.SearchPanel().Width)
+{
+    SetVisible(false);
+    FEdit = new TEdit(this);
+    FEdit->SetTabStop(true);
+    FEdit->OnChange = [this](TControl*) {
+        if (FFollowing) return;
+        if (TRetEdit* e = FGrid.SearchPanel().Edit()) e->SetText(FEdit->Text());
+        Follow();
+    };
+    // Enter finds the next match, Ctrl+Enter the previous one; the key goes
+    // no further (not to the grid). Alt with a letter or digit is the
+    // accelerator of a button's caption (the edit does not type it then).
+    FEdit->OnKeyDown = [this](TControl*, int& Key, TShiftState Shift) {
+        const bool letterOrDigit = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
+        if (letterOrDigit && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
+            const char32_t ch = static_cast<char32_t>(Key);
+            for (TExGridButton* b : {FForward, FBackward, FHighlight})
+                if (b->DialogChar(ch)) {
+                    Key = 0;
+                    return;
+                }
+            return;
+        }
+        TRetEdit* e = FGrid.SearchPanel().Edit();
+        if (!e || !e->KeyDown(Key, Shift)) return;
+        Key = 0;
+        Follow();
+    };
+    FExit = MakeButton(ExitModel);
+    FForward = MakeButton(ForwardModel);
+    FBackward = MakeButton(BackwardModel);
+    FHighlight = MakeButton(HighlightModel);
+    FHighlight->SetStyle(tasCheck);
+    FMatchCase = new TExCheckBox(this);
+    FMatchCase->OnClick = [this](TControl*) {
+        if (FFollowing) return;
+        if (TSearchPanelControl* m = FGrid.SearchPanel().MatchCase()) m->Checked = FMatchCase->Checked();
+    };
+}
+
+TExGridButton* TSearchFooterView::MakeButton(TSearchPanelControl* (*Model)(TExStringGrid&))
+{
+    auto* b = new TExGridButton(this);
+    b->OnClick = [this, Model](TControl*) {
+        if (FFollowing) return;
+        TSearchPanelControl* m = Model(FGrid);
+        if (!m) return;
+        m->Click();
+        Follow();
+    };
+    return b;
+}
+
+void TSearchFooterView::FollowButton(TExGridButton& B, const TSearchPanelControl* M, int Shift)
+{
+    if (!M) return;
+    B.SetBounds(M->Left + Shift, M->Top, M->Width, M->Height);
+    B.SetVisible(M->Visible);
+    B.SetEnabled(M->Enabled);
+    B.SetCaption(M->Caption);
+    B.SetHint(M->Hint);
+    B.SetShowHint(M->ShowHint);
+    if (B.Style() == tasCheck) B.SetDown(M->Down);
+}
+
+void TSearchFooterView::Follow()
+{
+    TSearchPanel& p = FGrid.SearchPanel();
+    FFollowing = true;
+    // The bar is as wide as the cells. The bar mirrored the edit and the
+    // buttons against the width it had when its controls were made: in a
+    // right-to-left bar they keep their distance to its right edge.
+    p.Width = FGrid.ClientWidth();
+    const int shift = p.RightToLeft ? p.Width - FMirrorWidth : 0;
+    SetBounds(0, FGrid.ClientHeight() - p.Height, p.Width, p.Height);
+    SetVisible(p.Visible());
+    Font().Assign(p.Font);
+    if (const TRetEdit* e = p.Edit()) {
+        FEdit->SetBounds(e->Left + shift, e->Top, e->Width, e->Height);
+        if (FEdit->Text() != e->Text()) FEdit->SetText(e->Text());
+        FEdit->SetColor(e->Color);
+    }
+    FollowButton(*FExit, p.ExitButton(), shift);
+    FollowButton(*FForward, p.ForwardButton(), shift);
+    FollowButton(*FBackward, p.BackwardButton(), shift);
+    FollowButton(*FHighlight, p.HighlightButton(), shift);
+    if (const TSearchPanelControl* m = p.MatchCase()) {
+        FMatchCase->SetBounds(m->Left, m->Top, m->Width, m->Height);
+        FMatchCase->SetVisible(m->Visible);
+        FMatchCase->SetCaption(m->Caption);
+        FMatchCase->SetChecked(m->Checked);
+    }
+    FFollowing = false;
+    Invalidate();
+}
+
+void TSearchFooterView::Paint() { FGrid.SearchPanel().Paint(Canvas()); }
+
+TSearchFooterView* SearchFooterWindow(const TExStringGrid& G)
+{
+    const TGridView* v = G.View();
+    if (!v) return nullptr;
+    for (int i = 0; i < v->ControlCount(); ++i)
+        if (auto* f = dynamic_cast<TSearchFooterView*>(v->Controls(i))) return f;
+    return nullptr;
+}
+
+void FollowSearchFooterWindow(TExStringGrid& G)
+{
+    TSearchFooterView* f = SearchFooterWindow(G);
+    if (!f) {
+        if (!G.View() || !G.SearchPanel().Visible() || !G.SearchPanel().WindowCreated()) return;
+        f = new TSearchFooterView(G);
+    }
+    f->Follow();
+}
