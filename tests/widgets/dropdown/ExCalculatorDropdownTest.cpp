@@ -3,20 +3,15 @@
 // memory, "Error", the length limit, the thousand separators and the key
 // colours of the styles.
 
-#include "support/FakeSeams.h"
+#include "PickerForm.h"
+
 #include "support/FormatGuard.h"
 
-#include "platform/Application.h"
-#include "platform/ControlInput.h"
-#include "platform/Forms.h"
-#include "platform/WindowImage.h"
-#include "widgets/dropdown/DropDownForm.h"
 #include "widgets/dropdown/ExCalculatorDropdown.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -29,30 +24,11 @@ const std::map<std::string, int> KeyIndex = {
     {"=", 24},   {"1/x", 25}, {"%", 26},  {"sqrt", 27},
 };
 
-struct CalcForm {
-    CalcForm()
-    {
-        form.SetClientSize(400, 300);
-        picker = new TExCalculatorDropdown(&form);
-        picker->SetBounds(20, 20, 150, 21);
-        form.ShowForm();
-        ActivateWindowOf(form);
-        // The window system's own activation of the form comes now, not
-        // while a pop-up is open (where it would close it).
-        Application_ProcessMessages();
-        picker->SetFocus();
-    }
-    void Open()
-    {
-        if (picker->DroppedDown()) return;
-        clock.Advance(1000); // past the reopen guard of the last closing
-        TExDropDownSpeedButton& b = *picker->Button()->Button();
-        SendMouseDown(b, 5, 5);
-        SendMouseUp(b, 5, 5);
-        ASSERT_TRUE(picker->DroppedDown());
-        ActivateWindowOf(Popup());
-    }
-    TDropDownForm& Popup() { return *picker->DropDownForm(); }
+// "." decimal and "," thousand separators from before the picker is made.
+struct DotDecimals {
+};
+
+struct CalcForm : DotDecimals, PickerForm<TExCalculatorDropdown> {
     // Presses and releases the keys named in Keys (separated by spaces) on
     // the open key pad.
     void Press(const std::string& Keys)
@@ -70,10 +46,6 @@ struct CalcForm {
             SendMouseUp(pad, x, y);
         }
     }
-    FormatGuard locale{'.', ',', '/', "dd/mm/yyyy"};
-    FakeTickClock clock;
-    TForm form;
-    TExCalculatorDropdown* picker;
 };
 
 } // namespace
@@ -206,11 +178,8 @@ TEST(ExCalculatorDropdown, OpenPopUpShowsTheKeyPad)
     CalcForm f;
     f.Open();
     EXPECT_EQ(f.Popup().Width(), 230);
-    const TBitmap pic = ControlImage(&f.Popup());
-    std::set<TColor> colours;
-    for (int y = 2; y < pic.Height() - 2; ++y)
-        for (int x = 2; x < pic.Width() - 2; ++x) colours.insert(pic.Pixel(x, y));
-    EXPECT_GE(colours.size(), 3u) << "key faces and captions on the white pad";
+    EXPECT_GE(f.PopupColours(), 3u) << "key faces and captions on the white pad";
+    EXPECT_TRUE(f.picker->DroppedDown());
     EXPECT_EQ(f.picker->ButtonPanel()->Color(), clWhite);
 }
 

@@ -2,21 +2,14 @@
 // typing in the open memo and in the edit, Ctrl+A, Escape and a click
 // outside, the length limit and the memo's own menu.
 
-#include "support/FakeSeams.h"
+#include "PickerForm.h"
 
-#include "platform/Application.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
-#include "platform/Forms.h"
 #include "platform/MemoBox.h"
-#include "platform/WindowImage.h"
 #include "widgets/dropdown/DropDownDraw.h"
-#include "widgets/dropdown/DropDownForm.h"
 #include "widgets/dropdown/ExMemoDropDown.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 
@@ -29,33 +22,7 @@ TStringList Lines(std::initializer_list<const char*> l)
 
 std::vector<std::string> Items(const TStringList& l) { return l.Items(); }
 
-struct MemoForm {
-    MemoForm()
-    {
-        form.SetClientSize(400, 300);
-        picker = new TExMemoDropDown(&form);
-        picker->SetBounds(20, 20, 200, 21);
-        form.ShowForm();
-        ActivateWindowOf(form);
-        // The window system's own activation of the form comes now, not
-        // while a pop-up is open (where it would close it).
-        Application_ProcessMessages();
-        picker->SetFocus();
-    }
-    void Open()
-    {
-        clock.Advance(1000); // past the reopen guard of the last closing
-        TExDropDownSpeedButton& b = *picker->Button()->Button();
-        SendMouseDown(b, 5, 5);
-        SendMouseUp(b, 5, 5);
-        if (picker->DroppedDown()) ActivateWindowOf(Popup());
-    }
-    TDropDownForm& Popup() { return *picker->DropDownForm(); }
-    FakeTickClock clock;
-    TForm form;
-    TExMemoDropDown* picker;
-};
-
+using MemoForm = PickerForm<TExMemoDropDown>;
 int TextWidthIn(const TControl& c, const std::string& s)
 {
     TBitmap b(1, 1);
@@ -67,7 +34,7 @@ int TextWidthIn(const TControl& c, const std::string& s)
 
 TEST(ExMemoDropDown, EditShowsTheFirstLineOrTheWholeText)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     EXPECT_TRUE(p.EditorEnabled());
     p.SetEditorEnabled(false);
@@ -84,7 +51,7 @@ TEST(ExMemoDropDown, EditShowsTheFirstLineOrTheWholeText)
 
 TEST(ExMemoDropDown, FirstLineWiderThanTheEditIsShortened)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     p.SetEditorEnabled(false);
     const std::string wide(80, 'W');
@@ -100,7 +67,7 @@ TEST(ExMemoDropDown, FirstLineWiderThanTheEditIsShortened)
 
 TEST(ExMemoDropDown, TypingInTheOpenMemoStaysThereAndAClickOutsideKeepsIt)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     p.SetMemoText(Lines({"one"}));
     int memoChanges = 0;
@@ -113,11 +80,7 @@ TEST(ExMemoDropDown, TypingInTheOpenMemoStaysThereAndAClickOutsideKeepsIt)
 
     // A picture of the open pop-up: the memo's text brings colours beyond
     // the plain background.
-    const TBitmap pic = ControlImage(&f.Popup());
-    std::set<TColor> colours;
-    for (int y = 2; y < pic.Height() - 2; ++y)
-        for (int x = 2; x < pic.Width() - 2; ++x) colours.insert(pic.Pixel(x, y));
-    EXPECT_GE(colours.size(), 2u);
+    EXPECT_GE(f.PopupColours(), 2u);
     ASSERT_TRUE(p.DroppedDown());
 
     PressKey(f.Popup(), VK_END, TShiftState{ssCtrl});
@@ -133,13 +96,7 @@ TEST(ExMemoDropDown, TypingInTheOpenMemoStaysThereAndAClickOutsideKeepsIt)
     EXPECT_EQ(memo.SelText(), "one\ntwo\n3");
     EXPECT_TRUE(p.DroppedDown());
 
-    TForm other;
-    other.SetClientSize(100, 100);
-    auto* panel = new TPanel(&other);
-    panel->SetBounds(0, 0, 100, 100);
-    other.ShowForm();
-    SendMouseDown(*panel, 5, 5);
-    SendMouseUp(*panel, 5, 5);
+    MemoForm::ClickOutside();
     EXPECT_FALSE(p.DroppedDown());
     EXPECT_EQ(Items(p.MemoText()), (std::vector<std::string>{"one", "two", "3"}));
     EXPECT_EQ(p.Text(), "one\ntwo\n3\n");
@@ -153,7 +110,7 @@ TEST(ExMemoDropDown, EscapeKeepsThePreviousMemoText)
 {
     for (const bool editor : {true, false}) {
         SCOPED_TRACE(editor ? "editor enabled" : "editor disabled");
-        MemoForm f;
+        MemoForm f(200);
         TExMemoDropDown& p = *f.picker;
         p.SetEditorEnabled(editor);
         p.SetMemoText(Lines({"first", "second"}));
@@ -171,7 +128,7 @@ TEST(ExMemoDropDown, EscapeKeepsThePreviousMemoText)
 
 TEST(ExMemoDropDown, TypingInTheEditReplacesMemoText)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     p.SetMemoText(Lines({"old", "lines"}));
     p.SelectAll();
@@ -186,7 +143,7 @@ TEST(ExMemoDropDown, TypingInTheEditReplacesMemoText)
 
 TEST(ExMemoDropDown, MemoTakesTheEditsLengthLimitReadOnlyAndMenu)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     p.SetMaxLength(5);
     TPopupMenu menu;
@@ -225,7 +182,7 @@ TEST(ExMemoDropDown, MemoTakesTheEditsLengthLimitReadOnlyAndMenu)
 
 TEST(ExMemoDropDown, AutoDropOpensOnFocusAndNotAgainAfterTheClose)
 {
-    MemoForm f;
+    MemoForm f(200);
     TExMemoDropDown& p = *f.picker;
     p.SetAutoDrop(true);
     auto* other = new TEdit(&f.form);

@@ -2,39 +2,15 @@
 // the edit, typing a sign, the open pop-up's slider as a picture and a
 // click outside it.
 
-#include "support/FakeSeams.h"
+#include "PickerForm.h"
 
-#include "platform/Application.h"
-#include "platform/ControlInput.h"
-#include "platform/Forms.h"
 #include "platform/TrackBar.h"
-#include "platform/WindowImage.h"
-#include "widgets/dropdown/DropDownForm.h"
 #include "widgets/dropdown/ExTrackBarDropDown.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace {
-
-struct TrackForm {
-    TrackForm()
-    {
-        form.SetClientSize(400, 300);
-        picker = new TExTrackBarDropDown(&form);
-        picker->SetBounds(20, 20, 150, 21);
-        form.ShowForm();
-        ActivateWindowOf(form);
-        // The window system's own activation of the form comes now, not
-        // while a pop-up is open (where it would close it).
-        Application_ProcessMessages();
-        picker->SetFocus();
-    }
-    TForm form;
-    TExTrackBarDropDown* picker;
-};
-
+using TrackForm = PickerForm<TExTrackBarDropDown>;
 } // namespace
 
 TEST(ExTrackBarDropDown, DefaultsAndPosition)
@@ -120,37 +96,22 @@ TEST(ExTrackBarDropDown, TypedTextThatIsNoNumberKeepsThePosition)
 
 TEST(ExTrackBarDropDown, OpenPopUpShowsTheSliderAndAClickOutsideKeepsTheMove)
 {
-    FakeTickClock clock;
     TrackForm f;
     f.picker->SetPosition(2);
-    TExDropDownSpeedButton& b = *f.picker->Button()->Button();
-    SendMouseDown(b, 5, 5);
-    SendMouseUp(b, 5, 5);
-    ASSERT_TRUE(f.picker->DroppedDown());
-    TDropDownForm& popup = *f.picker->DropDownForm();
-    ActivateWindowOf(popup);
+    f.Open();
+    TDropDownForm& popup = f.Popup();
     EXPECT_EQ(f.picker->TrackBar()->Position(), 2);
 
     // An empty pop-up is one colour inside its border: the slider's groove,
     // handle and ticks bring more.
-    const TBitmap p = ControlImage(&popup);
-    std::set<TColor> colours;
-    for (int y = 2; y < p.Height() - 2; ++y)
-        for (int x = 2; x < p.Width() - 2; ++x) colours.insert(p.Pixel(x, y));
-    EXPECT_GE(colours.size(), 3u);
+    EXPECT_GE(f.PopupColours(), 3u);
     ASSERT_TRUE(f.picker->DroppedDown());
 
     // Down in the open slider moves it by one, not once more by the edit.
     PressKey(popup, VK_DOWN);
     const int moved = f.picker->Position();
     EXPECT_EQ(moved, 3);
-    TForm other;
-    other.SetClientSize(100, 100);
-    auto* panel = new TPanel(&other);
-    panel->SetBounds(0, 0, 100, 100);
-    other.ShowForm();
-    SendMouseDown(*panel, 5, 5);
-    SendMouseUp(*panel, 5, 5);
+    TrackForm::ClickOutside();
     EXPECT_FALSE(f.picker->DroppedDown());
     EXPECT_EQ(f.picker->Position(), moved);
     EXPECT_EQ(f.picker->Text(), IntToStr(moved));
