@@ -27,6 +27,16 @@ private:
 
 TExMemoDropDown::TExMemoDropDown(TWinControl* parent) : TExCustomDropDown(parent) { CreateDropDownForm(); }
 
+TExMemoDropDown::~TExMemoDropDown()
+{
+    // The memo goes with the pop-up, after this part of the picker.
+    if (!FMemo) return;
+    FMemo->OnChange = nullptr;
+    FMemo->OnKeyDown = nullptr;
+    FMemo->OnKeyUp = nullptr;
+    FMemo->OnKeyPress = nullptr;
+}
+
 void TExMemoDropDown::CreateDropDownForm()
 {
     TExCustomDropDown::CreateDropDownForm();

@@ -13,6 +13,7 @@ class TPopupMenu;
 class TExMemoDropDown : public TExCustomDropDown {
 public:
     explicit TExMemoDropDown(TWinControl* parent);
+    ~TExMemoDropDown() override;
     const char* ClassName() const override { return "TExMemoDropDown"; }
 
     // The text, one line an item; also put into the memo while it is open.

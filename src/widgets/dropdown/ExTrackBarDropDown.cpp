@@ -20,6 +20,12 @@ TExTrackBarDropDown::TExTrackBarDropDown(TWinControl* parent) : TExCustomDropDow
     CreateDropDownForm();
 }
 
+TExTrackBarDropDown::~TExTrackBarDropDown()
+{
+    // The track bar goes with the pop-up, after this part of the picker.
+    if (FTrackBar) FTrackBar->OnChange = nullptr;
+}
+
 void TExTrackBarDropDown::CreateDropDownForm()
 {
     TExCustomDropDown::CreateDropDownForm();

@@ -11,6 +11,7 @@ class TTrackBar;
 class TExTrackBarDropDown : public TExCustomDropDown {
 public:
     explicit TExTrackBarDropDown(TWinControl* parent);
+    ~TExTrackBarDropDown() override;
     const char* ClassName() const override { return "TExTrackBarDropDown"; }
 
     // Each is passed to the track bar, which keeps Min <= Position <= Max
