@@ -140,6 +140,17 @@ HRESULT TBlockDataObject::EnumFormatEtc(unsigned direction, std::shared_ptr<IEnu
     return S_OK;
 }
 
+std::string FormatMimeType(unsigned short format)
+{
+    if (format == CF_UNICODETEXT) return "text/plain";
+    const std::string name = ClipboardFormatName(format);
+    if (name.empty()) return {};
+    if (SameText(name, "Rich Text Format")) return "text/rtf";
+    std::string m = "application/x-zelvator-";
+    for (char ch : name) m += (ch == ' ') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return m;
+}
+
 // --- the window system's drag loop -----------------------------------------------------------------
 
 namespace {
@@ -150,17 +161,7 @@ TDoDragDropFn& DragLoop()
     return fn;
 }
 
-// Mime type under which a format travels between programs.
-QString MimeOfFormat(unsigned short format)
-{
-    if (format == CF_UNICODETEXT) return QStringLiteral("text/plain");
-    const std::string name = ClipboardFormatName(format);
-    if (name.empty()) return {};
-    if (SameText(name, "Rich Text Format")) return QStringLiteral("text/rtf");
-    std::string m = "application/x-zelvator-";
-    for (char ch : name) m += (ch == ' ') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return QString::fromStdString(m);
-}
+QString MimeOfFormat(unsigned short format) { return QString::fromStdString(FormatMimeType(format)); }
 
 std::vector<std::uint8_t> BlockOf(IDataObject& data, unsigned short format)
 {

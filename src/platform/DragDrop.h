@@ -109,6 +109,11 @@ public:
 unsigned short RegisterClipboardFormat(const std::string& name);
 // Name of a registered format; empty for other ids.
 std::string ClipboardFormatName(unsigned short id);
+// Mime type under which a format travels between programs: "text/plain",
+// "text/rtf" for "Rich Text Format", "application/x-zelvator-" and the
+// name in lower case with "-" for blanks for the program's own formats;
+// empty for an id that is not registered.
+std::string FormatMimeType(unsigned short format);
 
 // The modal drag loop: offers data, asks source while the user drags,
 // Effect gets the performed effect. Returns DRAGDROP_S_DROP or
