@@ -215,7 +215,9 @@ public:
     virtual bool MatchFilter(int ARow);
     virtual void BeforePaste() {}
     virtual void AfterPaste() {}
-    virtual void MarkPastedRows(const TRect& ARect);
+    // Rows of a paste marked modified (ShowModified); Origin is the copied
+    // block's top-left cell when it came from this grid, else (-1, -1).
+    virtual void MarkPastedRows(const TRect& ARect, TPoint Origin, TClipOperation Operation);
     virtual std::string GetExportCell(int ACol, int ARow);
     virtual std::string GetSaveCell(int ACol, int ARow);
     virtual void SetLoadCell(int ACol, int ARow, const std::string& Value);
@@ -1062,6 +1064,52 @@ public:
     // The cell's text as a number ("1,234.50", "(12)"); 0 for an empty
     // cell; EExGridError "Error at position: N in Cell [c, r]." otherwise.
     double CellToReal(int ACol, int ARow);
+    // ---- the clipboard (grid_io/ExStringGrid_Clipboard.cpp)
+    // Plain text on the clipboard: TAB between the fields, CR LF after each
+    // row of a block of several rows; a field holding TAB, CR, LF or a
+    // double quote stands in double quotes, inner quotes doubled and CR LF
+    // as LF. With AllowRTFClipboard a rich-text top-left cell also goes as
+    // "Rich Text Format", with AllowFmtClipboard the cells as the binary
+    // cell stream under "TExStringGrid Cells".
+    std::string GetSelectionAsText();
+    void CopySelectionToClipboard();
+    // The saved area (SaveStartCol .. SaveEndRow).
+    void CopyToClipBoard();
+    // Copies, then clears the editable cells (all of them with
+    // AllowClipboardAlways).
+    void CutSelectionToClipboard();
+    void CutToClipboard();
+    // Into the selection, continuing values and series into a larger one
+    // with AllowSmartClipboard.
+    void PasteSelectionFromClipboard();
+    // At the first saved cell.
+    void PasteFromClipboard();
+    // The private format (preferred with AllowFmtClipboard), rich text (with
+    // AllowRTFClipboard) or text at the cell; answers the cells pasted.
+    int PasteClipboardAt(int ACol, int ARow, int& Rows, int& Cols);
+    // Lines of TAB-separated fields from the cell on, growing the grid as
+    // AllowClipboardColGrow and AllowClipboardRowGrow allow; answers the
+    // fields taken (Lines and LastLineFields as read).
+    int PasteTextAt(int ACol, int ARow, const std::string& Text, int& Lines, int& LastLineFields);
+    // The largest number of fields of a line, and the non-empty lines less one.
+    void TextBlockSize(const std::string& Text, int& Columns, int& LastRowOffset) const;
+    // Writes the lines and fields from the selection's top-left cell without
+    // events or undo, growing the grid as needed.
+    void SetSelectionAsText(const std::string& Value);
+    virtual bool UsesCellClipboardFormat();
+    // ---- HTML (grid_io/ExStringGrid_HTML.cpp)
+    // The cells as an HTML table with a CSS class per cell look; pictures
+    // go to Dir + "images/imgN.jpg" (Dir "/"-separated with a trailing "/",
+    // or empty for the current folder).
+    std::string SaveToHTMLString(const std::string& Dir);
+    // The table between the header and footer files (HTMLSettings) in the
+    // file (after its old lines when appending), 7-bit with "&#N;" for every
+    // other character, or UTF-16LE with a byte-order mark when Unicode; Show
+    // or AutoPreview opens the written file in the browser.
+    void SaveToHTML(const std::string& FileName, bool Show = false, bool Unicode = false);
+    void AppendToHTML(const std::string& FileName, bool Show = false, bool Unicode = false);
+    // The table as "HTML Format" and as plain text.
+    void CopyToClipBoardAsHTML();
     // ---- end of files and streams
 
     // ---- other cell graphics

@@ -202,6 +202,9 @@ struct TExStringGridEvents {
     std::function<void(TObject* Sender, int ACol, int ARow, std::string& Value, bool& Allow)>
         OnClipboardBeforePasteCell;
     std::function<void(TObject* Sender, int ACol, int ARow, const std::string& Value)> OnClipboardAfterPasteCell;
+    std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value, bool& Allow)>
+        OnClipboardBeforePasteWideCell;
+    std::function<void(TObject* Sender, int ACol, int ARow, const WideString& Value)> OnClipboardAfterPasteWideCell;
     std::function<void(TObject* Sender, int ACol, int ARow, std::string& S)> OnEllipsClick;
     TGridNotifyEvent OnStartBlockFocus;
     TGridNotifyEvent OnEndBlockFocus;

@@ -47,6 +47,8 @@ enum TExGridButtonStyle : std::uint8_t { tasButton, tasCheck };
 enum TSearchDirection : std::uint8_t { sdTopBottom, sdLeftRight };
 enum THomeEndAction : std::uint8_t { heFirstLastColumn, heFirstLastRow, heFirstLastCell };
 enum TClipboardPasteAction : std::uint8_t { paReplace, paInsert };
+// The last clipboard operation of a grid.
+enum TClipOperation : std::uint8_t { coCut, coCopy };
 enum TAdvanceDirection : std::uint8_t { adLeftRight, adTopBottom, adLeftRightInRow, adTopBottomInCol };
 enum TInsertPosition : std::uint8_t { pInsertBefore, pInsertAfter };
 enum TCursorAdvance : std::uint8_t { caDefault, caSnake, caLoop };

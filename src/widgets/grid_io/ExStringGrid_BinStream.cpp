@@ -4,6 +4,7 @@
 // assignment between grids through it.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/CellStreamHeader.h"
 #include "widgets/grid_io/ComponentRecords.h"
 #include "widgets/grid_io/GridFiles.h"
 #include "widgets/grid_model/Model.h"
@@ -383,27 +384,35 @@ void TExStringGrid::SaveToBinFile(const std::string& FileName)
 
 // --- reading ----------------------------------------------------------------------------------------------
 
+TCellStreamHeader ReadCellStreamHeader(TRecordReader& R)
+{
+    TCellStreamHeader h;
+    R.BeginRecord();
+    ReadProperties(R, "TGridPropIO", [&](const std::string& name) {
+        if (name == "ColCount") h.ColCount = R.ReadInt();
+        else if (name == "RowCount") h.RowCount = R.ReadInt();
+        else if (name == "ColWidths") h.ColWidths = R.ReadText();
+        else if (name == "RowHeights") h.RowHeights = R.ReadText();
+        else if (name == "FullGrid") h.FullGrid = R.ReadBool();
+        else if (name == "ID") h.ID = R.ReadInt();
+        else return false;
+        return true;
+    });
+    return h;
+}
+
 void TExStringGrid::LoadAtPointFromBinStream(TPoint APoint, TStream& Stream)
 {
     TRecordReader R(Stream);
     ImportNotification(0, APoint.Y);
 
     // The header, checked whole before anything changes.
-    long long colCount = 0, rowCount = 0, id = 0;
-    std::string colWidths, rowHeights;
-    bool full = false;
-    R.BeginRecord();
-    ReadProperties(R, "TGridPropIO", [&](const std::string& name) {
-        if (name == "ColCount") colCount = R.ReadInt();
-        else if (name == "RowCount") rowCount = R.ReadInt();
-        else if (name == "ColWidths") colWidths = R.ReadText();
-        else if (name == "RowHeights") rowHeights = R.ReadText();
-        else if (name == "FullGrid") full = R.ReadBool();
-        else if (name == "ID") id = R.ReadInt();
-        else return false;
-        return true;
-    });
-    const bool ownGrid = IsOwnStreamID(id);
+    const TCellStreamHeader h = ReadCellStreamHeader(R);
+    const long long colCount = h.ColCount, rowCount = h.RowCount;
+    const std::string& colWidths = h.ColWidths;
+    const std::string& rowHeights = h.RowHeights;
+    const bool full = h.FullGrid;
+    const bool ownGrid = IsOwnStreamID(h.ID);
 
     if (full) {
         if (colCount < 0 || rowCount < 0 || colCount > GridFileMaxCols || rowCount > GridFileMaxRows)

@@ -4,13 +4,11 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/GridUtil.h"
 
-void TExStringGrid::PasteCell(int, int, const std::string&) { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::FirePrintGetPageNum() { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::FireFilterDone()
 {
     if (OnFilterDone) OnFilterDone(this);
 }
-void TExStringGrid::MarkPastedRows(const TRect&) { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::SaveColPositions() { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::LoadColPositions() { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::SaveColSizes() { ZEL_GRID_NOT_BUILT(); }

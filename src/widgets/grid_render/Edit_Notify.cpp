@@ -288,7 +288,11 @@ std::string TExStringGrid::GetSaveCell(int ACol, int ARow)
         if (!SaveWithHTML) value = HTMLToPlainText(value);
         break;
     case ctkRichText:
-        if (!SaveWithRTF) ZEL_GRID_NOT_BUILT(); // the plain text of rich text needs the rich editor
+        if (!SaveWithRTF) {
+            // The plain text, as the painter shows it (no rich-text control here).
+            value = RichTextToPlain(value);
+            break;
+        }
         value.erase(std::remove_if(value.begin(), value.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
                     value.end());
         break;

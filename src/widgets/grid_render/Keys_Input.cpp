@@ -340,7 +340,18 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
     if (FParts->FNavigation->AllowClipboardShortCuts &&
         ((ctrl && (arrived == 'X' || arrived == 'C' || arrived == 'V' || arrived == VK_INSERT)) ||
          (shiftDown && (arrived == VK_DELETE || arrived == VK_INSERT)))) {
-        ZEL_GRID_NOT_BUILT(); // the selection clipboard belongs to the file code
+        bool allow = true;
+        if ((ctrl && arrived == 'X') || (shiftDown && arrived == VK_DELETE)) {
+            if (OnClipboardCut) OnClipboardCut(this, allow);
+            if (allow) CutSelectionToClipboard();
+        } else if (ctrl && (arrived == 'C' || arrived == VK_INSERT)) {
+            if (OnClipboardCopy) OnClipboardCopy(this, allow);
+            if (allow) CopySelectionToClipboard();
+        } else {
+            if (OnClipboardPaste) OnClipboardPaste(this, allow);
+            if (allow) PasteSelectionFromClipboard();
+        }
+        return;
     }
     if (arrived == VK_INSERT && FParts->FNavigation->AllowInsertRow && !ctrl && !shiftDown && !alt) {
         bool can = true;

@@ -144,12 +144,20 @@ void TGridInputPart::NoteSizingPress()
 
 void TGridInputPart::PressSelectionResizer(TWMMouse& Message, const TGridRect& OldSel, bool ByMode)
 {
-    // The drag copies the selection and fills the new one from the copy:
-    // the grid's clipboard operations are not built yet.
-    (void)Message;
+    // The drag copies the selection; the release pastes it into the
+    // selection as it was dragged (HandleLButtonUpMessage).
     (void)OldSel;
-    (void)ByMode;
-    throw ENotBuilt("selection resizer");
+    G.SetGridState(gsSelecting);
+    FDropSelection = G.Selection();
+    G.CopySelectionToClipboard();
+    FMouseResize = true;
+    const TGridRect sel = G.Selection();
+    const bool editing = G.Options().Contains(goEditing);
+    if (!editing && (ByMode || !G.FParts->FMouseActions->RangeSelectAndEdit)) G.TBaseGrid::WMLButtonDown(Message);
+    G.SetSelection(sel);
+    G.SetGridState(gsSelecting);
+    G.MouseMove(TShiftState(), Message.XPos, Message.YPos);
+    if (!ByMode) Message.Result = 1;
 }
 // The class library's handlers first run from inside the mouse messages, as
 // each step says.

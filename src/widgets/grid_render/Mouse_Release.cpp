@@ -199,8 +199,22 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     if (Deselected) G.FParts->Edit.FSelChange = false;
     if (G.GridState() == gsSelecting) G.SetGridState(gsNormal);
 
-    // 14. A resizer drag never starts (see the press).
-    FMouseResize = false;
+    // 14. The end of a selection-resizer drag pastes what its press copied
+    // into the selection as dragged.
+    if (FMouseResize) {
+        FMouseResize = false;
+        const TGridRect now = G.Selection();
+        if (G.OnSelectionResize) G.OnSelectionResize(&G, FDropSelection, now);
+        const bool editDisable = G.FParts->FEditDisable;
+        G.FParts->FEditDisable = true;
+        struct Restore {
+            bool& flag;
+            bool old;
+            ~Restore() { flag = old; }
+        } restore{G.FParts->FEditDisable, editDisable};
+        G.PasteSelectionFromClipboard();
+        if (G.OnSelectionResized) G.OnSelectionResized(&G, FDropSelection, G.Selection());
+    }
 
     // 15.
     if (ColMoveFlg || ColSizeFlg || C < 0 || R < 0) return;

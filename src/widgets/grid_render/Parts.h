@@ -455,6 +455,11 @@ public:
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TPrintSettings> FPrintSettings;
     std::unique_ptr<THTMLSettings> FHTMLSettings;
+    // The clipboard: the top-left cell of the last copy, the last operation
+    // and whether the current paste is the whole-grid one.
+    TPoint FClipTopLeft{-1, -1};
+    TClipOperation FClipOperation = coCopy;
+    bool FPasteAll = false;
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TFilterDropDown> FFilterDropDown;
     std::unique_ptr<TDropList> FFilterDropList;
