@@ -90,6 +90,15 @@ bool ShellOpen(const std::string& target)
     return QDesktopServices::openUrl(url);
 }
 
+bool ShellOpenFile(const std::string& fileName)
+{
+    const QFileInfo info(QString::fromStdString(fileName));
+    if (!info.exists() || !info.isFile()) return false;
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (g_opener) return g_opener(url.toString().toStdString());
+    return QDesktopServices::openUrl(url);
+}
+
 TShellOpener SetShellOpener(TShellOpener opener)
 {
     TShellOpener old = std::move(g_opener);

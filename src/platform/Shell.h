@@ -17,6 +17,11 @@ bool ShellLinkAllowed(const std::string& target);
 // window). False when the link is not allowed (ShellLinkAllowed) or nothing
 // could open it.
 bool ShellOpen(const std::string& target);
+// Opens a file the program has just written (an exported HTML page) with
+// the desktop's handler for its kind. False when it is no existing regular
+// file or nothing could open it. The seam below receives it as a "file://"
+// link to its absolute path.
+bool ShellOpenFile(const std::string& fileName);
 // Test seam: the handler receives every allowed target instead of the
 // desktop (nullptr restores the desktop). Returns the previous handler.
 using TShellOpener = std::function<bool(const std::string& target)>;

@@ -1,8 +1,11 @@
 // The shell opens web and mail links only; whatever else reaches it (a
 // local file planted in a text, another scheme) is refused before any
-// handler sees it.
+// handler sees it. A file the program wrote itself opens only through
+// ShellOpenFile.
 #include "platform/Controls.h"
 #include "platform/Shell.h"
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +55,22 @@ TEST(ShellLinks, EscapedTextHoldsNoLink)
     EXPECT_EQ(HtmlEscape("<a href=\"file:///x\">'A' & B</a>"),
               "&lt;a href=&quot;file:///x&quot;&gt;&#39;A&#39; &amp; B&lt;/a&gt;");
     EXPECT_EQ(HtmlEscape("No Update Available"), "No Update Available");
+}
+
+// A file the program wrote is opened as a link to its absolute path; a
+// folder or a missing file is not.
+TEST(ShellLinks, WrittenFilesOpenAsFileLinks)
+{
+    TempDir dir;
+    WriteFile(dir.file("page.html"), "<p>x</p>");
+    std::vector<std::string> seen;
+    const TShellOpener previous = SetShellOpener([&](const std::string& t) {
+        seen.push_back(t);
+        return true;
+    });
+    EXPECT_TRUE(ShellOpenFile(dir.file("page.html")));
+    EXPECT_FALSE(ShellOpenFile(dir.file("missing.html")));
+    EXPECT_FALSE(ShellOpenFile(dir.path()));
+    SetShellOpener(previous);
+    EXPECT_EQ(seen, std::vector<std::string>{"file://" + dir.file("page.html")});
 }
