@@ -7,6 +7,7 @@
 
 #include "platform/Streams.h"
 
+#include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,6 @@ std::string Message(const std::function<void()>& f)
         return e.what();
     }
     return "(no error)";
-}
-
-std::string RunTool(const std::string& command)
-{
-    TempDir dir;
-    const std::string out = dir.file("out.txt");
-    const int status = std::system((command + " > '" + out + "' 2>&1").c_str());
-    const std::string text = ReadFile(out);
-    EXPECT_EQ(status, 0) << command << ":\n" << text;
-    return text;
 }
 
 // A grid with the cells "x y" in every normal cell.

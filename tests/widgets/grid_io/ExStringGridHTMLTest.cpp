@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/Streams.h"
 
+#include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,6 @@ int Count(const std::string& s, const std::string& what)
     int n = 0;
     for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
     return n;
-}
-
-std::string RunTool(const std::string& command)
-{
-    TempDir dir;
-    const std::string out = dir.file("out.txt");
-    const int status = std::system((command + " > '" + out + "' 2>&1").c_str());
-    const std::string text = ReadFile(out);
-    EXPECT_EQ(status, 0) << command << ":\n" << text;
-    return text;
 }
 
 // A grid of 2 x 2 cells without fixed cells.
