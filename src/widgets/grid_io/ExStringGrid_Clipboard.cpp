@@ -221,6 +221,14 @@ void CopyRectToClipboard(TExStringGrid& G, const TRect& R, bool Disjunct)
     SetClipboardContent(text, blocks);
 }
 
+// A hidden selection lies outside the cells: nothing to copy or paste.
+bool SelectionInside(const TExStringGrid& G)
+{
+    const TGridRect s = G.Selection();
+    return s.Left >= 0 && s.Top >= 0 && s.Left <= s.Right && s.Top <= s.Bottom && s.Right < G.ColCount() &&
+           s.Bottom < G.RowCount();
+}
+
 // The selection grown over the merged areas its corners lie in.
 TGridRect ExtendSelectionOverMerged(TExStringGrid& G)
 {
@@ -254,10 +262,14 @@ bool MayClear(TExStringGrid& G, int RealCol, int Row)
 
 } // namespace
 
-std::string TExStringGrid::GetSelectionAsText() { return RectToClipboardText(*this, AsRect(Selection()), false); }
+std::string TExStringGrid::GetSelectionAsText()
+{
+    return SelectionInside(*this) ? RectToClipboardText(*this, AsRect(Selection()), false) : std::string();
+}
 
 void TExStringGrid::CopySelectionToClipboard()
 {
+    if (!SelectionInside(*this)) return;
     const TGridRect s = ExtendSelectionOverMerged(*this);
     TMouseActions& ma = MouseActions();
     const bool fmt = Navigation().AllowFmtClipboard;
@@ -293,6 +305,7 @@ void TExStringGrid::CutToClipboard()
 
 void TExStringGrid::CutSelectionToClipboard()
 {
+    if (!SelectionInside(*this)) return;
     const TGridRect before = Selection();
     CopySelectionToClipboard();
     TMouseActions& ma = MouseActions();
@@ -438,6 +451,7 @@ void TExStringGrid::TextBlockSize(const std::string& Text, int& Columns, int& La
 
 void TExStringGrid::SetSelectionAsText(const std::string& Value)
 {
+    if (!SelectionInside(*this)) return;
     const TGridRect s = Selection();
     const std::vector<TClipLine> lines = ParseClipboardText(Value);
     int row = s.Top, maxCol = s.Left, maxRow = s.Top;
@@ -660,6 +674,7 @@ private:
 
 void TExStringGrid::PasteSelectionFromClipboard()
 {
+    if (!SelectionInside(*this)) return;
     ImportNotification(0, -1);
     FParts->FPasteAll = false;
     const TGridRect s = ExtendSelectionOverMerged(*this);

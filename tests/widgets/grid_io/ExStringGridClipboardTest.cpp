@@ -174,6 +174,21 @@ TEST_F(ClipGrid, RichTextGoesAsRichTextFormatAndPastesBackInBothForms)
     EXPECT_EQ(g.Cells(3, 5), "{\\rtf1 \xC3\xA9}");
 }
 
+TEST_F(ClipGrid, AHiddenSelectionIsNeitherCopiedNorPastedInto)
+{
+    Fill(1, 1, {{"A"}});
+    Select(1, 1, 1, 1);
+    g.HideSelection();
+    g.CopySelectionToClipboard();
+    g.CutSelectionToClipboard();
+    EXPECT_EQ(ClipboardText(), "probe");
+    EXPECT_EQ(g.GetSelectionAsText(), "");
+    g.PasteSelectionFromClipboard();
+    EXPECT_EQ(g.ColCount(), 6);
+    EXPECT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(1, 1), "A");
+}
+
 // --- cut --------------------------------------------------------------------------------------------
 
 TEST_F(ClipGrid, CutClearsOnlyEditableCellsUnlessAlwaysAllowed)

@@ -185,7 +185,7 @@ TEST_F(HtmlGrid, PicturesAreJpegFilesAndAppendingNumbersOnward)
     TBitmap red = Picture(8, 6, 0x0000FF);
     g.AddBitmap(0, 0, &red, false, haLeft, vaTop);
     g.SetCells(0, 0, "pic");
-    g.SaveToHTML(file);
+    g.AppendToHTML(file);  // no file yet: a new one
     const std::string first = ReadFile(file);
     const std::string img1 = dir.path() + "/images/img1.jpg";
     EXPECT_NE(first.find(">pic<img src= \"file://" + img1 + "\"></td>"), std::string::npos) << first;
