@@ -52,10 +52,8 @@ int HighestPictureNumber(const std::string& folder)
         if (name.size() < 8 || name.compare(0, 3, "img") != 0 || name.compare(name.size() - 4, 4, ".jpg") != 0)
             continue;
         const std::string digits = name.substr(3, name.size() - 7);
-        int n = 0;
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        n = std::stoi(digits);
-        high = std::max(high, n);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        high = std::max(high, std::stoi(digits));
     }
     return high;
 }
@@ -68,7 +66,7 @@ public:
     std::string Write(const TBitmap& Picture)
     {
         const std::string folder = FDir + "images";
-        if (!DirectoryExists(folder.empty() ? "." : folder) && !ForceDirectories(folder))
+        if (!DirectoryExists(folder) && !ForceDirectories(folder))
             throw Exception("Cannot create " + folder);
         const std::string file = folder + "/img" + std::to_string(FNext++) + ".jpg";
         WriteGridFile(file, EncodeJpeg(Picture));
