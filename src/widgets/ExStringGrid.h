@@ -1048,6 +1048,35 @@ public:
     // Through a whole file (EFCreateError, EFOpenError).
     void SaveToBinFile(const std::string& FileName);
     void LoadFromBinFile(const std::string& FileName);
+    // CSV (grid_io/ExStringGrid_CSV.cpp): the saved area with Delimiter
+    // ("," when 0), lines ended by CR LF; Windows-1252, UTF-8 with a mark
+    // when Unicode, code page 437 with OemConvert. Reading guesses the
+    // delimiter when it is 0, keeps line breaks inside quoted fields, grows
+    // the grid in steps of 1000 rows; MaxRows <= 0 reads every line.
+    // InsertFromCSV appends the rows (above a visible floating footer).
+    void SaveToCSV(const std::string& FileName, bool Unicode = false);
+    void AppendToCSV(const std::string& FileName, bool Unicode = false);
+    void LoadFromCSV(const std::string& FileName, int MaxRows = 0);
+    void LoadFromCSVStream(TStream& AStream, int MaxRows = 0);
+    void InsertFromCSV(const std::string& FileName, int MaxRows = 0);
+    // Fixed-width text and the column-aligned listing
+    // (grid_io/ExStringGrid_FixedText.cpp). Widths gets one width per saved
+    // column it lacks (the longest line + 1); Positions are the 1-based
+    // start positions of the columns and one more ending the last (sorted
+    // by the call); MaxRows -1 reads every line. A width below 1 or a
+    // position below 1 raises EExGridError.
+    int LongestLineLength(int Col);
+    void SaveToFixed(const std::string& FileName, TIntList& Widths);
+    void LoadFromFixed(const std::string& FileName, TIntList& Positions, bool DoTrim = true, int MaxRows = -1);
+    void SaveToASCII(const std::string& FileName, bool Unicode = false);
+    void AppendToASCII(const std::string& FileName, bool Unicode = false);
+    // XML (grid_io/ExStringGrid_XML.cpp): one record element per saved
+    // row, one field element per cell, declared and written in
+    // XMLEncoding; "&" is written "$amp;". FieldDescr names the fields
+    // (FIELD<n> past its end).
+    void SaveToXML(const std::string& FileName, const std::string& ListDescr, const std::string& RecordDescr,
+                   const TStringList* FieldDescr = nullptr, bool ExportEmptyCells = false);
+    void LoadFromXML(const std::string& FileName, bool LevelToRow = false, bool LoadFieldDescr = false);
     // The grid text file: counts, column widths, one line per non-empty
     // cell with its absolute indices; Windows-1252, or UTF-16LE with a
     // byte-order mark when Unicode. CR, LF and NUL in a cell are written

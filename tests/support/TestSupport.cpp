@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,6 +33,26 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string ThrownMessage(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string RunReader(const std::string& command)
+{
+    TempDir dir;
+    const std::string out = dir.file("out.txt");
+    const int status = std::system((command + " > '" + out + "' 2>&1").c_str());
+    const std::string text = ReadFile(out);
+    EXPECT_EQ(status, 0) << command << ":\n" << text;
+    return text;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)

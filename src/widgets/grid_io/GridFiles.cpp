@@ -8,6 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+bool HasByteOrderMark(const std::string& Bytes)
+{
+    const auto u = [&Bytes](std::size_t i) { return static_cast<unsigned char>(Bytes[i]); };
+    return (Bytes.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF) ||
+           (Bytes.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF)));
+}
+
 std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom)
 {
     switch (Encoding) {
@@ -34,6 +41,8 @@ void WriteGridFile(const std::string& FileName, const std::string& Bytes)
 }
 
 int SaveHiddenColCount(const TExStringGrid& Grid) { return Grid.SaveHiddenCells ? Grid.NumHiddenColumns() : 0; }
+
+int SavedTextCol(const TExStringGrid& Grid, int c) { return Grid.SaveHiddenCells ? c : Grid.MapRealCol(c); }
 
 void TFileProgress::Report(int Percent)
 {

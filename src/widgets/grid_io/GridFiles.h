@@ -18,6 +18,9 @@ constexpr int GridFileMaxCols = 10000;
 
 enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };
 
+// Whether the bytes begin with a UTF-8 or UTF-16 (LE or BE) byte-order mark.
+bool HasByteOrderMark(const std::string& Bytes);
+
 // The bytes of a text (UTF-8) in the encoding; Bom puts the byte-order mark
 // first (for Ansi it is ignored). Characters Windows-1252 lacks become "?".
 std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom);
@@ -33,6 +36,10 @@ void WriteGridFile(const std::string& FileName, const std::string& Bytes);
 // Hidden columns a saved area takes in after SaveEndCol: their number with
 // SaveHiddenCells on, else 0.
 int SaveHiddenColCount(const TExStringGrid& Grid);
+// The column whose text a writer takes for saved column c: c itself with
+// SaveHiddenCells on (the hidden columns follow the shown ones), else the
+// real column of the shown column c.
+int SavedTextCol(const TExStringGrid& Grid, int c);
 
 // OnFileProgress of one save or load: a percentage is sent only when it
 // differs from the last one sent.

@@ -1,0 +1,322 @@
+// Comma-separated text: the writer's quoting, a real CSV reader on our
+// files, the delimiter guess, the growth of the grid and insert mode.
+
+#include "widgets/ExStringGrid.h"
+#include "widgets/grid_render/FloatingFooter.h"
+
+#include "platform/Streams.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// A grid of cols x rows cells without fixed cells.
+void Shape(TExStringGrid& g, int cols, int rows)
+{
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.SetColCount(cols);
+    g.SetRowCount(rows);
+}
+
+void LoadText(TExStringGrid& g, const std::string& bytes, int maxRows = 0)
+{
+    TMemoryStream s(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    g.LoadFromCSVStream(s, maxRows);
+}
+
+std::vector<std::string> Row(TExStringGrid& g, int row)
+{
+    std::vector<std::string> r;
+    for (int c = 0; c < g.ColCount(); ++c) r.push_back(g.Cells(c, row));
+    return r;
+}
+
+// Cells holding what CSV has to quote.
+const std::vector<std::vector<std::string>> Awkward = {
+    {"plain", "say \"hi\"", "a,b", ""},
+    {"l1\r\nl2", "both \"q\"\r\nand, comma", " lead", "\xE2\x82\xAC \xC2\xB0" "C"},
+    {"", "x;y", "end\"", "\"\""},
+};
+
+void Fill(TExStringGrid& g, const std::vector<std::vector<std::string>>& cells)
+{
+    Shape(g, static_cast<int>(cells[0].size()), static_cast<int>(cells.size()));
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        for (std::size_t c = 0; c < cells[r].size(); ++c)
+            g.SetCells(static_cast<int>(c), static_cast<int>(r), cells[r][c]);
+}
+
+std::string Hex(const std::string& s)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string r;
+    for (unsigned char c : s) {
+        r += digits[c >> 4];
+        r += digits[c & 15];
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(GridCSV, TheWriterQuotesWhatNeedsIt)
+{
+    struct Case {
+        std::string cell;
+        bool java;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"say \"hi\"", false, "\"say \"\"hi\"\"\""},
+        {"a,b", false, "\"a,b\""},
+        {"", false, "\"\""},
+        {"", true, "^"},
+        {"l1\r\nl2", true, "l1~l2"},
+        {"l1\r\nl2", false, "\"l1\vl2\""},
+        {"plain", false, "plain"},
+        // The reader drops blanks in front of a field.
+        {" lead", false, "\" lead\""},
+        // JavaCSV leaves text with the delimiter unquoted no more: it
+        // would read back as two fields.
+        {"a,b", true, "\"a,b\""},
+    };
+    TempDir dir;
+    for (const Case& k : cases) {
+        TExStringGrid g;
+        Shape(g, 1, 1);
+        g.JavaCSV = k.java;
+        g.SetCells(0, 0, k.cell);
+        const std::string path = dir.file("one.csv");
+        g.SaveToCSV(path);
+        EXPECT_EQ(ReadFile(path), k.written + "\r\n") << k.cell << (k.java ? " (JavaCSV)" : "");
+
+        TExStringGrid h;
+        Shape(h, 1, 1);
+        h.JavaCSV = k.java;
+        h.LoadFromCSV(path);
+        EXPECT_EQ(h.Cells(0, 0), k.cell) << k.cell << (k.java ? " (JavaCSV)" : "");
+    }
+}
+
+TEST(GridCSV, UnicodeWritesUtf8WithAMarkAndAnsiIsWindows1252)
+{
+    TempDir dir;
+    TExStringGrid g;
+    Shape(g, 2, 1);
+    g.SetCells(0, 0, "\xC2\xB0" "C");
+    g.SetCells(1, 0, "\xE2\x82\xAC");
+    g.SaveToCSV(dir.file("u.csv"), true);
+    EXPECT_EQ(ReadFile(dir.file("u.csv")), "\xEF\xBB\xBF\xC2\xB0" "C,\xE2\x82\xAC\r\n");
+    g.SaveToCSV(dir.file("a.csv"));
+    EXPECT_EQ(ReadFile(dir.file("a.csv")), "\xB0" "C,\x80\r\n");
+    for (const char* name : {"u.csv", "a.csv"}) {
+        TExStringGrid h;
+        Shape(h, 1, 1);
+        h.LoadFromCSV(dir.file(name));
+        EXPECT_EQ(Row(h, 0), (std::vector<std::string>{"\xC2\xB0" "C", "\xE2\x82\xAC"})) << name;
+    }
+}
+
+TEST(GridCSV, OemConvertWritesAndReadsCodePage437)
+{
+    TempDir dir;
+    TExStringGrid g;
+    Shape(g, 2, 1);
+    g.OemConvert = true;
+    g.SetCells(0, 0, "M\xC3\xBCller");
+    g.SetCells(1, 0, "x");
+    g.SaveToCSV(dir.file("oem.csv"), true);
+    EXPECT_EQ(ReadFile(dir.file("oem.csv")), "M\x81ller,x\r\n");
+    TExStringGrid h;
+    h.OemConvert = true;
+    h.LoadFromCSV(dir.file("oem.csv"));
+    EXPECT_EQ(h.Cells(0, 0), "M\xC3\xBCller");
+}
+
+TEST(GridCSV, PythonsCsvModuleReadsOurFileAndTheGridReloadsIt)
+{
+    // Python's csv module (python3 is installed by scripts/install-deps).
+    TempDir dir;
+    const std::string script = dir.file("read.py");
+    // 0x0B stands for CR LF inside a field; a quoted field of ours may
+    // also hold a bare LF for CR LF.
+    WriteFile(script, "import csv, re, sys\n"
+                      "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                      "    for row in csv.reader(f):\n"
+                      "        cells = [re.sub(r'(?<!\\r)\\n', '\\r\\n', c.replace('\\x0b', '\\r\\n')) for c in row]\n"
+                      "        print(' '.join(c.encode('utf-8').hex() or '-' for c in cells))\n");
+    std::string expected;
+    for (const auto& row : Awkward) {
+        for (std::size_t c = 0; c < row.size(); ++c) expected += (c ? " " : "") + (row[c].empty() ? "-" : Hex(row[c]));
+        expected += "\n";
+    }
+    for (bool always : {false, true}) {
+        TExStringGrid g;
+        Fill(g, Awkward);
+        g.AlwaysQuotes = always;
+        const std::string path = dir.file(always ? "always.csv" : "awkward.csv");
+        g.SaveToCSV(path, true);
+        EXPECT_EQ(RunReader("/usr/bin/python3 '" + script + "' '" + path + "'"), expected)
+            << (always ? "AlwaysQuotes" : "default");
+
+        TExStringGrid h;
+        Shape(h, 1, 1);
+        h.LoadFromCSV(path);
+        ASSERT_EQ(h.RowCount(), 3) << (always ? "AlwaysQuotes" : "default");
+        ASSERT_EQ(h.ColCount(), 4);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(Row(h, r), Awkward[static_cast<std::size_t>(r)]) << r << (always ? " AlwaysQuotes" : "");
+    }
+}
+
+TEST(GridCSV, SpreadsheetFilesWithLineBreaksInsideQuotesLoad)
+{
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    LoadText(g, "name,note\r\n\"Smith\",\"first\r\nsecond\"\r\nJones,\"one\nmore\"\r\n");
+    ASSERT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"Smith", "first\r\nsecond"}));
+    EXPECT_EQ(Row(g, 2), (std::vector<std::string>{"Jones", "one\r\nmore"}));
+}
+
+TEST(GridCSV, AQuoteNeverClosedLosesOnlyItsOwnLine)
+{
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    LoadText(g, "a,\"open\r\nb,c\r\nd,e\r\n");
+    ASSERT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(Row(g, 2), (std::vector<std::string>{"d", "e"}));
+}
+
+TEST(GridCSV, TheDelimiterIsGuessedFromTheFirstTwoLines)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> first;
+    };
+    const Case cases[] = {
+        {"a;b;c\r\nd;e;f\r\n", {"a", "b", "c"}},
+        // One line: only pass 3 finds it.
+        {"a|b\r\n", {"a", "b"}},
+        // A later candidate wins only with a strictly greater count.
+        {"a;b,c\r\n", {"a;b", "c"}},
+        {"a,b;c;d\r\n", {"a,b", "c", "d"}},
+        // Equal counts on both lines beat a candidate on one line.
+        {"a,b;c\r\nd;e\r\n", {"a,b", "c"}},
+        // No candidate: each line is one field.
+        {"just text\r\n", {"just text"}},
+    };
+    for (const Case& k : cases) {
+        TExStringGrid g;
+        Shape(g, 1, 1);
+        LoadText(g, k.text);
+        EXPECT_EQ(Row(g, 0), k.first) << k.text;
+        EXPECT_EQ(g.Delimiter, '\0');
+    }
+}
+
+TEST(GridCSV, LoadModeGrowsInStepsAndEndsWithTheLinesAndTheFooterRows)
+{
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += IntToStr(i) + ",x\r\n";
+    for (bool progress : {false, true}) {
+        TExStringGrid g;
+        g.FixedFooters = 2;
+        std::vector<int> reported;
+        if (progress) g.OnFileProgress = [&reported](TObject*, std::int16_t p) { reported.push_back(p); };
+        LoadText(g, text);
+        EXPECT_EQ(g.RowCount(), 1502);
+        EXPECT_EQ(g.Cells(0, 1499), "1499");
+        if (progress) {
+            ASSERT_FALSE(reported.empty());
+            EXPECT_EQ(reported.back(), 100);
+        }
+    }
+    TExStringGrid g;
+    LoadText(g, text, 10);
+    EXPECT_EQ(g.RowCount(), 10);
+}
+
+TEST(GridCSV, InsertModePutsTheRowsAboveTheFloatingFooter)
+{
+    TempDir dir;
+    WriteFile(dir.file("more.csv"), "n1,v1\r\nn2,v2\r\n");
+    // A footer of the fixed last row reserves that row as a footer row; a
+    // preview footer reserves none, and its texts still get a row of their
+    // own rather than overwriting the last new row.
+    for (TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
+        TExStringGrid g;
+        Shape(g, 2, 3);
+        g.SetCells(0, 0, "a");
+        g.SetCells(0, 1, "b");
+        g.SetCells(0, 2, "Sum");
+        g.SetCells(1, 2, "42");
+        g.FloatingFooter()->SetFooterStyle(style);
+        g.FloatingFooter()->SetVisible(true);
+        g.InsertFromCSV(dir.file("more.csv"));
+        ASSERT_EQ(g.RowCount(), 5) << style;
+        EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"b", ""}));
+        EXPECT_EQ(Row(g, 2), (std::vector<std::string>{"n1", "v1"}));
+        EXPECT_EQ(Row(g, 3), (std::vector<std::string>{"n2", "v2"}));
+        EXPECT_EQ(Row(g, 4), (std::vector<std::string>{"Sum", "42"}));
+    }
+    // Without a visible footer the rows go after the last one.
+    TExStringGrid g;
+    Shape(g, 2, 1);
+    g.SetCells(0, 0, "a");
+    g.InsertFromCSV(dir.file("more.csv"));
+    ASSERT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(Row(g, 2), (std::vector<std::string>{"n2", "v2"}));
+}
+
+TEST(GridCSV, EmptyInputs)
+{
+    TExStringGrid g;
+    TMemoryStream s;
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromCSVStream(s); }), "File is empty");
+
+    // A 0-byte file given by name changes nothing.
+    TempDir dir;
+    WriteFile(dir.file("empty.csv"), "");
+    Shape(g, 2, 2);
+    g.SetCells(1, 1, "kept");
+    g.LoadFromCSV(dir.file("empty.csv"));
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.Cells(1, 1), "kept");
+    EXPECT_NE(ThrownMessage([&] { g.LoadFromCSV(dir.file("missing.csv")); }).find("missing.csv"), std::string::npos);
+}
+
+TEST(GridCSV, AppendKeepsTheFileAndAddsTheRows)
+{
+    TempDir dir;
+    const std::string path = dir.file("log.csv");
+    WriteFile(path, "old,\"two\nlines\"");
+    TExStringGrid g;
+    Shape(g, 2, 1);
+    g.SetCells(0, 0, "new");
+    g.SetCells(1, 0, "row");
+    g.AppendToCSV(path);
+    EXPECT_EQ(ReadFile(path), "old,\"two\nlines\"\r\nnew,row\r\n");
+    g.AppendToCSV(dir.file("fresh.csv"));
+    EXPECT_EQ(ReadFile(dir.file("fresh.csv")), "new,row\r\n");
+}
+
+TEST(GridCSV, LeadingBlanksAndFirstRowSkipping)
+{
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    g.LoadFirstRow = false;
+    LoadText(g, "head,er\r\n  a,  \"b c\", d\r\n");
+    ASSERT_EQ(g.RowCount(), 1);
+    EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"a", "b c", "d"}));
+}
