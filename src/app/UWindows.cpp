@@ -7,7 +7,10 @@
 #include "app/UZelvatoreFirmWare.h"
 #include "image/UBoot.h"
 #include "mbus/UMeter_Bus.h"
+#include "mbus/UInsertKeyWireless.h"
 #include "mbus/UNewIDNode.h"
+#include "mbus/UScanDecode.h"
+#include "mbus/UScanModbusStart.h"
 #include "params/UParGen.h"
 #include "rules/can_mqtt/UDNet.h"
 #include "rules/can_mqtt/UDefOffset.h"
@@ -76,6 +79,12 @@ const std::vector<TWindowEntry>& Creation_Table()
         {TWindowId::TransmitJ1939, [] { return FTransmitJ1939 = new TFTransmitJ1939; }, [] { FTransmitJ1939 = nullptr; }},
         {TWindowId::DNet, [] { return FDNet = new TFDNet; }, [] { FDNet = nullptr; }},
         {TWindowId::DefOffset, [] { return FDefOffset = new TFDefOffset; }, [] { FDefOffset = nullptr; }},
+        {TWindowId::ScanDecode, [] { return FScanDecode = new TFScanDecode; }, [] { FScanDecode = nullptr; }},
+        {TWindowId::InsertKeyWireless, [] { return FInsertKeyWireless = new TFInsertKeyWireless; },
+         [] { FInsertKeyWireless = nullptr; }},
+        {TWindowId::ScanModbusStart, [] { return FScanModbusStart = new TFScanModbusStart; }, [] { FScanModbusStart = nullptr; }},
+        {TWindowId::ModbusStartAdd_SD, [] { return FModbusStartAdd_SD = new TFModbusStartAdd_SD; },
+         [] { FModbusStartAdd_SD = nullptr; }},
         {TWindowId::ProfinetFileName, [] { return FProfinetFileName = new TFProfinetFileName; }, [] { FProfinetFileName = nullptr; }},
         {TWindowId::ReceiveNMEA, [] { return FReceiveNMEA = new TFReceiveNMEA; }, [] { FReceiveNMEA = nullptr; }},
         {TWindowId::TransmitNMEA, [] { return FTransmitNMEA = new TFTransmitNMEA; }, [] { FTransmitNMEA = nullptr; }},

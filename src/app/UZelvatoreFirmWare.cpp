@@ -3,12 +3,14 @@
 #include "core/UComon.h"
 #include "core/UFrame.h"
 #include "core/ULanguage.h"
+#include "core/UParsers.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/UWindows.h"
 #include "image/UBoot.h"
 #include "image/USaveBincc.h"
+#include "mbus/UScanDecode.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "platform/TextFile.h"
@@ -321,10 +323,11 @@ void TFZelvatoreFirmWare::Btn_Click(TControl* Sender)
     }
     // Each step opens its window; a window that is not part of the program
     // yet opens nothing. The side-file writers (GSDML, GSD, MIB, EDE) and
-    // the scan window belong to models whose buttons this build hides.
+    // the M-Bus windows belong to models whose buttons this build hides.
     if (Sender == Btn_Prm_Gen) Show_Window(TWindowId::ParGen);
     else if (Sender == Btn_MQTT_Set_Topic) Show_Window(TWindowId::MQTT_Set_Topic);
     else if (Sender == Btn_MBus) Show_Window(TWindowId::Meter_Bus);
+    else if (Sender == Btn_ScanDecode) Scan_Decode();
     else if (Sender == Btn_Modbus_Set_Access) return;
     else if (Sender == Btn_MQTT_Set_Access) Show_Window(TWindowId::MQTT_Set_Access);
     else if (Sender == Btn_CAN_Rec_Frame) Show_Window(TWindowId::ReceiveCAN);
@@ -419,6 +422,18 @@ void TFZelvatoreFirmWare::BACnet_EDE_File()
         MessageDlg(Text(70), TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel) != mrYes)
         return;
     UBACnet_EDE_File::Save_EDE_File(name);
+}
+
+void TFZelvatoreFirmWare::Scan_Decode()
+{
+    if (!FScanDecode) return;
+    if (FileExists(File_M_Bus) &&
+        MessageDlg(Text(49), TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) != mrYes)
+        return;
+    FScanDecode->XML_Code_Dev = Get_XML_Code_Dev();
+    FScanDecode->FileName_MBus = File_M_Bus;
+    FScanDecode->Form_Type = Get_Scan_Form_Type();
+    Show_Window(TWindowId::ScanDecode);
 }
 
 bool TFZelvatoreFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,

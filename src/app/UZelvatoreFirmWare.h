@@ -63,6 +63,10 @@ public:
     // ".csv" appended unless the name ends so in any case; an existing file
     // replaced only after Yes) and writes the BACnet EDE file there.
     void BACnet_EDE_File();
+    // The scan step: after the warning when the M-Bus network file exists
+    // (No stops), the scan window for this build's device code and form
+    // type, saving into the configuration's network file.
+    void Scan_Decode();
     // Starts an outside program and waits for it (see UProgram::Start_Program).
     bool Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
                        int limitMs = 150000);

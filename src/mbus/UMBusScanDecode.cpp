@@ -293,11 +293,15 @@ void TMBusScanDecode::Execute()
             } catch (...) {
                 Step_Failed();
             }
+            Update_Status();
             Sleep(40);
         } else {
-            Sleep(10);
+            Update_Status();
+            // Only an idle engine waits for its event: a scan left by the
+            // window still runs its closing steps.
+            eventRun_.WaitFor(INFINITE);
+            if (!inScan_ && !exit_) Sleep(10);
         }
-        eventRun_.WaitFor(INFINITE);
     }
     try {
         udp_.SetActive(false);
@@ -307,6 +311,41 @@ void TMBusScanDecode::Execute()
         comm_.Close();
     } catch (...) {
     }
+}
+
+std::string TMBusScanDecode::Status() const
+{
+    std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
+    return status_;
+}
+
+// On the engine thread, after each step.
+void TMBusScanDecode::Update_Status()
+{
+    std::string s;
+    const int step = stepScan_;
+    if (!inScan_) {
+    } else if (mbusType_ == mtWireless) {
+        namespace w = wireless_step;
+        if (step >= w::Close) s = "radio module: leaving configuration mode";
+        else if (step == w::Telit_Listening || step == w::RadioCrafts_Listening) {
+            std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
+            s = "listening, " + std::to_string(UComon::wMBus_Slave_List.size()) + " meters";
+        } else if ((step >= w::Telit_Key && step <= w::Telit_Key_End) ||
+                   (step >= w::RadioCrafts_Key && step <= w::RadioCrafts_Key_End))
+            s = "loading key";
+        else s = "radio module: configuring";
+    } else if (step >= Close && step <= Close_End) {
+        s = "gateway: leaving analyzer mode";
+    } else if (step == Start || step == Wait_Enable || step == Line_Settings || step == Wait_Line_Settings) {
+        s = "gateway: entering analyzer mode";
+    } else if (scanType_ == saSecondaryAddress) {
+        for (int d : digits_) s += d < 0 ? 'F' : static_cast<char>('0' + d % 10);
+    } else {
+        s = std::to_string(std::max(idDevPrimary_, 0)) + " / 250";
+    }
+    std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
+    status_ = std::move(s);
 }
 
 // A step that failed ends the scan as a gateway that did not answer: the

@@ -156,9 +156,17 @@ public:
     // The step the machine is at, and whether radio telegrams are listened for.
     int Step_Scan() const { return stepScan_; }
     bool Wireless_Receive_Message() const { return wirelessReceiveMessage_; }
+    // Stops handing radio telegrams on (the scan window, as it closes).
+    void Set_Wireless_Receive_Message(bool on) { wirelessReceiveMessage_ = on; }
+    // What the engine is doing, in English, as of its last step: the
+    // primary address probed ("12 / 250"), the secondary digits tried
+    // ("1234FFFF"), "radio module: configuring", "listening, n meters",
+    // "loading key"; "" while idle.
+    std::string Status() const;
 
-    // The thread runs while it is signalled (the scan window signals it
-    // when shown and resets it when closed) and blocks otherwise.
+    // The idle thread runs while it is signalled (the scan window signals
+    // it when shown and resets it when closed) and blocks otherwise; a scan,
+    // its closing steps included, runs to its end either way.
     TEvent& Event_Run() { return eventRun_; }
 
     // The gateway's port (kGatewayPort at start) and the local address the
@@ -187,6 +195,7 @@ private:
     void Scan_Decode();
     void Scan_Decode_Wireless();
     void Step_Failed();
+    void Update_Status();
     void Save_Scan_Result();
     void Clear_Save_Error();
     void UDP_Read(const std::uint8_t* data, std::size_t size);
@@ -286,6 +295,7 @@ private:
     int secAddNextStep_ = wired_step::Level_A;
     int lastDigitCollisions_ = 0;
     std::string endMessage_;  // under MBus_Data_Mutex()
+    std::string status_;      // under MBus_Data_Mutex()
 
     // Wireless (under MBus_Data_Mutex()).
     TRadioModule radioModule_ = rmTelit;
