@@ -48,7 +48,9 @@ struct TUdpServer::Impl {
     {
         r.socket.async_receive_from(asio::buffer(r.buffer), r.peer, [this, &r](const std::error_code& ec,
                                                                               std::size_t n) {
-            if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) return;
+            // A receive that completed just before the socket was closed
+            // delivers nothing once it is.
+            if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor || !r.socket.is_open()) return;
             // Other errors (an earlier datagram refused by its target, a
             // datagram too long for the buffer) end only that datagram.
             if (!ec && n <= static_cast<std::size_t>(bufferSize) && onRead) {
@@ -61,12 +63,18 @@ struct TUdpServer::Impl {
         });
     }
 
+    // With the listener thread gone: closes the sockets, then runs the
+    // handlers still queued (cancelled receives, and a receive completed
+    // before the stop whose handler never ran) while their receivers exist,
+    // so none is left behind for the next activation; then the receivers go.
     void Close_All()
     {
         for (auto& r : receivers) {
             std::error_code ec;
             r->socket.close(ec);
         }
+        io.restart();
+        io.poll();
         receivers.clear();
     }
 };
@@ -188,10 +196,6 @@ void TUdpServer::SetActive(bool on)
     }
     std::lock_guard<std::mutex> lock(d.mutex);
     d.Close_All();
-    // Runs the cancelled receives' handlers (they end at once) so none is
-    // left behind for the next activation.
-    d.io.restart();
-    d.io.poll();
 }
 
 std::uint16_t TUdpServer::Local_Port(std::size_t i) const

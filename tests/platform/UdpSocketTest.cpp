@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +50,38 @@ TEST(UdpSocket, DeliversDatagramsUpToTheBufferSizeAndAnswersTheSender)
     a.SetActive(false);
     EXPECT_FALSE(a.Active());
     EXPECT_EQ(a.Local_Port(), 0);
+}
+
+// A datagram that arrives while the read handler runs is received as the
+// handler re-arms; when the socket is deactivated meanwhile, that receive's
+// handler runs after the stop: it must deliver nothing and touch no freed
+// receiver (the sanitizers watch).
+TEST(UdpSocket, DatagramReceivedDuringDeactivationIsDropped)
+{
+    TUdpServer s, peer;
+    s.Set_Default_IP("127.0.0.1");
+    peer.Set_Default_IP("127.0.0.1");
+    std::atomic<int> reads{0};
+    std::atomic<bool> go{false};
+    s.Set_On_Read([&](const std::uint8_t*, std::size_t, const std::string&, std::uint16_t) {
+        ++reads;
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    s.SetActive(true);
+    peer.SetActive(true);
+    const std::uint8_t byte = 7;
+    peer.Send("127.0.0.1", s.Local_Port(), &byte, 1);
+    ASSERT_TRUE(Wait_For([&] { return reads == 1; }));
+    peer.Send("127.0.0.1", s.Local_Port(), &byte, 1);  // waits in the kernel's buffer
+    std::thread closer([&] { s.SetActive(false); });
+    ASSERT_TRUE(Wait_For([&] { return !s.Active(); }));  // the listener is told to stop
+    go = true;
+    closer.join();
+    EXPECT_EQ(reads, 1);
+    // And the socket works again afterwards.
+    s.SetActive(true);
+    peer.Send("127.0.0.1", s.Local_Port(), &byte, 1);
+    EXPECT_TRUE(Wait_For([&] { return reads == 2; }));
 }
 
 TEST(UdpSocket, RefusalsLeaveTheSocketAsItWas)
