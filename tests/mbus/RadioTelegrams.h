@@ -49,3 +49,11 @@ inline std::string Framed(const std::string& body)
     const char digits[] = "0123456789ABCDEF";
     return std::string{digits[(n >> 4) & 15], digits[n & 15]} + body;
 }
+
+// A plain telegram (CI 7A, no encryption) of a KAM meter, version 1,
+// device type 7, with its records (one volume record by default).
+inline std::string Plain_Telegram(const std::string& identificationLsbFirst,
+                                  const std::string& records = "0413 15CD5B00")
+{
+    return Framed("44 2D2C " + identificationLsbFirst + " 01 07 7A 01 00 0000 " + records);
+}

@@ -25,6 +25,7 @@
 #include "platform/TreeView.h"
 #include "platform/WindowImage.h"
 #include "platform/XmlDoc.h"
+#include "support/StallProbe.h"
 #include "support/TestSupport.h"
 #include "widgets/ExStringGrid.h"
 #include "widgets/LbButton.h"
@@ -36,9 +37,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,56 +103,62 @@ std::string FileBytes(const std::string& path)
     return b;
 }
 
-// Holds the simulator's thread on the first request that match accepts,
-// until released: the engine waits for its answer meanwhile.
-class THoldFirst {
+// Holds the simulator's thread on requests, one after the other: the first
+// request the first match accepts until released, then the first the next
+// match accepts, and so on. The engine waits for its answer meanwhile. The
+// simulator's thread may still be inside the hook when the object goes, so
+// the hook shares the state.
+class THoldRequests {
 public:
-    THoldFirst(TGatewaySimulator& sim, std::function<bool(const Bytes&)> match) : sim_(sim), match_(std::move(match))
+    using TMatch = std::function<bool(const Bytes&)>;
+    THoldRequests(TGatewaySimulator& sim, std::vector<TMatch> matches)
+        : sim_(sim), state_(std::make_shared<TState>())
     {
-        sim.On_Request([this](const Bytes& r) {
-            if (!match_(r) || held_.exchange(true)) return;
-            reached_ = true;
-            release_.get_future().wait();
+        state_->matches = std::move(matches);
+        sim.On_Request([state = state_](const Bytes& r) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            if (state->armed >= state->matches.size() || !state->matches[state->armed](r)) return;
+            const std::size_t held = state->armed++;
+            state->reached = held + 1;
+            state->releasedChanged.wait(lock, [&] { return state->released > held; });
         });
     }
-    ~THoldFirst()
+    ~THoldRequests()
     {
-        Release();
+        Release_Upto(state_->matches.size());
         sim_.On_Request(nullptr);
     }
-    // Pumps the GUI thread's events meanwhile.
-    bool Wait_Reached() { return Pump_Until([this] { return reached_.load(); }); }
-    void Release()
-    {
-        if (!released_.exchange(true)) release_.set_value();
-    }
+    // Pumps the GUI thread's events until the n-th hold (from 1) is reached.
+    bool Wait_Reached(std::size_t n = 1) { return Pump_Until([&] { return state_->reached.load() >= n; }); }
+    // Lets the request held now go on.
+    void Release() { Release_Upto(state_->reached.load()); }
 
 private:
+    struct TState {
+        std::vector<TMatch> matches;
+        std::mutex mutex;
+        std::condition_variable releasedChanged;
+        std::size_t armed = 0;     // the match waiting for its request
+        std::size_t released = 0;  // holds released so far
+        std::atomic<std::size_t> reached{0};
+    };
+    void Release_Upto(std::size_t n)
+    {
+        {
+            std::lock_guard<std::mutex> lock(state_->mutex);
+            state_->released = std::max(state_->released, n);
+        }
+        state_->releasedChanged.notify_all();
+    }
     TGatewaySimulator& sim_;
-    std::function<bool(const Bytes&)> match_;
-    std::atomic<bool> held_{false};
-    std::atomic<bool> released_{false};
-    std::atomic<bool> reached_{false};
-    std::promise<void> release_;
+    std::shared_ptr<TState> state_;
 };
 
-// Watches the GUI thread: a 10 ms timer notes the longest gap between its fires.
-struct StallProbe {
-    StallProbe()
-    {
-        timer.SetInterval(10);
-        timer.SetOnTimer([this] {
-            const auto now = std::chrono::steady_clock::now();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        timer.SetEnabled(true);
-    }
-    long long LongestMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(); }
-    TTimer timer;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest{};
-};
+// The primary search's request to an address.
+THoldRequests::TMatch Probe_Of(int address)
+{
+    return [address](const Bytes& r) { return r.size() == 5 && r[0] == 0x10 && r[2] == address; };
+}
 
 // The program with a configuration open, the gateway simulator and a fast
 // clock for the scan window's engine.
@@ -300,7 +310,7 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
     Write_ParGen("Ethernet_IP", {"127", "0", "0", "2"});
     sim.Add_Meter(1, 0x11111111, {TGatewaySimulator::Long_Frame(1, 0x11111111, Records)});
     sim.Add_Meter(5, 0x12345678, {TGatewaySimulator::Long_Frame(5, 0x12345678, Records)});
-    StallProbe probe;
+    std::unique_ptr<TStallProbe> probe;
     Scan_Step([&](TFScanDecode& w) {
         EXPECT_EQ(w.XML_Code_Dev, 18);
         EXPECT_EQ(w.Form_Type, 0);
@@ -308,6 +318,11 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(w.Form_Style(), 1);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(w.E_IP[i]->Text(), (std::vector<std::string>{"127", "0", "0", "2"}[i]));
         Attach(w);
+        // The probe runs from the window's first painting (which a debug
+        // build with sanitizers takes long over) through the scan, the
+        // tree, the save and the close.
+        Pump_Until([] { return false; }, 50);
+        probe = std::make_unique<TStallProbe>();
         ClickButton(*w.Btn_Start);
         EXPECT_EQ(w.Form_Style(), 2);
         EXPECT_TRUE(w.Btn_Stop->Visible());
@@ -331,6 +346,13 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(meter5->Text().rfind("Primary Address = 5 - Secondary Address = 12345678", 0), 0u);
         ASSERT_EQ(meter5->Count(), 2);
         EXPECT_EQ(meter5->Item(0)->Count(), Record_Details);
+        // Unticking a meter unticks its records; ticking it again ticks them.
+        TTreeNode* meter1 = w.VST->Items().TopItem(0);
+        for (const TTreeCheckState state : {TTreeCheckState::Unchecked, TTreeCheckState::Checked}) {
+            ClickBox(*w.VST, meter1);
+            EXPECT_EQ(meter1->CheckState(), state);
+            for (int i = 0; i < meter1->Count(); ++i) EXPECT_EQ(meter1->Item(i)->CheckState(), state) << i;
+        }
         ClickBox(*w.VST, meter5->Item(1));
         EXPECT_EQ(meter5->Item(1)->CheckState(), TTreeCheckState::Unchecked);
         EXPECT_EQ(meter5->CheckState(), TTreeCheckState::Mixed);
@@ -340,7 +362,9 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(w.Form_Style(), 3);
         SendCloseBox(w);
     });
-    EXPECT_LT(probe.LongestMs(), 500);
+    // 100 ms is the bound; a sanitizer build gets a margin.
+    ASSERT_TRUE(probe);
+    EXPECT_LT(probe->LongestMs(), 250) << probe->Report();
 
     TXmlDocument doc;
     ASSERT_EQ(doc.LoadFromFile(UComon::File_M_Bus), TXmlLoad::Read);
@@ -456,8 +480,8 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
     for (const bool wireless : {false, true}) {
         SCOPED_TRACE(wireless ? "wireless" : "wired");
         sim.Set_Radio(wireless ? TGatewaySimulator::TRadio::Telit : TGatewaySimulator::TRadio::None);
-        std::unique_ptr<StallProbe> probe;
-        std::unique_ptr<THoldFirst> hold;
+        std::unique_ptr<TStallProbe> probe;
+        std::unique_ptr<THoldRequests> hold;
         const std::string disable = wireless ? "Quembo_Disable_Configuration_Mode" : "Quembo_Disable_Analyzer_Mode";
         const int disabledBefore = sim.Count(disable);
         Show(18, 1, [&](TFScanDecode& w) {
@@ -469,7 +493,7 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
             if (wireless) {
                 Start_Listening(w);
                 Pump_Until([] { return false; }, 50);
-                probe = std::make_unique<StallProbe>();
+                probe = std::make_unique<TStallProbe>();
                 const std::size_t heard = UComon::wMBus_Slave_List.size();
                 ASSERT_TRUE(sim.Send_Radio(Hex(Mode7), 0x50));
                 ASSERT_TRUE(Pump_Until([&] { return UComon::wMBus_Slave_List.size() > heard; }));
@@ -477,17 +501,16 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
                 ChooseWithKeys(w, *w.CB_Scan_Method, 0);
                 // The scan held in its primary search (the request to
                 // address 2) while the window closes.
-                hold = std::make_unique<THoldFirst>(
-                    sim, [](const Bytes& r) { return r.size() == 5 && r[0] == 0x10 && r[2] == 0x02; });
+                hold = std::make_unique<THoldRequests>(sim, std::vector<THoldRequests::TMatch>{Probe_Of(2)});
                 ClickButton(*w.Btn_Start);
                 ASSERT_EQ(w.Form_Style(), 2);
                 Pump_Until([] { return false; }, 50);
-                probe = std::make_unique<StallProbe>();
+                probe = std::make_unique<TStallProbe>();
                 ASSERT_TRUE(hold->Wait_Reached());
             }
-            const auto before = std::chrono::steady_clock::now();
+            const TOwnStopwatch closing;
             SendCloseBox(w);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+            EXPECT_LT(closing.ElapsedMs(), 100);
         });
         hold.reset();
         EXPECT_FALSE(FScanDecode->Visible());
@@ -495,8 +518,8 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
         ASSERT_TRUE(Pump_Until([&] { return !e.InScan(); }, 20000));
         EXPECT_FALSE(e.UDP_Active());
         EXPECT_GT(sim.Count(disable), disabledBefore);
-        // 100 ms is the bound; a sanitizer build on a busy machine gets a margin.
-        EXPECT_LT(probe->LongestMs(), 250);
+        // 100 ms is the bound; a sanitizer build gets a margin.
+        EXPECT_LT(probe->LongestMs(), 250) << probe->Report();
         probe.reset();
 
         // Reopened, a new wired scan runs to its end.
@@ -509,6 +532,98 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
             EXPECT_EQ(w.L_Num_Slaves->Caption(), "1");
         });
     }
+}
+
+// The status after "Scan in Progress..." follows the primary search: the
+// scan held at address 2 over a tick, then at address 9 over the next.
+TEST_F(ScanDecodeWindow, StatusFollowsARunningPrimaryScan)
+{
+    Show(18, 0, [&](TFScanDecode& w) {
+        Attach(w);
+        for (int i = 0; i < 4; ++i) w.E_IP[i]->SetText(i == 0 ? "127" : i == 3 ? "2" : "0");
+        THoldRequests hold(sim, {Probe_Of(2), Probe_Of(9)});
+        ClickButton(*w.Btn_Start);
+        ASSERT_EQ(w.Form_Style(), 2);
+        std::vector<std::string> seen;
+        for (std::size_t stage = 1; stage <= 2; ++stage) {
+            ASSERT_TRUE(hold.Wait_Reached(stage));
+            const std::string before = w.L_Scan_Progress->Caption();
+            ASSERT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() != before; }, 5000)) << before;
+            seen.push_back(w.L_Scan_Progress->Caption());
+            hold.Release();
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{Text(3318) + " 2 / 250", Text(3318) + " 9 / 250"}));
+        ASSERT_TRUE(Wait_State(w, 3));
+    });
+}
+
+// Radio meters as they are heard: the 31st grows the grid to 32 rows; a
+// double click on a plain meter's row opens nothing; unticking a meter in
+// the record tree unticks its records; after the grid's current row moved
+// with the keyboard a tick in the tree changes no meter's flags.
+TEST_F(ScanDecodeWindow, RadioMeterRowsAndTheRecordTree)
+{
+    sim.Set_Radio(TGatewaySimulator::TRadio::Telit);
+    Show(18, 1, [&](TFScanDecode& w) {
+        Attach(w);
+        Start_Listening(w);
+        TExStringGrid& g = *w.ESG_Wireless;
+        for (int m = 1; m <= 31; ++m) {
+            const std::string id = (m < 10 ? "0" : "") + std::to_string(m) + "000000";
+            Radio(w, Plain_Telegram(id, "0413 15CD5B00 0213 1000"), static_cast<std::size_t>(m));
+            if (m >= 30) {
+                EXPECT_EQ(g.RowCount(), m + 1);
+            }
+        }
+        EXPECT_EQ(g.Cells(wmbus_col::N, 31), "31");
+        EXPECT_EQ(g.Cells(wmbus_col::LLA_Address, 31), "00000031");
+        EXPECT_EQ(Painted(g, 3, 31), Readable_Row_Color);
+
+        const std::size_t shownBefore = shown.size();
+        const TPoint row1 = CellMid(g, 4, 1);
+        SendDblClick(*g.View(), row1.X, row1.Y);
+        EXPECT_EQ(shown.size(), shownBefore);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+
+        std::vector<std::shared_ptr<TSlave_wMBus>> meters;
+        {
+            std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
+            meters = UComon::wMBus_Slave_List;
+        }
+        ASSERT_EQ(meters.size(), 31u);
+        // Every Enable flag of the first two meters and their records.
+        auto flags = [&] {
+            std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
+            std::vector<bool> f;
+            for (std::size_t i = 0; i < 2; ++i) {
+                f.push_back(meters[i]->Enable);
+                for (const auto& r : meters[i]->List_Var) f.push_back(r->Enable);
+            }
+            return f;
+        };
+        SendClick(*g.View(), row1.X, row1.Y);
+        ASSERT_EQ(g.Row(), 1);
+        ASSERT_EQ(w.VST_Wireless->Items().TopCount(), 1);
+        TTreeNode* meter = w.VST_Wireless->Items().TopItem(0);
+        ASSERT_EQ(meter->Count(), 2);
+        EXPECT_EQ(flags(), std::vector<bool>(6, true));
+        ClickBox(*w.VST_Wireless, meter);
+        EXPECT_EQ(meter->Item(0)->CheckState(), TTreeCheckState::Unchecked);
+        EXPECT_EQ(meter->Item(1)->CheckState(), TTreeCheckState::Unchecked);
+        EXPECT_EQ(flags(), (std::vector<bool>{false, false, false, true, true, true}));
+        ClickBox(*w.VST_Wireless, meter);
+        EXPECT_EQ(flags(), std::vector<bool>(6, true));
+
+        // The current row moved down with the keyboard: the tree still shows
+        // meter 1, and its box changes nothing.
+        SendKeyDown(*g.View(), VK_DOWN);
+        SendKeyUp(*g.View(), VK_DOWN);
+        ASSERT_EQ(g.Row(), 2);
+        ASSERT_EQ(w.VST_Wireless->Items().TopItem(0), meter);
+        ClickBox(*w.VST_Wireless, meter->Item(1));
+        EXPECT_EQ(meter->Item(1)->CheckState(), TTreeCheckState::Unchecked);
+        EXPECT_EQ(flags(), std::vector<bool>(6, true));
+    });
 }
 
 // The options shown, hidden and filled by device code, form type and method.

@@ -48,13 +48,6 @@ std::vector<Bytes> Tail(const std::vector<Bytes>& log, std::size_t from)
     return std::vector<Bytes>(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end());
 }
 
-// A plain telegram (CI 7A, no encryption) of a KAM meter, version 1,
-// device type 7, with one volume record.
-std::string Plain_Telegram(const std::string& identificationLsbFirst)
-{
-    return Framed("44 2D2C " + identificationLsbFirst + " 01 07 7A 01 00 0000 0413 15CD5B00");
-}
-
 std::shared_ptr<TSlave_wMBus> Meter(std::size_t index)
 {
     std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
