@@ -198,7 +198,7 @@ public:
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
     virtual TPoint CalcCellGraphicSize(int ACol, int ARow, int Padding);
     virtual int CellGraphicHit(int X, int Y, int ACol, int ARow);
-    virtual void FirePrintGetPageNum();
+    virtual void FirePrintGetPageNum(int PageNum, int PageColNum, std::string& PageNumString);
     virtual void FireGetEditorProp(int ACol, int ARow, TEditLink* AEditLink);
     virtual void FireCheckBoxClick(int ACol, int ARow, bool State);
     virtual void FireFixedEdit(int ACol, int ARow, TGridFixedCellEditor& AEditor, TStringList* Values);
@@ -639,9 +639,40 @@ public:
     bool IsWideCell(int ACol, int ARow) const;
     // First cell (rows outer) whose raw text is SubStr.
     bool IsCell(const std::string& SubStr, int& ACol, int& ARow) const;
-    // Print layout of the last print run; raises EExGridError outside 0..511.
+    // Print layout of the last print run (tenths of a millimetre; 0 for a
+    // column not laid out); raises EExGridError outside the grid's columns
+    // (the offsets also take the right edge after the last column).
     int PrintColWidth(int ACol) const;
     int PrintColOffset(int ACol) const;
+
+    // ---- printing (grid_io/ExStringGrid_Print.cpp): the printer (Printer())
+    // or pages drawn onto a canvas; layout in tenths of a millimetre.
+    void Print();
+    void PrintRect(const TGridRect& Gridrect);
+    void PrintSelection();
+    void PrintSelectedRows();
+    void PrintSelectedCols();
+    void PrintPreview(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewRect(TCanvas& Canvas, const TRect& Displayrect, const TGridRect& Gridrect);
+    void PrintPreviewSelection(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewSelectedRows(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewSelectedCols(TCanvas& Canvas, const TRect& Displayrect);
+    // Page 1 of all cells (of Gridrect) onto the canvas's clip rectangle.
+    void PrintDraw(TCanvas& Canvas, const TRect& DrawRect);
+    void PrintDrawRect(TCanvas& Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
+    // The page a preview draws (sets the first and last page to output).
+    int PreviewPage() const;
+    void SetPreviewPage(int Value);
+    // A font's height in tenths of a millimetre (negative) at the current
+    // print scale, and back to points.
+    int MapFontHeight(int PointSize) const;
+    int MapFontSize(int Height) const;
+    int PrintNrOfPages() const;
+    bool IsPrintPreview() const;
+    TRect PrintPageRect() const;
+    int PrintPageWidth() const;
+    int PrintColStart() const;
+    int PrintColEnd() const;
     // Cells by the column's recorded (original) position.
     std::string OriginalCells(int ACol, int ARow) const;
     void SetOriginalCells(int ACol, int ARow, const std::string& Value);

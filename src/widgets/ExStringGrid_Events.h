@@ -82,7 +82,6 @@ struct TExStringGridEvents {
     TLoadCellEvent OnLoadCell;
     TClickSortEvent OnClickSort;
     TGridNotifyEvent OnFilterDone;
-    TGridNotifyEvent OnPrintGetPageNum;
     // Before a fixed-cell editor opens: the handler may choose its kind and
     // fill its values.
     std::function<void(TObject* Sender, int ACol, int ARow, TGridFixedCellEditor& AEditor, TStringList* Values)>
@@ -93,6 +92,26 @@ struct TExStringGridEvents {
     TButtonClickEvent OnEditCellDone;
     TGridNotifyEvent OnEditingDone;
     TRowUpdateEvent OnRowUpdate;
+
+    // --- printing (canvases in tenths of a millimetre, y up)
+    // Before a print or preview outputs its pages: a page of 0 or ToPage
+    // below FromPage outputs nothing.
+    std::function<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)> OnPrintStart;
+    std::function<void(TObject* Sender, double& ScaleFactor, bool& Allow)> OnFitToPage;
+    std::function<void(TObject* Sender, int ACol, int& Width)> OnPrintSetColumnWidth;
+    std::function<void(TObject* Sender, int ARow, int& Height)> OnPrintSetRowHeight;
+    std::function<void(TObject* Sender, TLoMetricCanvas& Canvas, int PageNr, int PageXSize, int PageYSize)>
+        OnPrintPage;
+    std::function<void(TObject* Sender, int ARow, bool& NewPage)> OnPrintNewPage;
+    std::function<void(TObject* Sender, TLoMetricCanvas& Canvas, int LastRow, int LastRowOffset, int LastPage,
+                       int PageXSize, int PageYSize)>
+        OnPrintPageDone;
+    std::function<void(TObject* Sender, int PageNr, bool& Cancel)> OnPrintCancel;
+    std::function<void(TObject* Sender, int PageNum, int PageColNum, std::string& PageNumString)> OnPrintGetPageNum;
+    // A cell's measured size (Printing: for the print layout, in tenths of
+    // a millimetre).
+    std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize, bool Printing)>
+        OnCustomCellSize;
 
     // --- painting
     // Whether the fixed cell of a column shows a drop-down button

@@ -112,6 +112,10 @@ struct TExStringGridSettings {
     bool ClearOnlyText = false;
     int PrintPageFrom = 1;
     int PrintPageTo = 1;
+    // Printing skips the page count; PrinterDriverFix turns rotated text
+    // for printers that report a 270-degree landscape rotation.
+    bool FastPrint = false;
+    bool PrinterDriverFix = false;
     int ZoomFactor = 0;
     TNUVStyle ComponentStyle = tsWindowsXP;
     TGridBorderStyle BorderStyle = TGridBorderStyle::bsSingle;

@@ -229,19 +229,6 @@ bool TExStringGrid::IsCell(const std::string& SubStr, int& ACol, int& ARow) cons
     return false;
 }
 
-int TExStringGrid::PrintColWidth(int ACol) const
-{
-    if (ACol < 0 || ACol >= static_cast<int>(FParts->FPrintColWidths.size()))
-        throw EExGridError("Columns is not in valid range");
-    return FParts->FPrintColWidths[static_cast<size_t>(ACol)];
-}
-
-int TExStringGrid::PrintColOffset(int ACol) const
-{
-    if (ACol < 0 || ACol >= static_cast<int>(FParts->FPrintColOffsets.size()))
-        throw EExGridError("Columns is not in valid range");
-    return FParts->FPrintColOffsets[static_cast<size_t>(ACol)];
-}
 
 // --- headers ----------------------------------------------------------------------------------
 

@@ -345,9 +345,11 @@ TEST(ExStringGridAccess, DatesWithNullDatesOff)
 TEST(ExStringGridAccess, PrintColumnLayoutOutsideTheColumnsRaises)
 {
     TExStringGrid g;
+    g.SetColCount(600);
     EXPECT_EQ(g.PrintColWidth(0), 0);
-    EXPECT_EQ(g.PrintColOffset(511), 0);
-    for (int bad : {-1, 512, 100000}) {
+    EXPECT_EQ(g.PrintColWidth(599), 0);
+    EXPECT_EQ(g.PrintColOffset(600), 0);  // the right edge of the last column
+    for (int bad : {-1, 601, 100000}) {
         for (bool offset : {false, true}) {
             try {
                 offset ? (void)g.PrintColOffset(bad) : (void)g.PrintColWidth(bad);
@@ -357,6 +359,7 @@ TEST(ExStringGridAccess, PrintColumnLayoutOutsideTheColumnsRaises)
             }
         }
     }
+    EXPECT_THROW((void)g.PrintColWidth(600), EExGridError);
 }
 
 TEST(ExStringGridAccess, ColumnHeadersWithFewerEntriesThanColumns)

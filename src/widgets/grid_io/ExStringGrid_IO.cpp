@@ -4,7 +4,6 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/GridUtil.h"
 
-void TExStringGrid::FirePrintGetPageNum() { ZEL_GRID_NOT_BUILT(); }
 void TExStringGrid::FireFilterDone()
 {
     if (OnFilterDone) OnFilterDone(this);

@@ -6,12 +6,14 @@
 #include "platform/ClassBase.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/Printers.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class TExStringGrid;
+class TLoMetricCanvas;
 
 enum TPrintPosition : std::uint8_t {
     ppNone, ppTopLeft, ppTopRight, ppTopCenter, ppBottomLeft, ppBottomRight, ppBottomCenter
@@ -21,7 +23,6 @@ enum TPrintBorders : std::uint8_t {
     pbCustom
 };
 enum TFitToPage : std::uint8_t { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
-enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
 
 class TPrintSettings : public TPersistent {
 public:

@@ -39,6 +39,10 @@ class THeaderDragButton;
 class THTMLHintWindow;
 class TFooterPanel;
 class TFilterDropView;
+class TGridPrintPart;
+struct TGridPrintPartDeleter {
+    void operator()(TGridPrintPart* p) const;
+};
 
 // What the pointer lies on, as the last movement found it (the next press
 // and the cursor follow it).
@@ -606,8 +610,9 @@ public:
     bool FFindBusy = false;
     bool FStretching = false;
     bool FStretchAllowed = true;
-    std::array<int, 512> FPrintColWidths{};
-    std::array<int, 512> FPrintColOffsets{};
+    // ---- printing (state; grid_io/Print.h), made at the first print
+    std::unique_ptr<TGridPrintPart, TGridPrintPartDeleter> FPrint;
+    TGridPrintPart& Print();
     ITExStringGridSelect* FSelListener = nullptr;
     int FOrigGridWidth = 0;
     // ---- moves (state)
