@@ -78,9 +78,19 @@ public:
     int DrawRow(TLoMetricCanvas& C, int Y, int FromCol, int ToCol, int ARow);
 
     TPrintSettings& Settings() const { return G.PrintSettings(); }
-    // The cell's print font and brush, the font height in logical units.
-    void CellLook(int ACol, int ARow, TFont& AFont, TBrush& ABrush, TColor& AColorTo, TAlignment& HA,
-                  TVAlignment& VA, bool& WW);
+    // The cell's print font, brush, gradient end and alignments.
+    struct TCellLook {
+        TFont Font;
+        TBrush Brush;
+        TColor ColorTo = clNone;
+        TAlignment HA = TAlignment::taLeftJustify;
+        TVAlignment VA = vtaTop;
+        bool WW = false;
+    };
+    TCellLook CellLook(int ACol, int ARow);
+    // The text a cell prints (a formula's value, a wide text's characters)
+    // and its kind (CellTextKind); empty for a cell covered by a merge.
+    std::string CellText(int ACol, int ARow, int& Kind);
     void SetLogicalFont(TLoMetricCanvas& C, const TFont& AFont);
 
 private:

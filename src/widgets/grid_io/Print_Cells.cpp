@@ -46,18 +46,31 @@ bool IsCheckGraphic(TCellType t)
 
 } // namespace
 
-void TGridPrintPart::CellLook(int ACol, int ARow, TFont& AFont, TBrush& ABrush, TColor& AColorTo, TAlignment& HA,
-                              TVAlignment& VA, bool& WW)
+TGridPrintPart::TCellLook TGridPrintPart::CellLook(int ACol, int ARow)
 {
+    TCellLook L;
     TGridDrawState st;
     TColor mirror = clNone, mirrorTo = clNone;
     TCellGradientDirection gd = GradientVertical;
-    HA = TAlignment::taLeftJustify;
-    VA = G.VAlignment;
-    WW = G.WordWrap;
-    AColorTo = clNone;
-    G.GetVisualProperties(ACol, ARow, st, true, false, true, &ABrush, AColorTo, mirror, mirrorTo, &AFont, HA, VA, WW,
-                          gd);
+    L.VA = G.VAlignment;
+    L.WW = G.WordWrap;
+    G.GetVisualProperties(ACol, ARow, st, true, false, true, &L.Brush, L.ColorTo, mirror, mirrorTo, &L.Font, L.HA,
+                          L.VA, L.WW, gd);
+    return L;
+}
+
+std::string TGridPrintPart::CellText(int ACol, int ARow, int& Kind)
+{
+    const int rc = G.Model().RealCol(ACol);
+    std::string text = G.IsMergedNonBaseCell(ACol, ARow) ? std::string() : G.GetFormattedCell(rc, ARow);
+    Kind = CellTextKind(text, G.EnableHTML);
+    if (Kind == ctkFormula) {
+        G.FormulaValue(rc, ARow, text);
+        Kind = CellTextKind(text, G.EnableHTML);
+    }
+    if (Kind == ctkWideText) text = WideToUtf8(DecodeWideText(text));
+    if (Kind == ctkRichText) text = RichTextToPlain(text);
+    return text;
 }
 
 void TGridPrintPart::SetLogicalFont(TLoMetricCanvas& C, const TFont& AFont)
@@ -73,22 +86,10 @@ TSize TGridPrintPart::MeasureCell(TLoMetricCanvas& C, int ACol, int ARow)
 {
     TPrintSettings& S = Settings();
     const int rc = G.Model().RealCol(ACol);
-    std::string text = G.IsMergedNonBaseCell(ACol, ARow) ? std::string() : G.GetFormattedCell(rc, ARow);
-    int kind = CellTextKind(text, G.EnableHTML);
-    if (kind == ctkFormula) {
-        G.FormulaValue(rc, ARow, text);
-        kind = CellTextKind(text, G.EnableHTML);
-    }
-    if (kind == ctkWideText) text = WideToUtf8(DecodeWideText(text));
-
-    TFont font;
-    TBrush brush;
-    TColor colorTo = clNone;
-    TAlignment ha;
-    TVAlignment va;
-    bool ww = false;
-    CellLook(ACol, ARow, font, brush, colorTo, ha, va, ww);
-    SetLogicalFont(C, font);
+    int kind = ctkPlain;
+    std::string text = CellText(ACol, ARow, kind);
+    const TCellLook look = CellLook(ACol, ARow);
+    SetLogicalFont(C, look.Font);
 
     TSize graphic{0, 0};
     if (S.PrintGraphics) {
@@ -114,13 +115,12 @@ TSize TGridPrintPart::MeasureCell(TLoMetricCanvas& C, int ACol, int ARow)
         DrawHTMLText(C.Apply(), text, {0, 0, 1 << 24, 1 << 24}, a);
         sz = {C.LogicalLengthX(a.ExtentWidth), C.LogicalLengthY(a.ExtentHeight)};
     } else {
-        if (kind == ctkRichText) text = RichTextToPlain(text);
         int angle = 0;
         const bool rotated = G.IsRotated(rc, ARow, angle);
         const TSize gh = C.TextExtent("gh");
         if (text.empty())
             sz = gh;
-        else if (ww && S.NoAutoSize && !rotated) {
+        else if (look.WW && S.NoAutoSize && !rotated) {
             const int w = static_cast<int>(std::lround(G.ColWidths(ACol) * ScreenFactor));
             TRect d{0, 0, std::max(1, C.DeviceLengthX(w)), 0};
             DrawTextEx(C.Apply(), text, d, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -221,14 +221,12 @@ void TGridPrintPart::DrawCell(TLoMetricCanvas& C, int ACol, int ARow, const TRec
     TPrintSettings& S = Settings();
     const int rc = G.Model().RealCol(ACol);
     const TPen framePen(C.Pen());
-
-    TFont font;
-    TBrush brush;
-    TColor colorTo = clNone;
-    TAlignment ha;
-    TVAlignment va;
-    bool ww = false;
-    CellLook(ACol, ARow, font, brush, colorTo, ha, va, ww);
+    const TCellLook look = CellLook(ACol, ARow);
+    const TBrush& brush = look.Brush;
+    const TColor colorTo = look.ColorTo;
+    const TAlignment ha = look.HA;
+    const TVAlignment va = look.VA;
+    const bool ww = look.WW;
 
     // background
     if (brush.Color() != clNone && brush.Style() != bsClear) {
@@ -241,14 +239,8 @@ void TGridPrintPart::DrawCell(TLoMetricCanvas& C, int ACol, int ARow, const TRec
     }
 
     // text
-    std::string text = G.GetFormattedCell(rc, ARow);
-    int kind = CellTextKind(text, G.EnableHTML);
-    if (kind == ctkFormula) {
-        G.FormulaValue(rc, ARow, text);
-        kind = CellTextKind(text, G.EnableHTML);
-    }
-    if (kind == ctkWideText) text = WideToUtf8(DecodeWideText(text));
-    if (kind == ctkRichText) text = RichTextToPlain(text);
+    int kind = ctkPlain;
+    std::string text = CellText(ACol, ARow, kind);
     if (G.URLShow && !G.URLFull && kind == ctkPlain) StripURLProtocol(text);
     TRect TR{R.Left, R.Top - Eighth, R.Right, R.Bottom};
 
@@ -265,7 +257,7 @@ void TGridPrintPart::DrawCell(TLoMetricCanvas& C, int ACol, int ARow, const TRec
         }
     }
 
-    SetLogicalFont(C, font);
+    SetLogicalFont(C, look.Font);
     C.SetBkMode(bkTransparent);
     int angle = 0;
     const bool rotated = G.IsRotated(rc, ARow, angle);
@@ -474,14 +466,8 @@ void TGridPrintPart::DrawCellGraphic(TLoMetricCanvas& C, int ACol, int ARow, TCe
     // Every other kind: its screen picture, drawn on a bitmap in the cell's
     // colour by the screen painter and stretched onto the graphic's place.
     TBitmap bmp(gw + 2, gh + 2);
-    TFont font;
-    TBrush brush;
-    TColor colorTo = clNone;
-    TAlignment ha;
-    TVAlignment va;
-    bool ww = false;
-    CellLook(ACol, ARow, font, brush, colorTo, ha, va, ww);
-    bmp.Canvas().Brush().SetColor(brush.Color() == clNone ? clWhite : brush.Color());
+    const TColor cellColor = CellLook(ACol, ARow).Brush.Color();
+    bmp.Canvas().Brush().SetColor(cellColor == clNone ? clWhite : cellColor);
     bmp.Canvas().FillRect({0, 0, gw + 2, gh + 2});
     TCellPaintRecord P;
     P.Canvas = &bmp.Canvas();
