@@ -20,6 +20,14 @@ namespace {
 
 std::string PartFileOf(const std::string& path) { return path + ".part"; }
 
+class PlatformPrintSystem : public IPrintSystem {
+public:
+    std::string DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName().toStdString(); }
+};
+
+PlatformPrintSystem g_platformPrintSystem;
+IPrintSystem* g_printSystem = &g_platformPrintSystem;
+
 } // namespace
 
 TPrinter::TPrinter() : FImpl(std::make_unique<Impl>()) { SetOutputFileName(""); }
@@ -35,11 +43,14 @@ void TPrinter::SetOutputFileName(const std::string& Path)
     FFileName = Path;
     if (Path.empty()) {
         // The native printer only where the print system names one.
-        if (QPrinterInfo::defaultPrinter().isNull()) {
+        const std::string name = g_printSystem->DefaultPrinterName();
+        const QPrinterInfo info =
+            name.empty() ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(name));
+        if (info.isNull()) {
             FImpl->printer.reset();
             return;
         }
-        FImpl->printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        FImpl->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
         FImpl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         FImpl->printer->setOutputFormat(QPrinter::PdfFormat);
@@ -162,4 +173,11 @@ TPrinter& Printer()
 {
     static TPrinter printer;
     return printer;
+}
+
+IPrintSystem* SetPrintSystem(IPrintSystem* provider)
+{
+    IPrintSystem* old = g_printSystem;
+    g_printSystem = provider ? provider : &g_platformPrintSystem;
+    return old;
 }

@@ -73,3 +73,17 @@ private:
 
 // The program's printer.
 TPrinter& Printer();
+
+// The print system's printers. A seam: the platform's print system in the
+// program, a double in the tests (whose answers do not depend on the
+// printers of the machine they run on).
+class IPrintSystem {
+public:
+    virtual ~IPrintSystem() = default;
+    // The name of the system's default printer; empty when it names none.
+    virtual std::string DefaultPrinterName() = 0;
+};
+
+// Installs a print system (nullptr restores the platform's). Returns the
+// previous one. The printer asks it when its output is set.
+IPrintSystem* SetPrintSystem(IPrintSystem* provider);

@@ -145,6 +145,20 @@ public:
     std::string file;
 };
 
+// A print system that names the default printer the test gives.
+class FakePrintSystem : public IPrintSystem {
+public:
+    explicit FakePrintSystem(std::string name) : defaultName(std::move(name)), previous_(SetPrintSystem(this)) {}
+    ~FakePrintSystem() override { SetPrintSystem(previous_); }
+    FakePrintSystem(const FakePrintSystem&) = delete;
+    FakePrintSystem& operator=(const FakePrintSystem&) = delete;
+    std::string DefaultPrinterName() override { return defaultName; }
+    std::string defaultName;
+
+private:
+    IPrintSystem* previous_;
+};
+
 } // namespace
 
 TEST(GridPrint, MapFontHeightIsTheTruncatedTenthsOfAMillimetre)
@@ -512,16 +526,25 @@ TEST(GridPrint, AFailureInsideThePrintEndsTheJobAndLeavesNoFile)
 
 TEST(GridPrint, WithoutAPrinterThePrintSaysWhyAndPrintsNothing)
 {
-    Printer().SetOutputFileName("");
-    std::string reason;
-    ASSERT_FALSE(Printer().Available(reason)) << "the test machine has a print system";
-    RecordingMessageBoxes boxes;
-    TExStringGrid g;
-    PrepareGrid(g, 2, 3);
-    g.Print();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The grid cannot be printed: No printer is installed.");
-    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+    // No default printer, and a default printer the system does not have.
+    for (const char* name : {"", "Zelvator test printer that is not installed"}) {
+        SCOPED_TRACE(name);
+        FakePrintSystem system(name);
+        Printer().SetOutputFileName("");
+        std::string reason;
+        EXPECT_FALSE(Printer().Available(reason));
+        RecordingMessageBoxes boxes;
+        TExStringGrid g;
+        PrepareGrid(g, 2, 3);
+        int starts = 0;
+        g.OnPrintStart = [&](TObject*, int, int&, int&) { ++starts; };
+        g.Print();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "The grid cannot be printed: No printer is installed.");
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(starts, 0);
+        EXPECT_FALSE(Printer().Printing());
+    }
 }
 
 TEST(GridPrint, PrintDrawDrawsTheFirstPageOntoTheCanvas)
