@@ -4,6 +4,8 @@
 
 #include "widgets/dropdown/ExWatch.h"
 
+#include "widgets/GridDraw.h"
+
 #include "platform/Input.h"
 #include "platform/SysUtils.h"
 
@@ -148,11 +150,6 @@ HourMinute Decode(TDateTime T)
     DecodeTime(T, r.Hour, r.Minute, r.Second, r.MSec);
     return r;
 }
-
-constexpr double Pi = 3.14159265358979323846;
-
-// Rounds to the nearest integer, halves to even.
-int RoundEven(double X) { return static_cast<int>(std::nearbyint(X)); }
 
 [[noreturn]] void InvalidTime() { throw EConvertError("Invalid time"); }
 
@@ -361,30 +358,6 @@ void TExWatch::AutoModeSwitch()
 }
 
 // --- the user ----------------------------------------------------------------------------
-
-int TExWatch::MinuteAt(int X, int Y) const
-{
-    const TPoint c = Center();
-    const int dx = std::max(1, std::abs(c.X - X));
-    const int dy = std::max(1, std::abs(c.Y - Y));
-    const int t = RoundEven(std::atan(double(dy) / dx) * 180.0 / Pi / 6.0);
-    int m;
-    if (X >= c.X && Y >= c.Y)
-        m = 15 + t;
-    else if (X <= c.X && Y >= c.Y)
-        m = 45 - t;
-    else if (X <= c.X)
-        m = 45 + t;
-    else
-        m = 15 - t;
-    return m < 0 || m > 59 ? 0 : m;
-}
-
-int TExWatch::HourAt(int X, int Y) const
-{
-    const int h = RoundEven(MinuteAt(X, Y) / 5.0) % 12;
-    return FAM ? h : h + 12;
-}
 
 void TExWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {

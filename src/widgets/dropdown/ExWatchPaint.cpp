@@ -4,6 +4,7 @@
 
 #include "widgets/dropdown/ExWatch.h"
 
+#include "widgets/GridDraw.h"
 #include "widgets/dropdown/DropDownDraw.h"
 
 #include "platform/WindowImage.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-int RoundEven(double X) { return static_cast<int>(std::nearbyint(X)); }
 
 // A rectangle with round corners of cx x cy as a region.
 TRegion RoundRectRegion(const TRect& r, int cx, int cy)
@@ -87,6 +86,30 @@ TRect TExWatch::AMPMRect() const
     const int left = c.X - w / 2;
     const int top = c.Y + RoundEven((Radius() - h) / 3.0);
     return Rect(left, top, left + w, top + h);
+}
+
+int TExWatch::MinuteAt(int X, int Y) const
+{
+    const TPoint c = Center();
+    const int dx = std::max(1, std::abs(c.X - X));
+    const int dy = std::max(1, std::abs(c.Y - Y));
+    const int t = RoundEven(std::atan(double(dy) / dx) * 180.0 / Pi / 6.0);
+    int m;
+    if (X >= c.X && Y >= c.Y)
+        m = 15 + t;
+    else if (X <= c.X && Y >= c.Y)
+        m = 45 - t;
+    else if (X <= c.X)
+        m = 45 + t;
+    else
+        m = 15 - t;
+    return m < 0 || m > 59 ? 0 : m;
+}
+
+int TExWatch::HourAt(int X, int Y) const
+{
+    const int h = RoundEven(MinuteAt(X, Y) / 5.0) % 12;
+    return FAM ? h : h + 12;
 }
 
 // --- painting ----------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 
 #include "widgets/dropdown/ExWatch.h"
 
+#include "widgets/GridDraw.h"
+
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -237,7 +238,7 @@ void ApplyWatchFace(TExWatch& W, TWatchStyle Style)
         A.SetBorderColor(clNone);
         A.SetCenterPointOuterBorderColor(0x000000);
         A.SetCenterPointSize(10);
-        A.SetHourMarkLength(static_cast<int>(std::nearbyint(side / 4.5)));
+        A.SetHourMarkLength(RoundEven(side / 4.5));
         A.SetHourPointer(0x000000);
         A.SetHourPointerShadow(clBtnShadow);
         A.SetMinuteColor(0x808080);
@@ -251,7 +252,7 @@ void ApplyWatchFace(TExWatch& W, TWatchStyle Style)
         A.SetBorderColor(0x000000);
         A.SetBorderWidth(1);
         CenterPoint(A, 0xFF0000, 0x000000, 0x191919);
-        A.SetCenterPointSize(static_cast<int>(std::nearbyint(side / 3.6)));
+        A.SetCenterPointSize(RoundEven(side / 3.6));
         HandSetB(A, 0x0000FF, clNone, 0x00FFFF, 0x188BFE);
         W.SetShowAMPM(false);
         W.SetShowNumbers(true);
