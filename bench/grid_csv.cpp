@@ -5,33 +5,16 @@
 //
 // Run: build/rel/bench/bench_grid_csv [rows]
 
+#include "BestMs.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
 #include "platform/Paths.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double BestMs(const std::function<void()>& f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto a = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

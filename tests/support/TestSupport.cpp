@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -43,16 +42,6 @@ std::string ThrownMessage(const std::function<void()>& f)
         return e.what();
     }
     return "(no error)";
-}
-
-std::string RunReader(const std::string& command)
-{
-    TempDir dir;
-    const std::string out = dir.file("out.txt");
-    const int status = std::system((command + " > '" + out + "' 2>&1").c_str());
-    const std::string text = ReadFile(out);
-    EXPECT_EQ(status, 0) << command << ":\n" << text;
-    return text;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)

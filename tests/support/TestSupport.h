@@ -27,9 +27,6 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // The message of what f throws; "(no error)" when it throws nothing.
 std::string ThrownMessage(const std::function<void()>& f);
-// Runs a shell command and answers what it printed (standard output and
-// error); a status other than 0 fails the calling test with that output.
-std::string RunReader(const std::string& command);
 // Test data shipped with the tests (tests/data/<name>).
 std::string TestDataPath(const std::string& name);
 

@@ -6,6 +6,7 @@
 
 #include "platform/Streams.h"
 
+#include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST(GridCSV, PythonsCsvModuleReadsOurFileAndTheGridReloadsIt)
         g.AlwaysQuotes = always;
         const std::string path = dir.file(always ? "always.csv" : "awkward.csv");
         g.SaveToCSV(path, true);
-        EXPECT_EQ(RunReader("/usr/bin/python3 '" + script + "' '" + path + "'"), expected)
+        EXPECT_EQ(RunTool("/usr/bin/python3 '" + script + "' '" + path + "'"), expected)
             << (always ? "AlwaysQuotes" : "default");
 
         TExStringGrid h;

@@ -5,6 +5,7 @@
 
 #include "platform/Paths.h"
 
+#include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(GridXML, XmllintReadsOurFilesAndTheyReloadToTheSameCells)
         const std::string path = dir.file(std::string(encoding) + ".xml");
         g.SaveToXML(path, "List", "Record", nullptr, true);
         // xmllint: Debian libxml2-utils, installed by scripts/install-deps.
-        EXPECT_EQ(RunReader("xmllint --noout '" + path + "'"), "") << encoding;
+        EXPECT_EQ(RunTool("xmllint --noout '" + path + "'"), "") << encoding;
 
         TExStringGrid h;
         h.SaveFixedCells = false;
