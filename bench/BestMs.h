@@ -1,18 +1,63 @@
 #pragma once
-// The milliseconds of the fastest of five runs of a step.
+// Timing helpers of the benchmark programs: the steady clock read in
+// milliseconds, the span between two of its readings, the median of a
+// series of runs, the milliseconds of the fastest of five runs of a step and
+// of a window's opening.
+
+#include "platform/Forms.h"
+#include "platform/Timer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
+
+using BenchClock = std::chrono::steady_clock;
+
+// The steady clock in milliseconds since its own epoch.
+inline double NowMs()
+{
+    return std::chrono::duration<double, std::milli>(BenchClock::now().time_since_epoch()).count();
+}
+
+// The milliseconds from reading a to reading b.
+inline double Ms(BenchClock::time_point a, BenchClock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The middle of the runs (of an even count the upper of the two), 0 without runs.
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 inline double BestMs(const std::function<void()>& f)
 {
-    using Clock = std::chrono::steady_clock;
     double best = 1e300;
     for (int i = 0; i < 5; ++i) {
-        const auto a = Clock::now();
+        const auto a = BenchClock::now();
         f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+        best = std::min(best, Ms(a, BenchClock::now()));
     }
     return best;
+}
+
+// Shows the window modally and returns the milliseconds from ShowModal to
+// the first idle moment of its message loop. atIdle runs at that moment and
+// ends the modal loop (SetModalResult).
+inline double ModalOpenMs(TForm& w, const std::function<void()>& atIdle)
+{
+    double open = 0;
+    TTimer t;
+    t.SetInterval(1);
+    const double start = NowMs();
+    t.SetOnTimer([&] {
+        t.SetEnabled(false);
+        open = NowMs() - start;
+        atIdle();
+    });
+    w.ShowModal();
+    return open;
 }

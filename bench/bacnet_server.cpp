@@ -6,17 +6,17 @@
 //   bench_bacnet_server [runs]     (default 11; offscreen unless
 //                                   QT_QPA_PLATFORM says otherwise)
 
+#include "BestMs.h"
+
 #include "app/UWindows.h"
 #include "core/UComon.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "platform/Timer.h"
 #include "platform/XmlDoc.h"
 #include "rules/field/UBACnetSlaveSetAccess.h"
 #include "rules/field/UBACnet_EDE_File.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,17 +24,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void WriteObjects()
 {
@@ -78,18 +67,12 @@ int main(int argc, char** argv)
     bool clean = true;
     for (int i = 0; i < runs; ++i) {
         TFBACnetSlaveSetAccess& w = *FBACnetSlaveSetAccess;
-        TTimer t;
-        t.SetInterval(1);
-        const double start = NowMs();
-        t.SetOnTimer([&] {
-            t.SetEnabled(false);
-            open.push_back(NowMs() - start);
+        open.push_back(ModalOpenMs(w, [&] {
             const double v = NowMs();
             clean = clean && !w.Frame().Validate();
             validate.push_back(NowMs() - v);
             w.SetModalResult(mrCancel);
-        });
-        w.ShowModal();
+        }));
         const double e = NowMs();
         clean = clean && UBACnet_EDE_File::Save_EDE_File(PathJoin(folder.string(), "bench.csv"));
         exportMs.push_back(NowMs() - e);

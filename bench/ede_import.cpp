@@ -9,16 +9,16 @@
 //   bench_ede_import [runs]     (default 11; offscreen unless
 //                                QT_QPA_PLATFORM says otherwise)
 
+#include "BestMs.h"
+
 #include "app/UWindows.h"
 #include "core/UComon.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "platform/Timer.h"
 #include "rules/field/UBACnetAccess.h"
 #include "rules/field/UImportEDEFile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,17 +26,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::string EDE_Text()
 {
@@ -79,15 +68,7 @@ int main(int argc, char** argv)
 
         TFImportEDEFile& d = *FImportEDEFile;
         d.EDE_File = file;
-        TTimer t;
-        t.SetInterval(1);
-        const double start = NowMs();
-        t.SetOnTimer([&] {
-            t.SetEnabled(false);
-            open.push_back(NowMs() - start);
-            d.SetModalResult(mrOk);
-        });
-        d.ShowModal();
+        open.push_back(ModalOpenMs(d, [&] { d.SetModalResult(mrOk); }));
         clean = clean && d.ECG->RowCount() == 2001;
 
         TFBACnetAccess& w = *FBACnetAccess;

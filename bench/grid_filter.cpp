@@ -7,11 +7,12 @@
 //
 // Run: build/rel/bench/bench_grid_filter [rows]
 
+#include "BestMs.h"
+
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/FilterSettings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -19,13 +20,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // Column 1 numbers, column 2 words of five random letters out of "abcde",
 // columns 3 and 4 fillers.
@@ -70,12 +64,12 @@ int main(int argc, char** argv)
         TFilterData* f = g.Filter().Add();
         f->Column = 1;
         f->Condition = ">500";
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         g.SetFilterActive(true);
-        const auto t1 = Clock::now();
+        const auto t1 = BenchClock::now();
         Check("FilterActive on", Normal(g), want);
         g.SetFilterActive(false);
-        const auto t2 = Clock::now();
+        const auto t2 = BenchClock::now();
         Check("FilterActive off", Normal(g), rows);
         std::printf("FilterActive on  (\">500\")   %9.1f ms  %7d rows left\n", Ms(t0, t1), want);
         std::printf("FilterActive off            %9.1f ms  %7d rows\n", Ms(t1, t2), rows);
@@ -96,18 +90,18 @@ int main(int argc, char** argv)
     for (char c : typed) {
         text += c;
         const int want = wants[text.size() - 1];
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         g.NarrowDown(text, 2);
-        const auto t1 = Clock::now();
+        const auto t1 = BenchClock::now();
         Check("NarrowDown", Normal(g), want);
         std::printf("NarrowDown \"%s\"%*s %9.1f ms  %7d rows left\n", text.c_str(), static_cast<int>(6 - text.size()),
                     "", Ms(t0, t1), want);
     }
     while (!text.empty()) {
         text.pop_back();
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         g.NarrowDown(text, 2);
-        const auto t1 = Clock::now();
+        const auto t1 = BenchClock::now();
         std::printf("NarrowDown \"%s\"%*s %9.1f ms  %7d rows left\n", text.c_str(), static_cast<int>(6 - text.size()),
                     "", Ms(t0, t1), Normal(g));
     }

@@ -6,14 +6,11 @@
 // Run: build-release/bench/bench_grid_paint --benchmark_repetitions=15
 //      (the median is reported as BM_Grid_Paint_Page_median).
 
+#include "WindowBenchmark.h"
+
 #include "widgets/ExColumnGrid.h"
 #include "widgets/GridControlLook.h"
 
-#include "platform/Application.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -52,12 +49,8 @@ void BM_Grid_Paint_Page(benchmark::State& state)
 {
     TExColumnGrid g;
     Fill(g);
-    TBitmap page(g.ClientWidth(), g.ClientHeight());
-    for (auto _ : state) {
-        g.PaintOn(page.Canvas(), {0, 0, g.ClientWidth(), g.ClientHeight()});
-        page.Canvas().Flush();
-        benchmark::DoNotOptimize(page.Pixel(10, 10));
-    }
+    PaintOnBitmap(state, g.ClientWidth(), g.ClientHeight(),
+                  [&](TCanvas& canvas, const TRect& area) { g.PaintOn(canvas, area); });
 }
 BENCHMARK(BM_Grid_Paint_Page)->Unit(benchmark::kMillisecond);
 
@@ -65,10 +58,5 @@ BENCHMARK(BM_Grid_Paint_Page)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

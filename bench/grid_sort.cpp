@@ -6,10 +6,11 @@
 //
 // Run: build/rel/bench/bench_grid_sort [rows]
 
+#include "BestMs.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // Column 1 numbers, column 2 texts, columns 3 and 4 fillers.
 void Fill(TExStringGrid& g, int rows, bool sorted, std::mt19937& rnd)
@@ -55,12 +49,12 @@ void Run(int rows, int col, bool sorted, std::mt19937& rnd)
     g.SortSettings().Column = col;
     g.SortSettings().Direction = sdAscending;
     g.Compares = 0;
-    const auto t0 = Clock::now();
+    const auto t0 = BenchClock::now();
     g.QSort();
-    const auto t1 = Clock::now();
+    const auto t1 = BenchClock::now();
 
     long long peerCompares = 0;
-    const auto p0 = Clock::now();
+    const auto p0 = BenchClock::now();
     if (col == 1)
         std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
             ++peerCompares;
@@ -71,7 +65,7 @@ void Run(int rows, int col, bool sorted, std::mt19937& rnd)
             ++peerCompares;
             return a < b;
         });
-    const auto p1 = Clock::now();
+    const auto p1 = BenchClock::now();
 
     // Both orders must agree.
     for (int r = 1; r <= rows; ++r)

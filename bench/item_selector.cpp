@@ -6,14 +6,12 @@
 // Run: build/rel/bench/bench_item_selector --benchmark_repetitions=11
 //      (the medians are reported as ..._median).
 
+#include "WindowBenchmark.h"
+
 #include "widgets/dropdown/ItemSelector.h"
 
-#include "platform/Application.h"
 #include "platform/Forms.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,12 +59,8 @@ void BM_ItemSelector_FullPaint(benchmark::State& state)
     Selector s;
     s.selector->SetItemIndex(3);
     TCustomItemSelector& panel = *s.selector->SelectorPanel();
-    TBitmap page(panel.Width(), panel.Height());
-    for (auto _ : state) {
-        panel.PaintArea(page.Canvas(), {0, 0, panel.Width(), panel.Height()});
-        page.Canvas().Flush();
-        benchmark::DoNotOptimize(page.Pixel(10, 10));
-    }
+    PaintOnBitmap(state, panel.Width(), panel.Height(),
+                  [&](TCanvas& canvas, const TRect& area) { panel.PaintArea(canvas, area); });
 }
 BENCHMARK(BM_ItemSelector_FullPaint)->Unit(benchmark::kMillisecond);
 
@@ -74,10 +68,5 @@ BENCHMARK(BM_ItemSelector_FullPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

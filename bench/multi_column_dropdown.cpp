@@ -7,15 +7,14 @@
 // Run: build/rel/bench/bench_multi_column_dropdown --benchmark_repetitions=11
 //      (the medians are reported as ..._median).
 
+#include "WindowBenchmark.h"
+
 #include "widgets/dropdown/ExMultiColumnDropDown.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -83,10 +82,5 @@ BENCHMARK(BM_MultiColumnDropDown_TypedCharacter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

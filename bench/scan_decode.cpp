@@ -12,6 +12,7 @@
 //
 //   bench_scan_decode          (offscreen unless QT_QPA_PLATFORM says otherwise)
 
+#include "BestMs.h"
 #include "FastClock.h"
 #include "GatewaySimulator.h"
 #include "RadioTelegrams.h"
@@ -43,11 +44,6 @@
 namespace {
 
 using Bytes = TGatewaySimulator::Bytes;
-
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double Memory_MB(const std::string& key)

@@ -6,6 +6,8 @@
 //   bench_startup [runs]        (default 21 runs; offscreen unless
 //                                QT_QPA_PLATFORM says otherwise)
 
+#include "BestMs.h"
+
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "platform/Application.h"
@@ -47,12 +49,6 @@ int Child(int argc, char** argv)
     std::fflush(stdout);
     Destroy_Windows();
     return 0;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
