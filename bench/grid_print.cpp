@@ -3,12 +3,13 @@
 //
 // Run: build/rel/bench/bench_grid_print
 
+#include "BestMs.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
 #include "platform/Printers.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,9 +30,9 @@ int main(int argc, char** argv)
     g.PrintSettings().RepeatFixedRows = true;
     const std::string file = (std::filesystem::temp_directory_path() / "bench_grid_print.pdf").string();
     Printer().SetOutputFileName(file);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = BenchClock::now();
     g.Print();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = Ms(t0, BenchClock::now()) / 1000;
     const int pages = g.PrintNrOfPages();
     std::printf("grid print %d x %d to PDF: %.2f s, %d pages, %.1f pages/s, %lld bytes\n", Rows, Columns, s, pages,
                 pages / s, static_cast<long long>(std::filesystem::file_size(file)));
