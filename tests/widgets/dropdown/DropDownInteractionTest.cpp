@@ -3,6 +3,7 @@
 // pictures, the attached label's places and the edit's own layout.
 
 #include "DropDownLocale.h"
+#include "PickerForm.h"
 
 #include "platform/Clipbrd.h"
 #include "platform/ControlInput.h"
@@ -16,23 +17,6 @@
 #include <string>
 
 namespace {
-
-struct EditForm {
-    EditForm()
-    {
-        form.SetClientSize(400, 200);
-        edit = new TExCustomDropDown(&form);
-        edit->SetBounds(20, 20, 200, 21);
-        next = new TEdit(&form);
-        next->SetBounds(20, 60, 200, 21);
-        form.ShowForm();
-        ActivateWindowOf(form);
-        edit->SetFocus();
-    }
-    TForm form;
-    TExCustomDropDown* edit;
-    TEdit* next;
-};
 
 class DropDownInteraction : public DropDownLocaleTest {};
 INSTANTIATE_TEST_SUITE_P(Separators, DropDownInteraction, ::testing::Values('.', ','));

@@ -4,6 +4,7 @@
 // Enter and Escape.
 
 #include "DropDownLocale.h"
+#include "PickerForm.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
@@ -18,30 +19,6 @@
 #include <string>
 
 namespace {
-
-// A shown, active form with the edit focused and a second control after it.
-struct TypingForm {
-    TypingForm()
-    {
-        form.SetClientSize(400, 200);
-        edit = new TExCustomDropDown(&form);
-        edit->SetBounds(20, 20, 200, 21);
-        next = new TEdit(&form);
-        next->SetBounds(20, 60, 200, 21);
-        form.ShowForm();
-        ActivateWindowOf(form);
-        edit->SetFocus();
-    }
-    // The edit text and the caret, as a typist finds them.
-    void Start(const std::string& text, int caret)
-    {
-        edit->SetTextDirect(text);
-        edit->SetSelStart(caret);
-    }
-    TForm form;
-    TExCustomDropDown* edit;
-    TEdit* next;
-};
 
 // A picker control that takes the focus in the pop-up.
 class PickerStandIn : public TCustomControl {
@@ -104,7 +81,7 @@ TEST_P(DropDownKeys, TypingTable)
         {"string", etString, nullptr, "ab", 1, "x", "axb", 2},
     };
     for (const Case& c : cases) {
-        TypingForm f;
+        EditForm f;
         f.edit->SetEditType(c.type);
         if (c.setup) c.setup(*f.edit);
         f.Start(c.start, c.caret);
@@ -118,7 +95,7 @@ TEST_P(DropDownKeys, TypingTable)
 
 TEST(DropDownKeys, TheCaretStaysBetweenPrefixAndSuffix)
 {
-    TypingForm f;
+    EditForm f;
     TExCustomDropDown& e = *f.edit;
     e.SetPrefix("$");
     e.SetSuffix(" EUR");
@@ -165,7 +142,7 @@ TEST(DropDownKeys, TheCaretStaysBetweenPrefixAndSuffix)
 TEST(DropDownKeys, ReplacingTheWholeValueNotifiesOnce)
 {
     for (int key : {static_cast<int>('5'), VK_BACK}) {
-        TypingForm f;
+        EditForm f;
         f.edit->SetEditType(etNumeric);
         f.edit->SetText("123");
         int changes = 0;
@@ -182,7 +159,7 @@ TEST(DropDownKeys, ReplacingTheWholeValueNotifiesOnce)
         EXPECT_EQ(changes, 2) << key;
     }
     // A character the filter drops leaves nothing swallowed behind.
-    TypingForm f;
+    EditForm f;
     f.edit->SetEditType(etNumeric);
     f.edit->SetText("123");
     int changes = 0;
@@ -197,7 +174,7 @@ TEST(DropDownKeys, ReplacingTheWholeValueNotifiesOnce)
 
 TEST(DropDownKeys, KeysCloseThePopUp)
 {
-    TypingForm f;
+    EditForm f;
     TExCustomDropDown& e = *f.edit;
     auto* picker = new PickerStandIn(&f.form);
     picker->SetBounds(0, 0, 150, 80);
@@ -231,7 +208,7 @@ TEST(DropDownKeys, KeysCloseThePopUp)
 
 TEST(DropDownKeys, ReturnIsTabMovesTheFocus)
 {
-    TypingForm f;
+    EditForm f;
     f.edit->SetReturnIsTab(true);
     f.edit->SetText("ab");
     f.edit->SetSelStart(2);
@@ -243,7 +220,7 @@ TEST(DropDownKeys, ReturnIsTabMovesTheFocus)
 
 TEST(DropDownKeys, EscapeUndoesAndReachesTheCancelButton)
 {
-    TypingForm f;
+    EditForm f;
     auto* cancel = new TLbButton(&f.form);
     cancel->SetBounds(250, 150, 75, 25);
     cancel->SetCancel(true);
@@ -273,7 +250,7 @@ TEST(DropDownKeys, EscapeUndoesAndReachesTheCancelButton)
 
 TEST(DropDownKeys, EnterReachesTheDefaultButton)
 {
-    TypingForm f;
+    EditForm f;
     auto* ok = new TLbButton(&f.form);
     ok->SetBounds(150, 150, 75, 25);
     ok->SetDefault(true);
@@ -292,7 +269,7 @@ TEST(DropDownKeys, EnterReachesTheDefaultButton)
 TEST(DropDownKeys, KeypadDecimalTypesTheDecimalSeparator)
 {
     FormatGuard comma(',', '.', '/', "dd/mm/yyyy");
-    TypingForm f;
+    EditForm f;
     f.edit->SetExcelStyleDecimalSeparator(true);
     f.Start("1", 1);
     PressKey(f.form, VK_DECIMAL, {}, ".");

@@ -2,6 +2,8 @@
 // pop-up, header, footer and push buttons, the selection colour styles and
 // their faces, the colours from a tone set and the item appearance presets.
 
+#include "PickerForm.h"
+
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
@@ -15,17 +17,6 @@
 #include <string>
 
 namespace {
-
-struct EditOnForm {
-    EditOnForm()
-    {
-        form.SetClientSize(300, 200);
-        edit = new TExCustomDropDown(&form);
-        edit->SetBounds(20, 20, 200, 21);
-    }
-    TForm form;
-    TExCustomDropDown* edit;
-};
 
 // A colour the style does not write.
 constexpr TColor U = 0xFFFFFFFFu;

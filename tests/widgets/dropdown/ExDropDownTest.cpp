@@ -2,6 +2,7 @@
 // values of a new edit.
 
 #include "DropDownLocale.h"
+#include "PickerForm.h"
 
 #include "platform/Forms.h"
 #include "widgets/dropdown/ExDropDown.h"
@@ -11,17 +12,6 @@
 #include <cmath>
 
 namespace {
-
-struct EditOnForm {
-    EditOnForm()
-    {
-        form.SetClientSize(300, 200);
-        edit = new TExCustomDropDown(&form);
-        edit->SetBounds(20, 20, 200, 21);
-    }
-    TForm form;
-    TExCustomDropDown* edit;
-};
 
 class DropDownLocale : public DropDownLocaleTest {};
 INSTANTIATE_TEST_SUITE_P(Separators, DropDownLocale, ::testing::Values('.', ','));

@@ -1,7 +1,8 @@
 #pragma once
-// A picker on a shown, active form, opened and closed as a person does it:
-// a press and release on the drop-down button, the pop-up then the active
-// window, a click on another window.
+// Forms of the drop-down tests: a picker on a shown, active form, opened
+// and closed as a person does it (a press and release on the drop-down
+// button, the pop-up then the active window, a click on another window),
+// and a drop-down edit on a form, shown and focused or not shown.
 
 #include "support/FakeSeams.h"
 
@@ -11,10 +12,12 @@
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/DropDownEditButton.h"
 #include "widgets/dropdown/DropDownForm.h"
+#include "widgets/dropdown/ExDropDown.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 template <class TPicker>
 struct PickerForm {
@@ -66,4 +69,35 @@ struct PickerForm {
     FakeTickClock clock;
     TForm form;
     TPicker* picker;
+};
+
+// An edit on a form that is not shown.
+struct EditOnForm {
+    explicit EditOnForm(int formWidth = 300)
+    {
+        form.SetClientSize(formWidth, 200);
+        edit = new TExCustomDropDown(&form);
+        edit->SetBounds(20, 20, 200, 21);
+    }
+    TForm form;
+    TExCustomDropDown* edit;
+};
+
+// A shown, active form with the edit focused and a second control after it.
+struct EditForm : EditOnForm {
+    EditForm() : EditOnForm(400)
+    {
+        next = new TEdit(&form);
+        next->SetBounds(20, 60, 200, 21);
+        form.ShowForm();
+        ActivateWindowOf(form);
+        edit->SetFocus();
+    }
+    // The edit text and the caret, as a typist finds them.
+    void Start(const std::string& text, int caret)
+    {
+        edit->SetTextDirect(text);
+        edit->SetSelStart(caret);
+    }
+    TEdit* next;
 };
