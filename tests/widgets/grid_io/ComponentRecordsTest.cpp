@@ -1,6 +1,8 @@
 // The byte codec of the cell stream: value tags, the extended number, the
 // colour names, the BMP and ICO payloads and the reader's refusals.
 
+#include "GridIoTest.h"
+
 #include "widgets/grid_io/ComponentRecords.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +27,6 @@ std::string ValueBytes(F&& f)
     const std::string all(s.Bytes().begin(), s.Bytes().end());
     // "TPF0", 1 "T", 0, 1 "P", value, 0 0
     return all.substr(9, all.size() - 11);
-}
-
-std::string Hex(const std::string& s)
-{
-    static const char* d = "0123456789ABCDEF";
-    std::string h;
-    for (unsigned char c : s) {
-        if (!h.empty()) h += ' ';
-        h += d[c >> 4];
-        h += d[c & 15];
-    }
-    return h;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // an independent decoder reads it), the graphics and properties it carries,
 // pasting at a point, and hostile streams.
 
+#include "GridIoTest.h"
+
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/ComponentRecords.h"
 
@@ -20,21 +22,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string Bytes(const TMemoryStream& s) { return std::string(s.Bytes().begin(), s.Bytes().end()); }
-
 TMemoryStream StreamOf(const std::string& b) { return TMemoryStream(std::vector<std::uint8_t>(b.begin(), b.end())); }
-
-std::string Hex(const std::string& s)
-{
-    static const char* d = "0123456789ABCDEF";
-    std::string h;
-    for (unsigned char c : s) {
-        if (!h.empty()) h += ' ';
-        h += d[c >> 4];
-        h += d[c & 15];
-    }
-    return h;
-}
 
 // The record of cell (col, row) holding text, without properties.
 std::string CellRecord(int col, int row, const std::string& text)
@@ -59,16 +47,6 @@ std::string Header(long long cols, long long rows, const std::string& widths, co
     w.Int("ID", 12345);
     w.EndRecord();
     return Bytes(s);
-}
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // A grid with the cells "x y" in every normal cell.
@@ -374,7 +352,7 @@ TEST(GridBinStream, HostileStreamsAreRefusedWithTheCellsReadBeforeKept)
         TExStringGrid g;
         g.SetCells(3, 3, "before");
         TMemoryStream s = StreamOf(c.bytes);
-        EXPECT_EQ(Message([&] { g.LoadAtPointFromBinStream(TPoint{0, 0}, s); }), c.message);
+        EXPECT_EQ(ThrownMessage([&] { g.LoadAtPointFromBinStream(TPoint{0, 0}, s); }), c.message);
         EXPECT_EQ(g.ColCount(), 5) << "the grid keeps its size";
         EXPECT_EQ(g.RowCount(), 10);
         if (c.bytes.find(good) != std::string::npos && c.bytes.find("FullGrid\x09"s) == std::string::npos) {
@@ -385,6 +363,6 @@ TEST(GridBinStream, HostileStreamsAreRefusedWithTheCellsReadBeforeKept)
     // A record whose cell lies outside the grid is skipped; the others land.
     TExStringGrid g;
     TMemoryStream s = StreamOf(Header(2, 1, "", "", false) + CellRecord(1, 1, "near") + CellRecord(100, 1, "far"));
-    EXPECT_EQ(Message([&] { g.LoadAtPointFromBinStream(TPoint{1, 1}, s); }), "(no error)");
+    EXPECT_EQ(ThrownMessage([&] { g.LoadAtPointFromBinStream(TPoint{1, 1}, s); }), "(no error)");
     EXPECT_EQ(g.Cells(1, 1), "near");
 }

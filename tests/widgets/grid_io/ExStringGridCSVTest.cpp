@@ -1,6 +1,8 @@
 // Comma-separated text: the writer's quoting, a real CSV reader on our
 // files, the delimiter guess, the growth of the grid and insert mode.
 
+#include "GridIoTest.h"
+
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
@@ -19,26 +21,10 @@ using namespace std::string_literals;
 
 namespace {
 
-// A grid of cols x rows cells without fixed cells.
-void Shape(TExStringGrid& g, int cols, int rows)
-{
-    g.SetFixedCols(0);
-    g.SetFixedRows(0);
-    g.SetColCount(cols);
-    g.SetRowCount(rows);
-}
-
 void LoadText(TExStringGrid& g, const std::string& bytes, int maxRows = 0)
 {
     TMemoryStream s(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     g.LoadFromCSVStream(s, maxRows);
-}
-
-std::vector<std::string> Row(TExStringGrid& g, int row)
-{
-    std::vector<std::string> r;
-    for (int c = 0; c < g.ColCount(); ++c) r.push_back(g.Cells(c, row));
-    return r;
 }
 
 // Cells holding what CSV has to quote.
@@ -54,17 +40,6 @@ void Fill(TExStringGrid& g, const std::vector<std::vector<std::string>>& cells)
     for (std::size_t r = 0; r < cells.size(); ++r)
         for (std::size_t c = 0; c < cells[r].size(); ++c)
             g.SetCells(static_cast<int>(c), static_cast<int>(r), cells[r][c]);
-}
-
-std::string Hex(const std::string& s)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string r;
-    for (unsigned char c : s) {
-        r += digits[c >> 4];
-        r += digits[c & 15];
-    }
-    return r;
 }
 
 } // namespace
@@ -157,7 +132,7 @@ TEST(GridCSV, PythonsCsvModuleReadsOurFileAndTheGridReloadsIt)
                       "        print(' '.join(c.encode('utf-8').hex() or '-' for c in cells))\n");
     std::string expected;
     for (const auto& row : Awkward) {
-        for (std::size_t c = 0; c < row.size(); ++c) expected += (c ? " " : "") + (row[c].empty() ? "-" : Hex(row[c]));
+        for (std::size_t c = 0; c < row.size(); ++c) expected += (c ? " " : "") + (row[c].empty() ? "-" : LowerHex(row[c]));
         expected += "\n";
     }
     for (bool always : {false, true}) {

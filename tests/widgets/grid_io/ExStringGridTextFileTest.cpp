@@ -1,6 +1,8 @@
 // The grid text file and text stream, the number read of a cell and the
 // scaling of the grid's extra fonts.
 
+#include "GridIoTest.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Streams.h"
@@ -17,8 +19,6 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string Bytes(const TMemoryStream& s) { return std::string(s.Bytes().begin(), s.Bytes().end()); }
-
 // The text as UTF-16LE units.
 std::string Units(const std::string& ascii)
 {
@@ -28,16 +28,6 @@ std::string Units(const std::string& ascii)
         r += '\0';
     }
     return r;
-}
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace
@@ -147,7 +137,7 @@ TEST(GridTextFile, DamagedFilesAreRefusedNamingTheFile)
         const std::string path = dir.file("bad.txt");
         WriteFile(path, c.text);
         TExStringGrid g;
-        EXPECT_EQ(Message([&] { g.LoadFromFile(path); }), "File contains no data or corrupt file " + path) << c.what;
+        EXPECT_EQ(ThrownMessage([&] { g.LoadFromFile(path); }), "File contains no data or corrupt file " + path) << c.what;
     }
     TExStringGrid g;
     EXPECT_THROW(g.LoadFromFile(dir.file("missing.txt")), EFOpenError);
@@ -221,7 +211,7 @@ TEST(GridTextStream, DamagedStreamsStopWithTheCellsReadBeforeWritten)
         const std::string bytes = Units(c.text);
         TMemoryStream s(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         TExStringGrid g;
-        EXPECT_EQ(Message([&] { g.LoadFromStream(s); }), c.message);
+        EXPECT_EQ(ThrownMessage([&] { g.LoadFromStream(s); }), c.message);
         if (c.text.find("1,1,a") != std::string::npos) {
             EXPECT_EQ(g.Cells(1, 1), "a");
         }
@@ -257,7 +247,7 @@ TEST(GridCellToReal, NumbersInTheLocaleAndTheErrorPosition)
                {"1e", "Error at position: 3 in Cell [2, 3]."}};
     for (const auto& c : bad) {
         g.SetCells(2, 3, c.text);
-        EXPECT_EQ(Message([&] { g.CellToReal(2, 3); }), c.message) << c.text;
+        EXPECT_EQ(ThrownMessage([&] { g.CellToReal(2, 3); }), c.message) << c.text;
     }
 }
 

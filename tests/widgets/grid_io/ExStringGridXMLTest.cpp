@@ -1,6 +1,8 @@
 // The XML list of records: what the writer puts in the file, an
 // independent reader (xmllint) on it, and reading XML into cells.
 
+#include "GridIoTest.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Paths.h"
@@ -13,25 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace {
-
-void Shape(TExStringGrid& g, int cols, int rows)
-{
-    g.SetFixedCols(0);
-    g.SetFixedRows(0);
-    g.SetColCount(cols);
-    g.SetRowCount(rows);
-}
-
-std::vector<std::string> Row(TExStringGrid& g, int row)
-{
-    std::vector<std::string> r;
-    for (int c = 0; c < g.ColCount(); ++c) r.push_back(g.Cells(c, row));
-    return r;
-}
-
-} // namespace
 
 TEST(GridXML, TheWriterEscapesTheAmpersandItsOwnWay)
 {
