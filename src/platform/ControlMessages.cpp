@@ -108,3 +108,33 @@ void SetTakesFocusOnClick(TControl& c, bool v)
     if (v) w->setFocusPolicy(c.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     else if (!c.TabStop()) w->setFocusPolicy(Qt::NoFocus);
 }
+
+namespace {
+
+// On the parent's window: drops the keys that come up from the control.
+class KeyStop : public QObject {
+public:
+    explicit KeyStop(QWidget* control) : QObject(control), control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        return control_ && watched != control_ && QApplication::focusWidget() == control_;
+    }
+
+private:
+    QPointer<QWidget> control_;
+};
+
+const char* const kKeepKeys = "zelKeepKeys";
+
+} // namespace
+
+void KeepKeysInControl(TControl& c)
+{
+    QWidget* w = c.Widget();
+    QWidget* parent = w ? w->parentWidget() : nullptr;
+    if (!parent || w->property(kKeepKeys).toBool()) return;
+    // Made with the control, it goes with it (and leaves the parent's filters).
+    parent->installEventFilter(new KeyStop(w));
+    w->setProperty(kKeepKeys, true);
+}

@@ -33,3 +33,8 @@ TPoint CursorClientPos(const TControl& c);
 // Whether a click gives the control the focus (a control that is no tab
 // stop and should leave the focus where it is answers false).
 void SetTakesFocusOnClick(TControl& c, bool v);
+
+// Keys that reach the control while it has the focus end there: those it
+// does not use go on to no window around it (by default a key a child
+// control leaves alone goes on to its parent, a grid for instance).
+void KeepKeysInControl(TControl& c);
