@@ -2,6 +2,7 @@
 // them first.
 
 #include "widgets/ExColumnGrid.h"
+#include "widgets/grid_render/Editor_Link.h"
 #include "widgets/grid_render/Parts.h"
 
 #include "widgets/GridParsers.h"
@@ -716,6 +717,7 @@ void TExColumnGrid::GetCellEditor(int ACol, int ARow, TEditorType& AEditor)
         const TGridColumnItem* it = Item(ACol);
         if (ACol >= FixedCols() && ARow >= FixedRows()) {
             AEditor = it->Editor();
+            SetEditLink(dynamic_cast<TEditLink*>(it->EditLink()));
             // The shared combo editor offers the column's items, as many at
             // once as the column asks.
             ClearComboString();

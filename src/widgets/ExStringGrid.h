@@ -932,6 +932,24 @@ public:
     // The editors (made on first use on the grid's window).
     TControlEdit* CellControlEdit();
     TControlCombo* CellControlCombo();
+    // Opens the fixed-cell edit or combo over a header or row-heading cell
+    // (ACol displayed) once the open one is left; the editors are made on
+    // first use on the grid's window.
+    void OpenFixedCellEditor(int ACol, int ARow);
+    TGridTransEdit* EditTrans();
+    TGridTransCombo* ComboTrans();
+    // The link whose control edits edCustom cells (nullptr: they open
+    // nothing); the grid forgets a link that is destroyed.
+    TEditLink* EditLink() const;
+    void SetEditLink(TEditLink* Value);
+    // The in-place editor of edRichEdit cells and the hidden formatter that
+    // converts and measures rich-text cells (made on first use).
+    TExRichEdit* InplaceRichEdit();
+    TExRichEdit* RichEdit();
+    // Loads a cell's rich text (real column) into a rich edit; the rich
+    // edit's content as rich text.
+    void CellToRich(int ACol, int ARow, TExRichEdit* ARichEdit);
+    void RichToString(TExRichEdit* ARichEdit, std::string& Text);
     // Keeps the controls placed on cells (CellControls) on their cells
     // while in view. RebuildList first collects them from the cells.
     void CellControlsUpdate(bool RebuildList);

@@ -4,6 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/Editor_Link.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/PictureContainer.h"
 #include "widgets/grid_render/FloatingFooter.h"
@@ -314,6 +315,12 @@ void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
         }
         if (!FParts->FDestroyingGrid && AComponent == FParts->FSyncGrid->Grid()) FParts->FSyncGrid->SetGrid(nullptr);
         if (FParts->FPictureContainer && AComponent == FParts->FPictureContainer) FParts->FPictureContainer = nullptr;
+        if (AComponent && AComponent == FParts->Edit.FEditLink) FParts->Edit.FEditLink = nullptr;
+        // A link that goes while it edits leaves no edit open.
+        if (AComponent && FParts->Edit.EditCtrl == AComponent) {
+            FParts->Edit.EditCtrl = nullptr;
+            FParts->Edit.FEditMode = false;
+        }
         auto it = std::find(FParts->FNotifiers.begin(), FParts->FNotifiers.end(), AComponent);
         if (it != FParts->FNotifiers.end()) FParts->FNotifiers.erase(it);
     }

@@ -91,6 +91,8 @@ struct TExStringGridEvents {
     TClickCellEvent OnDblClickCell;
     TButtonClickEvent OnEditCellDone;
     TGridNotifyEvent OnEditingDone;
+    // The selection of the in-place rich-text editor changed.
+    TGridNotifyEvent OnRichEditSelectionChange;
     TRowUpdateEvent OnRowUpdate;
 
     // --- printing (canvases in tenths of a millimetre, y up)

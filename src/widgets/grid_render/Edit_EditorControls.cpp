@@ -10,6 +10,8 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridParsers.h"
 #include "widgets/grid_render/Editor_Controls.h"
+#include "widgets/grid_render/Editor_Link.h"
+#include "widgets/grid_render/Editor_RichEdit.h"
 
 #include "platform/ControlMessages.h"
 #include "platform/GridView.h"
@@ -106,8 +108,11 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
 {
     const TEditorType kind = CurrentEditor();
     if (kind == edDataCheckBox || kind == edNone || IsTextEditorKind(kind)) return;
+    // edCustom without a link opens nothing and sets no edit mode.
+    if (kind == edCustom && !FParts->Edit.FEditLink) return;
     const bool built = IsSpinKind(kind) || IsComboKind(kind) || IsEditBtnKind(kind) || IsUnitKind(kind) ||
-                       IsDateKind(kind) || kind == edCheckBox || kind == edButton || kind == edDateTimeEdit;
+                       IsDateKind(kind) || kind == edCheckBox || kind == edButton || kind == edDateTimeEdit ||
+                       kind == edCustom || kind == edRichEdit;
     if (!built || !View()) {
         FParts->Edit.FEditMode = false;
         if (!built) throw ENotBuilt("editor control of this kind");
@@ -135,7 +140,7 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
     const TColor C = brush.Color();
     SetGridState(gsNormal);
     FParts->Edit.EditCtrl = nullptr;
-    FParts->Edit.FLastValidation = true;
+    if (kind != edCustom) FParts->Edit.FLastValidation = true;
     const std::string T = GetEditText(ACol, ARow);
     const TKeyChar startChar = FParts->Edit.FStartEditChar;
     TGridEditorSet& ed = Editors();
@@ -322,6 +327,14 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
             typed(*p);
         }
         FParts->Edit.EditCtrl = p->Sender();
+    } else if (kind == edRichEdit) {
+        TRichEditAccess::Open(*this, ACol, ARow, R, C, font);
+    } else if (kind == edCustom) {
+        if (!TEditLinkAccess::Open(*this, *FParts->Edit.FEditLink, ACol, ARow, R, C, font)) {
+            // A link without a control: nothing opened.
+            FParts->Edit.FEditActive = false;
+            FParts->Edit.FSpecialEditor = false;
+        }
     } else if (kind == edDateTimeEdit) {
         TGridDateTimePicker* p = ed.DateTimePicker();
         FParts->Edit.FEditMode = true;
@@ -342,7 +355,10 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
 
 void TExStringGrid::CloseEditorControl(int ACol, int ARow)
 {
-    if (ComponentState().Contains(csDestroying) || !FParts->Edit.FEditorSet) return;
+    if (ComponentState().Contains(csDestroying)) return;
+    // Nothing of the editor set was made: no control of it is open.
+    const TEditorType open = CurrentEditor();
+    if (!FParts->Edit.FEditorSet && open != edCustom && open != edRichEdit) return;
     FParts->Edit.FSpecialEditor = false;
     FParts->Edit.FBlockKill = true;
     struct Unblock {
@@ -357,7 +373,7 @@ void TExStringGrid::CloseEditorControl(int ACol, int ARow)
     const int RC = Model().RealCol(ACol);
     FParts->Edit.FStartEditChar = 0;
     const TEditorType kind = CurrentEditor();
-    TGridEditorSet& ed = *FParts->Edit.FEditorSet;
+    TGridEditorSet& ed = Editors();
     auto hide = [](TControl* c) {
         c->SetEnabled(false);
         c->SetVisible(false);
@@ -412,6 +428,20 @@ void TExStringGrid::CloseEditorControl(int ACol, int ARow)
             hide(u);
         }
         FParts->Edit.FEditMode = false;
+    } else if (kind == edRichEdit) {
+        TRichEditAccess::Close(*this, RC, ARow);
+    } else if (kind == edCustom) {
+        // The link of the open edit (a column grid may have changed the
+        // grid's link for another cell meanwhile).
+        TEditLink* L = dynamic_cast<TEditLink*>(FParts->Edit.EditCtrl);
+        if (!L) L = FParts->Edit.FEditLink;
+        if (L) {
+            if (ControlLook()->DropDownAlwaysVisible()) {
+                TEditorType e = CurrentEditor();
+                GetCellEditor(RC, ARow, e);
+            }
+            TEditLinkAccess::Close(*this, *L);
+        }
     } else if (kind == edDateTimeEdit) {
         if (TGridDateTimePicker* p = ed.DateTimePickerIfMade()) {
             const TDateTime v = p->DateTime();

@@ -567,6 +567,12 @@ void TExStringGrid::WndProc(TMessage& Message)
 void TExStringGrid::DoEnter()
 {
     if (FParts->Edit.FBlockFocus) return;
+    // The focus came back from a link's pop-up that closed: no editor opens.
+    if (FParts->Edit.FInvokedFocusChange) {
+        FParts->Edit.FInvokedFocusChange = false;
+        TBaseGrid::DoEnter();
+        return;
+    }
     // The current cell's value is what a coming edit is measured against,
     // also when a handler fails.
     struct Remember {

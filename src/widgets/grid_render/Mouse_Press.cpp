@@ -8,6 +8,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/Editor_FixedCell.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/FlagSet.h"
 
@@ -108,7 +109,7 @@ void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             open = true;
         else if (Button == mbRight && C < FixedCols() && FParts->FMouseActions->FixedColsEdit == fceRightClick)
             open = true;
-        if (open) throw ENotBuilt("fixed cell editor");
+        if (open) OpenFixedCellEditor(C, R);
     }
     // A linked grid follows the current cell through SelectionMoved.
 }
@@ -167,6 +168,9 @@ void TExStringGrid::WMLButtonDown(TWMMouse& Message)
 
 void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
 {
+    // A fixed-cell editor whose value is refused keeps the focus and the
+    // current cell.
+    if (G.Parts().Edit.FFixedCellEditors && !G.Parts().Edit.FFixedCellEditors->LeaveForPress()) return;
     const int X = Message.XPos, Y = Message.YPos;
     int C = -1, R = -1;
     G.MouseToCell(X, Y, C, R);

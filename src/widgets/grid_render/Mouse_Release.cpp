@@ -7,6 +7,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/Editor_FixedCell.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/HeaderDragButton.h"
 #include "widgets/grid_render/FlagSet.h"
@@ -599,7 +600,7 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
     G.FParts->Edit.FForceSel = false;
     if (C >= 0 && R >= 0 && ((R < G.FixedRows() && G.FParts->FMouseActions->FixedRowsEdit == fceDblClick) ||
                              (C < G.FixedCols() && G.FParts->FMouseActions->FixedColsEdit == fceDblClick)))
-        throw ENotBuilt("fixed cell editor");
+        G.OpenFixedCellEditor(C, R);
 }
 
 // --- the right button -----------------------------------------------------------------------
@@ -609,6 +610,7 @@ void TExStringGrid::WMRButtonDown(TWMMouse& Message)
 
 void TGridInputPart::HandleRButtonDownMessage(TWMMouse& Message)
 {
+    if (G.Parts().Edit.FFixedCellEditors && !G.Parts().Edit.FFixedCellEditors->LeaveForPress()) return;
     const int X = Message.XPos, Y = Message.YPos;
     FPressSelection = G.Selection();
     // 1.

@@ -5,6 +5,8 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/Editor_RichEdit.h"
+#include "widgets/grid_render/RichText.h"
 #include "widgets/grid_model/Model.h"
 
 #include "widgets/GridControlLook.h"
@@ -32,84 +34,13 @@ std::string MaskText(const std::string& s, char mask)
 
 } // namespace
 
-// The visible text of a rich-text cell: groups of control data (font and
-// colour tables, destinations marked "\*"), control words and braces
-// dropped; "\par" and "\line" give line breaks, "\tab" a tab, "\'hh" the
-// character of that code, "\\", "\{" and "\}" themselves.
+// The visible text of a rich-text cell (a damaged one as it stands);
+// paragraphs end in CR LF.
 std::string RichTextToPlain(const std::string& rtf)
 {
-    std::string out;
-    int depth = 0;
-    int skipDepth = -1; // depth of a group whose text is not shown
-    const size_t n = rtf.size();
-    for (size_t i = 0; i < n;) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++depth;
-            ++i;
-            // Destinations that hold no visible text.
-            static const char* const hidden[] = {"\\fonttbl", "\\colortbl", "\\stylesheet", "\\info", "\\*",
-                                                 "\\pict", "\\header", "\\footer"};
-            if (skipDepth < 0)
-                for (const char* h : hidden)
-                    if (rtf.compare(i, std::char_traits<char>::length(h), h) == 0) {
-                        skipDepth = depth;
-                        break;
-                    }
-            continue;
-        }
-        if (c == '}') {
-            if (skipDepth == depth) skipDepth = -1;
-            --depth;
-            ++i;
-            continue;
-        }
-        const bool show = skipDepth < 0;
-        if (c == '\\') {
-            if (i + 1 >= n) break;
-            const char d = rtf[i + 1];
-            if (d == '\\' || d == '{' || d == '}') {
-                if (show) out += d;
-                i += 2;
-                continue;
-            }
-            if (d == '\'') {
-                if (i + 3 < n) {
-                    const std::string hex = rtf.substr(i + 2, 2);
-                    char* end = nullptr;
-                    const long v = std::strtol(hex.c_str(), &end, 16);
-                    if (show && end && *end == '\0' && hex.size() == 2) {
-                        // A code of the single-byte code page (Latin-1 here).
-                        const WideString w(1, static_cast<char16_t>(v));
-                        out += WideToUtf8(w);
-                    }
-                }
-                i = std::min(n, i + 4);
-                continue;
-            }
-            size_t j = i + 1;
-            while (j < n && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
-            const std::string word = rtf.substr(i + 1, j - i - 1);
-            if (j < n && (rtf[j] == '-' || std::isdigit(static_cast<unsigned char>(rtf[j])))) {
-                ++j;
-                while (j < n && std::isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
-            }
-            if (j < n && rtf[j] == ' ') ++j;
-            if (word.empty() && j == i + 1) ++j; // a control symbol
-            if (show) {
-                if (word == "par" || word == "line")
-                    out += "\r\n";
-                else if (word == "tab")
-                    out += '\t';
-            }
-            i = j;
-            continue;
-        }
-        if (c != '\r' && c != '\n' && show) out += c;
-        ++i;
-    }
-    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.erase(out.size() - 2);
-    return out;
+    std::vector<TRichRun> runs;
+    ReadRichText(rtf, runs);
+    return RichRunsText(runs);
 }
 
 // --- text of a cell -----------------------------------------------------------------------
@@ -236,10 +167,17 @@ void TGridPaintPart::DrawSortIndicator(TCanvas& ACanvas, int ACol, int Y, int X)
 void TGridPaintPart::DrawCellRichText(int ACol, int ARow, const TRect& R, TCanvas& ACanvas)
 {
     if (G.Designing()) return;
-    // No rich-text control here: the cell's text is shown without its
-    // formatting, inside the usual text inset.
+    // Inside the usual text inset, through the hidden formatter in the
+    // canvas's font; a grid without a window shows the plain text.
     TRect r{R.Left + G.XYOffset.X, R.Top + G.XYOffset.Y, R.Right - G.XYOffset.X, R.Bottom - G.XYOffset.Y};
     ACanvas.SetBkMode(bkTransparent);
+    if (G.View()) {
+        TExRichEdit* f = G.RichEdit();
+        f->SetFont(ACanvas.Font());
+        G.CellToRich(ACol, ARow, f);
+        f->DrawTo(ACanvas, r, true, ACanvas.Font().Color());
+        return;
+    }
     DrawTextEx(ACanvas, RichTextToPlain(G.Cells(ACol, ARow)), r, DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
 }
 

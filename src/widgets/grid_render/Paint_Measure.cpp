@@ -5,6 +5,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/Editor_RichEdit.h"
 #include "widgets/grid_model/Model.h"
 
 #include "widgets/GridUtil.h"
@@ -172,7 +173,16 @@ void TGridPaintPart::MeasureCellText(int ACol, int DisplCol, TSize& Size, bool V
 
     // 11. rich text: the plain text is drawn inside a second inset (see
     // DrawCellRichText), which its size includes.
-    if (rich) {
+    if (rich && G.View()) {
+        // Laid out by the hidden formatter in the cell's font, broken at the
+        // cell's width when the cell breaks its text.
+        TExRichEdit* f = G.RichEdit();
+        f->SetFont(cv.Font());
+        G.CellToRich(ACol, ARow, f);
+        Size = f->TextExtent(SB ? R.Right - R.Left : 0);
+        Size.cx += G.TotalXOffset();
+        Size.cy += 4;
+    } else if (rich) {
         if (!SB) {
             // Every line, not only the first.
             int widest = 0, lines = 0;

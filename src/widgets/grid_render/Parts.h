@@ -43,6 +43,10 @@ class TGridPrintPart;
 struct TGridPrintPartDeleter {
     void operator()(TGridPrintPart* p) const;
 };
+class TFixedCellEditors;
+void DeleteFixedCellEditors(TFixedCellEditors* s);
+class TGridRichEditors;
+void DeleteGridRichEditors(TGridRichEditors* s);
 
 // What the pointer lies on, as the last movement found it (the next press
 // and the cursor follow it).
@@ -387,6 +391,22 @@ public:
     void ControlComboSelect(TObject* Sender);
     // A date picker placed on the grid changed its date (0 when cleared).
     void DateTimeChanged(double ADateTime);
+    // The fixed-cell editors (Editor_FixedCell.cpp; made on first use) and
+    // the displayed column and the row of the fixed cell last opened.
+    std::unique_ptr<TFixedCellEditors, void (*)(TFixedCellEditors*)> FFixedCellEditors{nullptr,
+                                                                                      &DeleteFixedCellEditors};
+    TFixedCellEditors& FixedCellEditors();
+    int FFixedColEdit = -1;
+    int FFixedRowEdit = -1;
+    // The text of the fixed-cell editor in use changed: OnEditChange.
+    void FixedEditChange(const std::string& Value);
+    // The link whose control edits edCustom cells (the program's, or the
+    // column's) and the rich-text editors (Editor_RichEdit.cpp; made on
+    // first use).
+    TEditLink* FEditLink = nullptr;
+    std::unique_ptr<TGridRichEditors, void (*)(TGridRichEditors*)> FRichEditors{nullptr, &DeleteGridRichEditors};
+    // The grid's next focus gain opens no editor (a link's pop-up closed).
+    bool FInvokedFocusChange = false;
 };
 
 // The grid's own state beside the parts: settings objects, the grid shape,
