@@ -58,68 +58,45 @@ bool StopFixedEdit(TExStringGrid* grid, TControl& editor, std::string text, int 
 
 // --- the editors -------------------------------------------------------------------------------
 
-TGridTransEdit::TGridTransEdit(TExStringGrid* grid, TWinControl* parent) : TEdit(parent), FGrid(grid)
+template <class TBase>
+TGridTransControl<TBase>::TGridTransControl(TExStringGrid* grid, TWinControl* parent) : TBase(parent), FGrid(grid)
 {
-    SetVisible(false);
+    this->SetVisible(false);
 }
 
-TGridTransEdit::~TGridTransEdit()
-{
-    if (FGrid && FGrid->Parts().Edit.FFixedCellEditors) FGrid->Parts().Edit.FFixedCellEditors->Forget(this);
-}
-
-bool TGridTransEdit::StopEdit() { return StopFixedEdit(FGrid, *this, Text(), FCol, FRow); }
-
-// Enter is dropped before the edit (or the grid beneath it) sees it.
-bool TGridTransEdit::DoKeyDown(int& key, TShiftState shift)
-{
-    if (key == VK_RETURN) return true;
-    return TEdit::DoKeyDown(key, shift);
-}
-
-bool TGridTransEdit::DoKeyPress(char32_t& key)
-{
-    if (key == kEnter) return true;
-    return TEdit::DoKeyPress(key);
-}
-
-void TGridTransEdit::DoExit()
-{
-    TEdit::DoExit();
-    if (Visible() && !Focused()) StopEdit();
-}
-
-TGridTransCombo::TGridTransCombo(TExStringGrid* grid, TWinControl* parent) : TComboBox(parent), FGrid(grid)
-{
-    SetVisible(false);
-}
-
-TGridTransCombo::~TGridTransCombo()
+template <class TBase> TGridTransControl<TBase>::~TGridTransControl()
 {
     if (FGrid && FGrid->Parts().Edit.FFixedCellEditors) FGrid->Parts().Edit.FFixedCellEditors->Forget(this);
 }
 
-bool TGridTransCombo::StopEdit() { return StopFixedEdit(FGrid, *this, Text(), FCol, FRow); }
-
-bool TGridTransCombo::DoKeyDown(int& key, TShiftState shift)
+template <class TBase> bool TGridTransControl<TBase>::StopEdit()
 {
-    // Enter still picks an item of the open list.
-    if (key == VK_RETURN && !DroppedDown()) return true;
-    return TComboBox::DoKeyDown(key, shift);
+    return StopFixedEdit(FGrid, *this, this->Text(), FCol, FRow);
 }
 
-bool TGridTransCombo::DoKeyPress(char32_t& key)
+// Enter is dropped before the editor (or the grid beneath it) sees it; an
+// open list still takes it.
+template <class TBase> bool TGridTransControl<TBase>::DoKeyDown(int& key, TShiftState shift)
 {
-    if (key == kEnter && !DroppedDown()) return true;
-    return TComboBox::DoKeyPress(key);
+    if (key == VK_RETURN && !ListOpen()) return true;
+    return TBase::DoKeyDown(key, shift);
 }
 
-void TGridTransCombo::DoExit()
+template <class TBase> bool TGridTransControl<TBase>::DoKeyPress(char32_t& key)
 {
-    TComboBox::DoExit();
-    // The open list, or the box's own field, takes the focus for a moment.
-    if (Visible() && !DroppedDown() && !Focused()) StopEdit();
+    if (key == kEnter && !ListOpen()) return true;
+    return TBase::DoKeyPress(key);
 }
+
+template <class TBase> void TGridTransControl<TBase>::DoExit()
+{
+    TBase::DoExit();
+    // An open list, or a box's own field, takes the focus for a moment.
+    if (this->Visible() && !ListOpen() && !this->Focused()) StopEdit();
+}
+
+template class TGridTransControl<TEdit>;
+template class TGridTransControl<TComboBox>;
 
 TFixedCellEditors::~TFixedCellEditors()
 {

@@ -13,11 +13,11 @@
 
 class TExStringGrid;
 
-class TGridTransEdit : public TEdit {
+// What both editors are, on their base control.
+template <class TBase> class TGridTransControl : public TBase {
 public:
-    TGridTransEdit(TExStringGrid* grid, TWinControl* parent);
-    ~TGridTransEdit() override;
-    const char* ClassName() const override { return "TGridTransEdit"; }
+    TGridTransControl(TExStringGrid* grid, TWinControl* parent);
+    ~TGridTransControl() override;
     // The fixed cell the editor writes to (real column).
     int Col() const { return FCol; }
     int Row() const { return FRow; }
@@ -31,6 +31,8 @@ protected:
     bool DoKeyDown(int& key, TShiftState shift) override;
     bool DoKeyPress(char32_t& key) override;
     void DoExit() override;
+    // A combo's open list (it takes Enter, and the focus for a moment).
+    virtual bool ListOpen() const { return false; }
 
 private:
     friend class TFixedCellEditors;
@@ -39,27 +41,19 @@ private:
     TExStringGrid* FGrid;
 };
 
-class TGridTransCombo : public TComboBox {
+class TGridTransEdit : public TGridTransControl<TEdit> {
 public:
-    TGridTransCombo(TExStringGrid* grid, TWinControl* parent);
-    ~TGridTransCombo() override;
+    using TGridTransControl::TGridTransControl;
+    const char* ClassName() const override { return "TGridTransEdit"; }
+};
+
+class TGridTransCombo : public TGridTransControl<TComboBox> {
+public:
+    using TGridTransControl::TGridTransControl;
     const char* ClassName() const override { return "TGridTransCombo"; }
-    int Col() const { return FCol; }
-    int Row() const { return FRow; }
-    void SetCol(int v) { FCol = v; }
-    void SetRow(int v) { FRow = v; }
-    bool StopEdit();
 
 protected:
-    bool DoKeyDown(int& key, TShiftState shift) override;
-    bool DoKeyPress(char32_t& key) override;
-    void DoExit() override;
-
-private:
-    friend class TFixedCellEditors;
-    int FRow = -1;
-    int FCol = -1;
-    TExStringGrid* FGrid;
+    bool ListOpen() const override { return DroppedDown(); }
 };
 
 // The grid's two fixed-cell editors (made on first use); the grid owns this

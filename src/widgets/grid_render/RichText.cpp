@@ -20,26 +20,6 @@ int HexValue(char c)
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Destinations whose text is not shown.
 bool HiddenDestination(const std::string& w)
 {
@@ -343,52 +323,22 @@ std::string FontNameText(const std::string& name)
     return out.empty() ? "Arial" : out;
 }
 
-// The next code point of UTF-8 text at i (U+FFFD for a broken sequence).
-char32_t NextCodePoint(const std::string& s, size_t& i)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<size_t>(len);
-    return cp;
-}
-
-void WriteUnicodeUnit(std::string& out, unsigned unit)
-{
-    out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
-}
-
+// Text as RTF: characters beyond ASCII as \u with a "?" stand-in, one per
+// UTF-16 unit (a character beyond the 16-bit range as its surrogate pair).
 void WriteText(std::string& out, const std::string& text)
 {
-    for (size_t i = 0; i < text.size();) {
-        const char32_t cp = NextCodePoint(text, i);
-        if (cp == '\n') out += "\\par\r\n";
-        else if (cp == '\t') out += "\\tab ";
-        else if (cp == '\\' || cp == '{' || cp == '}') {
+    for (const char16_t u : Utf8ToWide(text)) {
+        if (u == u'\n') out += "\\par\r\n";
+        else if (u == u'\t') out += "\\tab ";
+        else if (u == u'\\' || u == u'{' || u == u'}') {
             out += '\\';
-            out += static_cast<char>(cp);
-        } else if (cp < 0x20) {
+            out += static_cast<char>(u);
+        } else if (u < 0x20) {
             // other control characters are not text
-        } else if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp <= 0xFFFF) {
-            WriteUnicodeUnit(out, cp);
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
         } else {
-            const char32_t v = cp - 0x10000;
-            WriteUnicodeUnit(out, 0xD800 + (v >> 10));
-            WriteUnicodeUnit(out, 0xDC00 + (v & 0x3FF));
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
         }
     }
 }
