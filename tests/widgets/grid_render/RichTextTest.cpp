@@ -4,11 +4,11 @@
 
 #include "widgets/grid_render/RichText.h"
 
+#include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,12 +37,9 @@ TRichFormat Fmt(bool b, bool i, bool u, int offset = 0)
 std::string Unrtf(const std::string& rtf)
 {
     TempDir dir;
-    const std::string in = dir.file("cell.rtf"), out = dir.file("out.txt"), err = dir.file("err.txt");
+    const std::string in = dir.file("cell.rtf");
     WriteFile(in, rtf);
-    const std::string command = "unrtf --text '" + in + "' > '" + out + "' 2> '" + err + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << command << "\n" << ReadFile(err);
-    const std::string text = ReadFile(out);
+    const std::string text = RunTool("unrtf --text '" + in + "'");
     const std::string rule = "-----------------\n";
     const size_t at = text.find(rule);
     EXPECT_NE(at, std::string::npos) << text;
