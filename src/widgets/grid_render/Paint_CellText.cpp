@@ -35,12 +35,15 @@ std::string MaskText(const std::string& s, char mask)
 } // namespace
 
 // The visible text of a rich-text cell (a damaged one as it stands);
-// paragraphs end in CR LF.
+// paragraphs are separated by CR LF, the break that ends the last one is
+// not part of the text.
 std::string RichTextToPlain(const std::string& rtf)
 {
     std::vector<TRichRun> runs;
     ReadRichText(rtf, runs);
-    return RichRunsText(runs);
+    std::string out = RichRunsText(runs);
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.erase(out.size() - 2);
+    return out;
 }
 
 // --- text of a cell -----------------------------------------------------------------------
