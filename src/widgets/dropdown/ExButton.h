@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Timer.h"
+#include "widgets/GridTypes.h"
 #include "widgets/dropdown/DropDownAppearance.h"
 
 #include <memory>
@@ -110,7 +111,9 @@ private:
     TFont FFont;
 };
 
-enum TExButtonStyle : std::uint8_t { tasButton, tasCheck };
+// The grid's button styles (tasButton, tasCheck), one enumeration for both
+// kinds of button so that the grid and the drop-downs can be used together.
+using TExButtonStyle = TExGridButtonStyle;
 enum TExButtonState : std::uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
 
 // The push button. Without an appearance it shows only what its parent

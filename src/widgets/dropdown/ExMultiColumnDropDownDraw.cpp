@@ -1,7 +1,8 @@
 // The multi-column list picker's looks: the list grid's content sizing of
 // columns and word-wrap rows, its cell drawing (header gradient, column
 // colours and fonts, images, the styled selection in row segments, its own
-// lines) and the picker's colour presets.
+// lines). The colour presets are shared with the grid drop-down edit
+// (ExLookupDropDown.cpp).
 
 #include "widgets/dropdown/ExMultiColumnDropDown.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-// Rows of word-wrap columns are never lower than this.
-constexpr int MinWrappedRowHeight = 24;
 // The gradient bands of a header cell.
 constexpr int HeaderBands = 80;
 
@@ -32,59 +31,13 @@ unsigned TextFlags(const TDropDownColumn* c)
     return f;
 }
 
-// A colour the style leaves as it is.
-constexpr TColor Keep = 0xFFFFFFFFu;
-
-struct TListPreset {
-    TColor HeaderColor, HeaderColorTo;
-    TSelectionColorStyle SelectionStyle;
-    TColor HeaderFontColor, LineColor, FixedLineColor, SelectionTextColor, SelectionColor;
-};
-
-// By TNUVStyle (the tsCustom row is never used).
-constexpr TListPreset ListPresets[] = {
-    {0xD68759, 0x933803, scOffice2007, clWhite, 0x962D00, 0x962D00, clBlack, Keep},
-    {0xBDA4A5, 0x957475, scOffice2007, Keep, 0x947C7C, 0x947C7C, clBlack, Keep},
-    {0x82C0AF, 0x447A63, scOffice2007, Keep, 0x588060, 0x588060, clBlack, Keep},
-    {0x808080, 0x808080, scOffice2007, Keep, 0x808080, 0x808080, clBlack, Keep},
-    {0xFFEFE3, 0xFFD2AF, scOffice2007, 0x723708, 0xFFD2AF, 0xFFD2AF, clBlack, Keep},
-    {0xF2F1F0, 0xC9C2BD, scOffice2007, 0x433C37, 0x5C534C, 0x5C534C, clBlack, Keep},
-    {clBtnFace, clBtnFace, scCustom, clBlack, 0xC0C0C0, clBlack, clHighlightText, clHighlight},
-    {0xEBEEEF, 0x7E9898, scOffice2007, clWhite, 0x962D00, 0x962D00, clBlack, Keep},
-    {Keep, Keep, scCustom, Keep, Keep, Keep, Keep, Keep},
-    {0xF8F7F6, 0xE8E0DB, scOffice2007, 0x8B4215, 0x74706F, 0x74706F, clBlack, Keep},
-    {0xFFFDF9, 0xFFFAF0, scWindowsVista, clBlack, 0xFCF2DA, 0xFCF2DA, clBlack, Keep},
-    {0xFDFBFA, 0xFDF3EB, scWindows7, clBlack, 0xFBD6B8, 0xFBD6B8, clBlack, Keep},
-    {clBtnFace, clBtnFace, scCustom, clBlack, 0x808080, 0x808080, clHighlightText, clHighlight},
-    {0xEDDBCD, clNone, scCustom, 0x5B391E, 0xEEDDCF, 0xEEDDCF, clBlack, 0x6CD0FF},
-    {0xEDE9E5, clNone, scCustom, 0x5B391E, 0xEEDDCF, 0xEEDDCF, clBlack, 0x6CD0FF},
-    {0x828282, clNone, scCustom, 0xD7D7D6, 0xEEDDCF, 0xEEDDCF, clBlack, 0x6CD0FF},
-};
-static_assert(sizeof(ListPresets) / sizeof(ListPresets[0]) == tsOffice2010Black + 1);
-
 } // namespace
 
 // --- content sizing ----------------------------------------------------------------------
 
 void TExColGrid::SizeColumnToContent(int Index)
 {
-    if (!InPopup() || Index < 0 || Index >= ColCount()) return;
-    const TDropDownColumn* column = ColumnAt(Index);
-    TCanvas& canvas = *Canvas();
-    if (column) canvas.Font().Assign(column->Font());
-    const TDropDownItems* items = FExDropDown ? &FExDropDown->Items() : nullptr;
-    int widest = 0;
-    for (int r = 1; r < RowCount(); ++r) {
-        const TDropDownItem* item = items && r - 1 < items->Count() ? items->Items(r - 1) : nullptr;
-        if (!item) continue;
-        const std::string text = item->TextAt(Index);
-        int w = text.empty() ? 0 : GetTextExtent(canvas, text).cx + 6;
-        if (column && column->ColumnType() == ctImage && item->HasTextAt(Index) && item->ImageIndex() >= 0 && FImages)
-            w += FImages->Width() + 4;
-        widest = std::max(widest, w);
-    }
-    if (Index < FColumns->Count()) FColumns->Items(Index)->SetWidth(widest);
-    SetColWidths(Index, widest);
+    if (InPopup()) SizeListColumnToContent(*this, *FColumns, FExDropDown ? &FExDropDown->Items() : nullptr, FImages, Index);
 }
 
 void TExColGrid::SizeAutoSizeColumns()
@@ -95,26 +48,7 @@ void TExColGrid::SizeAutoSizeColumns()
 
 void TExColGrid::SizeWordWrapRows()
 {
-    bool wrapped = false;
-    for (int c = 0; c < FColumns->Count(); ++c) wrapped = wrapped || FColumns->Items(c)->Wordwrap();
-    if (!wrapped || !InPopup()) return;
-    const TDropDownItems* items = FExDropDown ? &FExDropDown->Items() : nullptr;
-    TCanvas& canvas = *Canvas();
-    for (int r = FixedRows(); r < RowCount(); ++r) {
-        const TDropDownItem* item = items && r - 1 >= 0 && r - 1 < items->Count() ? items->Items(r - 1) : nullptr;
-        int h = MinWrappedRowHeight;
-        for (int c = 0; c < FColumns->Count() && item; ++c) {
-            const TDropDownColumn* column = FColumns->Items(c);
-            if (!column->Wordwrap()) continue;
-            canvas.Font().Assign(column->Font());
-            TRect box = Rect(0, 0, ColWidths(c), 500);
-            DrawText(canvas, item->TextAt(c), box, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-            h = std::max(h, box.Bottom - box.Top + 6);
-            if (column->ColumnType() == ctImage && item->HasTextAt(c) && item->ImageIndex() >= 0 && FImages)
-                h = std::max(h, FImages->Height() + 6);
-        }
-        SetRowHeights(r, h);
-    }
+    if (InPopup()) SizeListWordWrapRows(*this, *FColumns, FExDropDown ? &FExDropDown->Items() : nullptr, FImages);
 }
 
 // --- drawing a cell ----------------------------------------------------------------------
@@ -215,41 +149,4 @@ void TExColGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState
     TRect tr = r;
     tr.Left = textLeft;
     DrawText(canvas, text, tr, TextFlags(column));
-}
-
-// --- colour presets ----------------------------------------------------------------------
-
-void TExMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
-{
-    switch (Value) {
-    case scOffice2007:
-        FLineColor = 0xF1EDEB;
-        FFixedLineColor = 0xD1BBA4;
-        break;
-    case scWindowsVista:
-    case scWindows7:
-        FLineColor = 0xECECF0;
-        FFixedLineColor = 0xD4D2D1;
-        break;
-    default: break;
-    }
-    TExCustomDropDown::SetSelectionColorStyle(Value);
-}
-
-void TExMultiColumnDropDown::SetComponentStyle(TNUVStyle AStyle)
-{
-    TExCustomDropDown::SetComponentStyle(AStyle);
-    if (AStyle == tsCustom || AStyle > tsOffice2010Black) return;
-    const TListPreset& p = ListPresets[AStyle];
-    FHeaderColor = p.HeaderColor;
-    FHeaderColorTo = p.HeaderColorTo;
-    SetSelectionColorStyle(p.SelectionStyle);
-    if (p.HeaderFontColor != Keep) FHeaderFont->SetColor(p.HeaderFontColor);
-    FLineColor = p.LineColor;
-    FFixedLineColor = p.FixedLineColor;
-    FSelectionTextColor = p.SelectionTextColor;
-    if (p.SelectionColor != Keep) {
-        SetSelectionColor(p.SelectionColor);
-        SetSelectionColorTo(p.SelectionColor);
-    }
 }

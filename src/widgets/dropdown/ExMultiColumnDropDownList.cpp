@@ -197,45 +197,6 @@ void TExMultiColumnDropDown::UpdateDropDownControl()
     TExCustomDropDown::UpdateDropDownControl();
 }
 
-bool TExMultiColumnDropDown::AllRowsVisible(int ClientHeight) const
-{
-    if (!FExColGrid) return true;
-    int h = 0;
-    for (int r = 0; r < FExColGrid->RowCount(); ++r) h += FExColGrid->RowHeights(r);
-    return h <= ClientHeight;
-}
-
-void TExMultiColumnDropDown::AdaptDropDownSize()
-{
-    TExCustomDropDown::AdaptDropDownSize();
-    TDropDownForm* f = DropDownForm();
-    if (!FDropDownAutoWidth || !f || !FExColGrid) return;
-    TExColGrid& g = *FExColGrid;
-    // The list's height in the pop-up as it stands.
-    int listHeight = f->Height() - 2 * DropDownBorderWidth();
-    if (f->Header() && f->Header()->Visible()) listHeight -= f->Header()->Height();
-    if (f->Footer() && f->Footer()->Visible()) listHeight -= f->Footer()->Height();
-    int w = 0;
-    for (int c = 0; c < g.ColCount(); ++c) w += g.ColWidths(c);
-    if (!AllRowsVisible(listHeight)) w += GetSystemMetrics(SM_CXVSCROLL);
-    TGridView& v = *g.View();
-    v.SetBounds(v.Left(), v.Top(), w, v.Height());
-    f->SetBounds(f->Left(), f->Top(), w + 2 * DropDownBorderWidth(), f->Height());
-    v.SetAlign(TAlign::alClient);
-}
-
-void TExMultiColumnDropDown::AdjustDropDownHeight(int& Height)
-{
-    int fixed = 0;
-    if (TDropDownForm* f = DropDownForm()) {
-        if (f->Header() && f->Header()->Visible()) fixed += f->Header()->Height();
-        if (f->Footer() && f->Footer()->Visible()) fixed += f->Footer()->Height();
-    }
-    if (FDropDownRowHeight <= 0) return;
-    const int rows = std::max(0, (Height - fixed - FHeaderHeight - 2) / FDropDownRowHeight);
-    Height = fixed + FHeaderHeight + rows * FDropDownRowHeight + 2;
-}
-
 void TExMultiColumnDropDown::DoShowDropDown()
 {
     try {
@@ -268,41 +229,6 @@ void TExMultiColumnDropDown::DoShowDropDown()
         throw;
     }
     FShowing = false;
-}
-
-void TExMultiColumnDropDown::DropDownSizing()
-{
-    TExCustomDropDown::DropDownSizing();
-    SizeColumnsToDropDown();
-}
-
-void TExMultiColumnDropDown::SizeColumnsToDropDown()
-{
-    TDropDownForm* f = DropDownForm();
-    if (!FColumnSizeWithDropDown || !FExColGrid || !f) return;
-    TExColGrid& g = *FExColGrid;
-    g.SetScrollBars(TScrollStyle::ssVertical);
-    // Only the columns the grid has: columns changed while the pop-up is
-    // open take effect at the next opening.
-    const int n = std::min(g.ColCount(), FColumns->Count());
-    if (n < 1) return;
-    double total = 1;
-    for (int i = 0; i < n; ++i) total += FColumns->Items(i)->Width();
-    if (total <= 0) return;
-    int avail = f->Width();
-    if (!AllRowsVisible(g.ClientHeight())) avail -= GetSystemMetrics(SM_CXVSCROLL);
-    const double factor = avail / total;
-    double remainder = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double exact = factor * FColumns->Items(i)->Width();
-        int w = RoundEven(exact);
-        remainder += exact - w;
-        if (remainder > 1.0) {
-            remainder -= 1.0;
-            ++w;
-        }
-        g.SetColWidths(i, w);
-    }
 }
 
 void TExMultiColumnDropDown::DoHideDropDown(bool Cancelled)
