@@ -20,6 +20,7 @@
 #include "platform/SysUtils.h"
 #include "widgets/GridDraw.h"
 #include "widgets/GridThemes.h"
+#include "widgets/LabelPosition.h"
 #include "widgets/dropdown/DropDownAppearance.h"
 #include "widgets/dropdown/DropDownEditButton.h"
 #include "widgets/dropdown/DropDownStrips.h"
@@ -37,12 +38,6 @@ enum TDropPosition : std::uint8_t { dpAuto, dpDown, dpUp };
 enum TDropDownEditType : std::uint8_t {
     etString, etNumeric, etFloat, etUppercase, etMixedCase, etLowerCase, etPassword, etMoney, etRange, etHex,
     etAlphaNumeric, etValidChars
-};
-// "lpRighBottom" is spelled so.
-enum TLabelPosition : std::uint8_t {
-    lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
-    lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter, lpRighBottom, lpTopRight,
-    lpBottomRight
 };
 
 // Kinds answered by ClassifyNumberText.

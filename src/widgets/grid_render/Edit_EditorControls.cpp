@@ -10,6 +10,7 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridParsers.h"
 #include "widgets/grid_render/Editor_Controls.h"
+#include "widgets/grid_render/Editor_DropDowns.h"
 #include "widgets/grid_render/Editor_Link.h"
 #include "widgets/grid_render/Editor_RichEdit.h"
 
@@ -42,20 +43,6 @@ bool IsUnitKind(TEditorType k)
     return k == edUnitEditBtn || k == edNumericUnitEditBtn || k == edFloatUnitEditBtn;
 }
 bool IsDateKind(TEditorType k) { return k == edDateEdit || k == edDateEditUpDown || k == edTimeEdit; }
-
-// The integer at the start of a text, sign included (0 when there is none).
-int LeadingInteger(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    size_t j = i;
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-    const size_t first = j;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-    if (j == first) return 0;
-    int v = 0;
-    return TryStrToInt(s.substr(i, j - i), v) ? v : 0;
-}
 
 // The locale's short time format applied to a value ("hh:nn", "h:nn:ss" ...).
 std::string ShortTimeText(TDateTime v)
@@ -112,7 +99,7 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
     if (kind == edCustom && !FParts->Edit.FEditLink) return;
     const bool built = IsSpinKind(kind) || IsComboKind(kind) || IsEditBtnKind(kind) || IsUnitKind(kind) ||
                        IsDateKind(kind) || kind == edCheckBox || kind == edButton || kind == edDateTimeEdit ||
-                       kind == edCustom || kind == edRichEdit;
+                       kind == edCustom || kind == edRichEdit || IsDropDownEditorKind(kind);
     if (!built || !View()) {
         FParts->Edit.FEditMode = false;
         if (!built) throw ENotBuilt("editor control of this kind");
@@ -170,7 +157,7 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
         switch (kind) {
         case edSpinEdit:
             s->SetSpinType(sptNormal);
-            s->SetText(IntToStr(LeadingInteger(T)));
+            s->SetText(IntToStr(EditorProtocol::LeadingInteger(T)));
             break;
         case edFloatSpinEdit: {
             s->SetSpinType(sptFloat);
@@ -327,6 +314,8 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
             typed(*p);
         }
         FParts->Edit.EditCtrl = p->Sender();
+    } else if (IsDropDownEditorKind(kind)) {
+        ed.DropDowns().Open(kind, ACol, ARow, R, C, font, T, startChar);
     } else if (kind == edRichEdit) {
         TRichEditAccess::Open(*this, ACol, ARow, R, C, font);
     } else if (kind == edCustom) {
@@ -428,6 +417,8 @@ void TExStringGrid::CloseEditorControl(int ACol, int ARow)
             hide(u);
         }
         FParts->Edit.FEditMode = false;
+    } else if (IsDropDownEditorKind(kind)) {
+        if (TGridDropDownEditors* dd = ed.DropDownsIfMade()) dd->Close(kind, RC, ARow);
     } else if (kind == edRichEdit) {
         TRichEditAccess::Close(*this, RC, ARow);
     } else if (kind == edCustom) {

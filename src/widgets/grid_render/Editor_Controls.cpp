@@ -1,4 +1,5 @@
 #include "widgets/grid_render/Editor_Controls.h"
+#include "widgets/grid_render/Editor_DropDowns.h"
 #include "widgets/grid_render/FlagSet.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
@@ -19,7 +20,10 @@ namespace {
 
 bool Held(TShiftState s, TShiftStateItem i) { return s.Contains(i); }
 
-// The grid's OnKeyPress with Sender (the editor or the grid).
+} // namespace
+
+namespace EditorProtocol {
+
 void GridKeyPress(TExStringGrid* g, TObject* sender, char32_t& key)
 {
     if (!g || !g->OnKeyPress) return;
@@ -34,7 +38,6 @@ void GridKeyDown(TExStringGrid* g, int key, TShiftState shift)
     g->HandleKeyDown(k, shift);
 }
 
-// The grid takes the focus while AlwaysEdit is off (it would reopen the editor).
 void FocusGrid(TExStringGrid* g)
 {
     TNavigation& nav = g->Navigation();
@@ -44,13 +47,17 @@ void FocusGrid(TExStringGrid* g)
     nav.AlwaysEdit = always;
 }
 
-// Step 5 of a commit: DoneInplaceEdit, and the editor of the new cell with
-// AdvanceOnEnter and AdvanceAutoEdit.
 void EndEdit(TExStringGrid* g, int key, TShiftState shift)
 {
     g->DoneInplaceEdit(key, shift);
     if (g->Navigation().AdvanceOnEnter && g->Navigation().AdvanceAutoEdit) g->ShowInplaceEdit();
 }
+
+} // namespace EditorProtocol
+
+using namespace EditorProtocol;
+
+namespace {
 
 // Text with the OnEllipsClick answer of the grid.
 std::string EllipsClick(TExStringGrid* g, const std::string& s)
@@ -525,9 +532,7 @@ void TGridSpin::DownClick(TControl* Sender)
     FireSpin(false);
 }
 
-namespace {
-// The integer or number at the start of a text ("12ab" 12, "x" 0).
-int LeadingInt(const std::string& s)
+int EditorProtocol::LeadingInteger(const std::string& s)
 {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
@@ -539,7 +544,6 @@ int LeadingInt(const std::string& s)
     int v = 0;
     return TryStrToInt(s.substr(i, j - i), v) ? v : 0;
 }
-} // namespace
 
 void TGridSpin::KeyDown(int& Key, TShiftState Shift)
 {
@@ -559,7 +563,7 @@ void TGridSpin::KeyDown(int& Key, TShiftState Shift)
         // cell keeps that text (see CellValue).
         FRestore = true;
         SetText(g->Parts().Edit.FCellCache);
-        if (SpinType() == sptNormal) SetText(IntToStr(LeadingInt(g->Parts().Edit.FCellCache)));
+        if (SpinType() == sptNormal) SetText(IntToStr(LeadingInteger(g->Parts().Edit.FCellCache)));
         EndEdit(g, Key, Shift);
         FRestore = false;
         Key = 0;
@@ -1132,6 +1136,8 @@ void TGridDateTimePicker::KeyDown(int& Key, TShiftState Shift)
 
 // --- TGridEditorSet ------------------------------------------------------------------------
 
+TGridEditorSet::TGridEditorSet(TExStringGrid* grid) : FGrid(grid) {}
+
 TGridEditorSet::~TGridEditorSet()
 {
     for (TGridEditorLink* l : std::initializer_list<TGridEditorLink*>{FCombo, FCheck, FSpin, FEditBtn, FUnit, FButton,
@@ -1152,6 +1158,13 @@ void TGridEditorSet::Forget(TGridEditorLink* l)
     if (l == FButton) FButton = nullptr;
     if (l == FDatePicker) FDatePicker = nullptr;
     if (l == FDateTimePicker) FDateTimePicker = nullptr;
+    if (FDropDowns) FDropDowns->Forget(l);
+}
+
+TGridDropDownEditors& TGridEditorSet::DropDowns()
+{
+    if (!FDropDowns) FDropDowns = std::make_unique<TGridDropDownEditors>(FGrid, this);
+    return *FDropDowns;
 }
 
 TWinControl* TGridEditorSet::Window() const

@@ -30,10 +30,12 @@
 #include "platform/ClassBase.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class TExStringGrid;
 class TGridEditorSet;
+class TGridDropDownEditors;
 
 // The editor as the Sender of the grid events that name the editor (the
 // events take objects; the editors are controls). Control is the editor.
@@ -54,6 +56,7 @@ public:
 
 protected:
     friend class TGridEditorSet;
+    friend class TGridDropDownEditors;
     TExStringGrid* FGrid;
     TGridEditorSet* FSet = nullptr;
     TEditorSender FSender;
@@ -227,7 +230,7 @@ protected:
 // window by then). Owned by the grid; the controls belong to its window.
 class TGridEditorSet {
 public:
-    explicit TGridEditorSet(TExStringGrid* grid) : FGrid(grid) {}
+    explicit TGridEditorSet(TExStringGrid* grid);
     ~TGridEditorSet();
     TGridEditorSet(const TGridEditorSet&) = delete;
     TGridEditorSet& operator=(const TGridEditorSet&) = delete;
@@ -249,6 +252,9 @@ public:
     TGridSpin* SpinIfMade() const { return FSpin; }
     TGridDatePicker* DatePickerIfMade() const { return FDatePicker; }
     TGridDateTimePicker* DateTimePickerIfMade() const { return FDateTimePicker; }
+    // The nine drop-down editors (Editor_DropDowns.h).
+    TGridDropDownEditors& DropDowns();
+    TGridDropDownEditors* DropDownsIfMade() const { return FDropDowns.get(); }
     // A control went (with the grid's window).
     void Forget(TGridEditorLink* link);
 
@@ -264,7 +270,23 @@ private:
     TGridButton* FButton = nullptr;
     TGridDatePicker* FDatePicker = nullptr;
     TGridDateTimePicker* FDateTimePicker = nullptr;
+    std::unique_ptr<TGridDropDownEditors> FDropDowns;
 };
+
+// The hand-shake steps every editor control takes with its grid.
+namespace EditorProtocol {
+// The grid's OnKeyPress with Sender (the editor or the grid).
+void GridKeyPress(TExStringGrid* g, TObject* sender, char32_t& key);
+// The grid's own key-down handling of a key.
+void GridKeyDown(TExStringGrid* g, int key, TShiftState shift);
+// The grid takes the focus while AlwaysEdit is off (it would reopen the editor).
+void FocusGrid(TExStringGrid* g);
+// Step 5 of a commit: DoneInplaceEdit, and the editor of the new cell with
+// AdvanceOnEnter and AdvanceAutoEdit.
+void EndEdit(TExStringGrid* g, int key, TShiftState shift);
+// The integer at the start of a text, sign included ("12ab" 12, "x" 0).
+int LeadingInteger(const std::string& s);
+} // namespace EditorProtocol
 
 // The registered number of "DTPShiftFocus" (also Editor_DateTime.h).
 unsigned DTPShiftFocusMessage();

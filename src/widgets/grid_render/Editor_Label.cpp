@@ -18,6 +18,9 @@ TPoint EditLabelPlace(TLabelPosition pos, int L, int T, int W, int H, int lw, in
     case lpRightTop: return {L + W + m, T};
     case lpRightCenter: return {L + W + m, midTop};
     case lpRighBottom: return {L + W + m, T + H - lh};
+    // Positions of the drop-down edits only.
+    case lpTopRight:
+    case lpBottomRight: break;
     }
     return {L, T};
 }

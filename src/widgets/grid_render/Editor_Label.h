@@ -4,14 +4,11 @@
 // tells its control when it goes first (with the parent window).
 
 #include "platform/Controls.h"
+#include "widgets/LabelPosition.h"
 
 #include <cstdint>
 #include <functional>
 
-enum TLabelPosition : std::uint8_t {
-    lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
-    lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter, lpRighBottom
-};
 
 // Left and top of a label of size lw x lh whose text is tw pixels wide,
 // placed at `pos` with margin m beside a control at (L, T) of size W x H.
