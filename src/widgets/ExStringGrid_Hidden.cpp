@@ -61,13 +61,7 @@ public:
     int RowHeight(int d) const override { return grid.RowHeights(d); }
     void SetRow(int d, const std::vector<std::string>& cells, int height) override
     {
-        // Every saved text comes back, also those written beyond the grid's
-        // columns while the row was hidden.
-        for (int c = 0; c < RowWidth(); ++c)
-            grid.SetGridCell(c, d, c < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(c)] : "");
-        // Beyond the row's width the fresh row is empty: only texts go in.
-        for (std::size_t c = static_cast<std::size_t>(RowWidth()); c < cells.size(); ++c)
-            if (!cells[c].empty()) grid.SetGridCell(static_cast<int>(c), d, cells[c]);
+        SetCells(d, cells);
         if (height > 0) grid.SetRowHeights(d, height);
     }
     void PutRowObjects(int d, const std::vector<TObject*>& objects) override
@@ -77,8 +71,32 @@ public:
     }
     void InsertRows(int d, int count) override { grid.Parts().InsertRowsCore(d, count, false); }
     void DeleteRows(int d, int count) override { grid.Parts().DeleteRowsCore(d, count, false); }
+    void DeleteRowList(const std::vector<int>& rows) override { grid.Parts().RemoveRowList(rows); }
+    void InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows) override
+    {
+        std::vector<int> heights;
+        heights.reserve(rows.size());
+        for (const auto& item : rows) heights.push_back(item.Height);
+        grid.Parts().OpenRowList(at, heights);
+        for (std::size_t i = 0; i < at.size() && i < rows.size(); ++i) {
+            SetCells(at[i], rows[i].Cells);
+            if (!rows[i].Objects.empty()) PutRowObjects(at[i], rows[i].Objects);
+        }
+        grid.Parts().RowListInserted(at);
+    }
 
 private:
+    void SetCells(int d, const std::vector<std::string>& cells)
+    {
+        // Every saved text comes back, also those written beyond the grid's
+        // columns while the row was hidden.
+        for (int c = 0; c < RowWidth(); ++c)
+            grid.SetGridCell(c, d, c < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(c)] : "");
+        // Beyond the row's width the fresh row is empty: only texts go in.
+        for (std::size_t c = static_cast<std::size_t>(RowWidth()); c < cells.size(); ++c)
+            if (!cells[c].empty()) grid.SetGridCell(static_cast<int>(c), d, cells[c]);
+    }
+
     TExStringGrid& grid;
 };
 

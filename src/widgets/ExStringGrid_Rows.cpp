@@ -25,16 +25,7 @@ int Packed(int ACol, int ARow) { return static_cast<int>((static_cast<unsigned>(
 
 // --- change tracking --------------------------------------------------------------------------
 
-void TExStringGrid::CellsChanged(const TRect& ARect)
-{
-    if (OnCellsChanged) {
-        const TRect copy = ARect;
-        OnCellsChanged(this, copy);
-    }
-    const auto notifiers = FParts->FNotifiers;
-    for (TGridChangeNotifier* n : notifiers) n->CellsChanged(ARect);
-    AllCellsChanged();
-}
+void TExStringGrid::CellsChanged(const TRect& ARect) { FParts->NotifyCellsChanged({ARect}); }
 
 // The floating footer is the only thing recalculated here; a grid without
 // one has nothing to do.

@@ -35,6 +35,19 @@ bool OneCharacterMore(const std::string& shorter, const std::string& longer)
     return i == longer.size();
 }
 
+// The grid's update lock for a scope: rows hidden or shown in it repaint
+// once, at its end (also when the scope is left by an exception).
+class TUpdateScope {
+public:
+    explicit TUpdateScope(TExStringGrid& g) : FGrid(g) { FGrid.BeginUpdate(); }
+    ~TUpdateScope() { FGrid.EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    TExStringGrid& FGrid;
+};
+
 // An entry of a filter list: the friendly name before the first "=", the
 // condition after it (both the whole entry when it has none).
 void SplitFilterEntry(const std::string& Entry, std::string& Name, std::string& Condition)
@@ -142,6 +155,7 @@ void TExStringGrid::FilterRow(int ARow)
 void TExStringGridPrivate::UndoFilterLevel()
 {
     if (G.FilterLevel() <= 0) return;
+    TUpdateScope update(G);
     G.UnHideRowList();
     G.SetFilterLevel(G.FilterLevel() - 1);
     if (FFilterFixedRows < G.RowCount() && FFilterFixedRows != G.FixedRows()) G.SetFixedRows(FFilterFixedRows);
@@ -202,6 +216,7 @@ void TExStringGrid::RemoveAllFilters()
 void TExStringGrid::NarrowDown(const std::string& ACondition, int AColumn)
 {
     FixedRowAlways = true;
+    TUpdateScope update(*this);
     const std::string last = FParts->FNarrowText;
     // The typed text is matched as it stands: its letters without case, and
     // none of its characters read as an operator of the filter expressions.

@@ -392,15 +392,41 @@ void TGridHiddenRows::ClearTexts()
         for (auto& c : it.Cells) c.clear();
 }
 
+void IHiddenRowHost::DeleteRowList(const std::vector<int>& rows)
+{
+    // Bottom up, in runs of consecutive rows, so that the rows still to go
+    // keep their displayed index.
+    for (std::size_t i = rows.size(); i > 0;) {
+        std::size_t j = i - 1;
+        while (j > 0 && rows[j - 1] + 1 == rows[j]) --j;
+        DeleteRows(rows[j], static_cast<int>(i - j));
+        i = j;
+    }
+}
+
+void IHiddenRowHost::InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows)
+{
+    for (std::size_t i = 0; i < at.size() && i < rows.size(); ++i) {
+        InsertRows(at[i], 1);
+        SetRow(at[i], rows[i].Cells, rows[i].Height);
+        if (!rows[i].Objects.empty()) PutRowObjects(at[i], rows[i].Objects);
+    }
+}
+
 void TGridHiddenRows::HideRowList(IHiddenRowHost& host, const std::vector<int>& displayedRows)
 {
     std::vector<int> rows;
     for (int d : displayedRows)
         if (d >= 0 && d < host.RowCount() && (rows.empty() || d > rows.back())) rows.push_back(d);
     std::vector<THiddenRowItem> fresh;
+    fresh.reserve(rows.size());
+    // The real indices in one walk along the items (both ascending): k items
+    // lie before the real row of displayed row d.
+    std::size_t k = 0;
     for (int d : rows) {
+        while (k < FItems.size() && FItems[k].Idx <= d + static_cast<int>(k)) ++k;
         THiddenRowItem item;
-        item.Idx = RealRowIndex(d);
+        item.Idx = d + static_cast<int>(k);
         item.Height = host.RowHeight(d);
         item.Level = FFilterLevel;
         item.Cells = host.RowCells(d);
@@ -409,24 +435,31 @@ void TGridHiddenRows::HideRowList(IHiddenRowHost& host, const std::vector<int>& 
     }
     ++FFilterLevel;
     if (fresh.empty()) return;
+    const auto mid = static_cast<std::ptrdiff_t>(FItems.size());
     FItems.insert(FItems.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    std::sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
-    // Bottom up, in runs of consecutive rows, so that the rows still to go
-    // keep their displayed index.
-    for (std::size_t i = rows.size(); i > 0;) {
-        std::size_t j = i - 1;
-        while (j > 0 && rows[j - 1] + 1 == rows[j]) --j;
-        host.DeleteRows(rows[j], static_cast<int>(i - j));
-        i = j;
-    }
+    std::inplace_merge(FItems.begin(), FItems.begin() + mid, FItems.end(),
+                       [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
+    host.DeleteRowList(rows);
 }
 
 void TGridHiddenRows::UnHideRowList(IHiddenRowHost& host)
 {
-    for (std::size_t i = 0; i < FItems.size();) {
-        if (FItems[i].Level + 1 == FFilterLevel)
-            Restore(host, i);
-        else
-            ++i;
+    // The items of the last level leave the store in one pass; each goes
+    // back at its real index less the rows still hidden before it.
+    std::vector<THiddenRowItem> back, kept;
+    std::vector<int> at;
+    const int rowCount = host.RowCount();
+    for (auto& it : FItems) {
+        if (it.Level + 1 != FFilterLevel) {
+            kept.push_back(std::move(it));
+            continue;
+        }
+        // A grid that lost rows meanwhile without the store knowing takes
+        // the rest at its end.
+        const int i = static_cast<int>(at.size());
+        at.push_back(std::min(it.Idx - static_cast<int>(kept.size()), rowCount + i));
+        back.push_back(std::move(it));
     }
+    FItems = std::move(kept);
+    if (!back.empty()) host.InsertRowList(at, back);
 }

@@ -110,6 +110,14 @@ public:
     virtual void PutRowObjects(int /*d*/, const std::vector<TObject*>& /*objects*/) {}
     virtual void InsertRows(int d, int count) = 0;
     virtual void DeleteRows(int d, int count) = 0;
+    // Whole lists of rows at once (a filter level). DeleteRowList removes
+    // the listed displayed rows (ascending, no repeats), the rows between
+    // moving up. InsertRowList puts the saved rows back: rows[i] becomes
+    // displayed row at[i] (ascending, the indices after the insertion) with
+    // its cells, height and objects. Both default to the single-row
+    // operations; a host whose row moves are dear does each in one pass.
+    virtual void DeleteRowList(const std::vector<int>& rows);
+    virtual void InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows);
 };
 
 class TGridHiddenRows {
@@ -144,11 +152,14 @@ public:
     void UnHideRows(IHiddenRowHost& host, int fromRow, int toRow);
     void UnHideRowsAll(IHiddenRowHost& host);
     // Hides the listed displayed rows (ascending, no repeats) as one filter
-    // level; the items keep real indices like the others.
+    // level; the items keep real indices like the others. The host takes
+    // the rows out in one go.
     void HideRowList(IHiddenRowHost& host, const std::vector<int>& displayedRows);
-    // Shows the rows of the most recent level: the items whose level + 1 is
-    // the filter level (at level 1 that is every hidden row). The caller
-    // lowers the level.
+    // Shows the rows of the most recent level in one go: the items whose
+    // level + 1 is the filter level (at level 1 that is every hidden row),
+    // each at its real index less the rows still hidden before it (past
+    // the host's last row when the host lost rows meanwhile: at its end).
+    // The caller lowers the level.
     void UnHideRowList(IHiddenRowHost& host);
     int FilterLevel() const { return FFilterLevel; }
     void SetFilterLevel(int v) { FFilterLevel = v < 0 ? 0 : v; }

@@ -112,6 +112,64 @@ void TGridRowFlags::RowsInserted(int r, int count, bool modifiedMarking)
     if (FEnablingInUse) insert(FEnabledRows);
 }
 
+namespace {
+
+// The entries of list except those at the listed indices (ascending).
+void EraseList(std::vector<char>& list, const std::vector<int>& rows)
+{
+    std::size_t to = 0, k = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        while (k < rows.size() && rows[k] < static_cast<int>(i)) ++k;
+        if (k < rows.size() && rows[k] == static_cast<int>(i)) continue;
+        list[to++] = list[i];
+    }
+    list.resize(to);
+}
+
+// Cleared entries put in before the listed indices (ascending, the indices
+// after the insertion) as long as the list reaches them.
+void InsertList(std::vector<char>& list, const std::vector<int>& rows)
+{
+    std::size_t n = 0;
+    while (n < rows.size() && rows[n] < static_cast<int>(list.size() + n)) ++n;
+    if (n == 0) return;
+    std::vector<char> out;
+    out.reserve(list.size() + n);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        while (static_cast<int>(out.size()) < rows[k]) out.push_back(list[from++]);
+        out.push_back(0);
+    }
+    out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+    list = std::move(out);
+}
+
+} // namespace
+
+void TGridRowFlags::RowListRemoved(const std::vector<int>& rows, bool modifiedMarking, bool disjunctRowSelect)
+{
+    if (rows.empty() || rows.front() < 0) return;
+    if (modifiedMarking) EraseList(FModifiedRows, rows);
+    if (FEnablingInUse) EraseList(FEnabledRows, rows);
+    if (disjunctRowSelect) {
+        EraseList(FRowSelect, rows);
+        std::vector<int> kept;
+        for (int s : FSelectedRows) {
+            const auto below = std::lower_bound(rows.begin(), rows.end(), s);
+            if (below != rows.end() && *below == s) continue;
+            kept.push_back(s - static_cast<int>(below - rows.begin()));
+        }
+        FSelectedRows = std::move(kept);
+    }
+}
+
+void TGridRowFlags::RowListInserted(const std::vector<int>& rows, bool modifiedMarking)
+{
+    if (rows.empty() || rows.front() < 0) return;
+    if (modifiedMarking) InsertList(FModifiedRows, rows);
+    if (FEnablingInUse) InsertList(FEnabledRows, rows);
+}
+
 bool TGridColFlags::Selected(int c) const { return Flag(FColSelect, c); }
 
 bool TGridColFlags::SetSelected(int c, bool value)

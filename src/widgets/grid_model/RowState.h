@@ -41,6 +41,12 @@ public:
     // entries go in (when the list reaches r); so do enabled entries while
     // per-row enabling is in use. The selection flags stay where they are.
     void RowsInserted(int r, int count, bool modifiedMarking);
+    // The same for a whole list of rows in one pass: RowListRemoved as if
+    // the listed rows (ascending) were removed one run after the other from
+    // the bottom, RowListInserted as if a row were inserted before each
+    // listed row (ascending, the indices after the insertion) in turn.
+    void RowListRemoved(const std::vector<int>& rows, bool modifiedMarking, bool disjunctRowSelect);
+    void RowListInserted(const std::vector<int>& rows, bool modifiedMarking);
 
 private:
     std::vector<char> FRowSelect;

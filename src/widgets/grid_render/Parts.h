@@ -571,6 +571,18 @@ public:
     void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls);
     void DeleteRowsCore(int ARow, int ACount, bool Renumber);
     void MoveRowData(int From, int To, bool Height);
+    // Whole lists of rows, each row of the store moved once (the hidden-row
+    // store's filter levels). RemoveRowList: the listed displayed rows
+    // (ascending) go as DeleteRowsCore would take them run by run from the
+    // bottom. OpenRowList: empty rows go in so that they end up at the
+    // listed rows (ascending), with the given heights (0: the default);
+    // RowListInserted then tells of them, as InsertRowsCore would row by row.
+    void RemoveRowList(const std::vector<int>& Rows);
+    void OpenRowList(const std::vector<int>& Rows, const std::vector<int>& Heights);
+    void RowListInserted(const std::vector<int>& Rows);
+    // The change notices of several blocks of rows: the event and the
+    // notifiers for each, the grid's own follow-up once.
+    void NotifyCellsChanged(const std::vector<TRect>& Rects);
     // After a row removal left the old current row behind: the last normal
     // row becomes current, or the selection leaves the grid.
     void RowsGoneMoveCurrent(int LastNormal, int FixedRowsBefore);

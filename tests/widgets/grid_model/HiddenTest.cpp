@@ -252,3 +252,77 @@ TEST(GridHiddenCols, ASavedWidthChangesOnlyForAHiddenColumn)
     UnHideColumns(hidden, host, 1, 1);
     EXPECT_EQ(host.widths, (std::vector<int>{10, 55, 30}));
 }
+
+namespace {
+
+// Shown rows of a host (first texts) after hiding the given displayed rows:
+// what a row list must leave, worked out on the texts alone.
+std::vector<std::string> Without(std::vector<std::string> shown, const std::vector<int>& displayed)
+{
+    for (auto it = displayed.rbegin(); it != displayed.rend(); ++it)
+        shown.erase(shown.begin() + *it);
+    return shown;
+}
+
+} // namespace
+
+TEST(GridHiddenRows, RowListsComeBackLevelByLevelInTheirPlaces)
+{
+    // Each case: rows hidden one by one first (level 0 items: they come
+    // back with the first list), then row lists (displayed rows) as levels.
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<int> single;
+        std::vector<std::vector<int>> levels;
+    } cases[] = {
+        {"one run at the top", 10, {}, {{0, 1, 2}}},
+        {"one run at the bottom", 10, {}, {{7, 8, 9}}},
+        {"every other row, then every other again", 12, {}, {{1, 3, 5, 7, 9, 11}, {0, 2, 4}}},
+        {"runs of mixed length over three levels", 20, {}, {{2, 3, 4, 9, 15, 16}, {0, 5, 6, 7, 13}, {1, 3}}},
+        {"single hidden rows between the lists", 16, {3, 10}, {{0, 4, 5, 11, 12, 13}, {2, 6}}},
+        {"every row of a level", 6, {}, {{1}, {0, 1, 2, 3, 4}}},
+        {"an empty level between two", 8, {}, {{2, 5}, {}, {0, 3}}},
+    };
+    for (const Case& k : cases) {
+        RowHost host(k.rows);
+        const std::vector<std::string> all = host.FirstTexts();
+        const std::vector<int> allHeights = host.heights;
+        TGridHiddenRows hidden;
+        for (int r : k.single) hidden.HideRow(host, r);
+        std::vector<std::vector<std::string>> shown{host.FirstTexts()};
+        std::vector<std::vector<int>> heights{host.heights};
+        for (const auto& level : k.levels) {
+            hidden.HideRowList(host, level);
+            EXPECT_EQ(host.FirstTexts(), Without(shown.back(), level)) << k.name;
+            shown.push_back(host.FirstTexts());
+            heights.push_back(host.heights);
+        }
+        // Every hidden row keeps its own cells and height under its real index.
+        for (const auto& item : hidden.Items()) {
+            EXPECT_EQ(item.Cells.at(1), "h" + std::to_string(item.Idx)) << k.name;
+            EXPECT_EQ(item.Height, 20 + item.Idx) << k.name;
+        }
+        for (std::size_t level = k.levels.size(); level > 0; --level) {
+            hidden.UnHideRowList(host);
+            hidden.SetFilterLevel(hidden.FilterLevel() - 1);
+            EXPECT_EQ(host.FirstTexts(), level == 1 ? all : shown[level - 1]) << k.name << ", level " << level;
+            EXPECT_EQ(host.heights, level == 1 ? allHeights : heights[level - 1]) << k.name << ", level " << level;
+        }
+        EXPECT_EQ(hidden.Count(), 0) << k.name;
+        for (int r = 0; r < k.rows; ++r) EXPECT_EQ(host.rows.at(static_cast<std::size_t>(r)).at(1), "h" + std::to_string(r));
+    }
+}
+
+TEST(GridHiddenRows, ARowListComesBackAtTheEndOfAGridThatLostRowsMeanwhile)
+{
+    RowHost host(10);
+    TGridHiddenRows hidden;
+    hidden.HideRowList(host, {2, 7, 8});
+    // The host drops its last two rows (real 6 and 9) without telling the
+    // store: rows 7 and 8 would go back past its end.
+    host.DeleteRows(5, 2);
+    hidden.UnHideRowList(host);
+    EXPECT_EQ(host.FirstTexts(), Texts({0, 1, 2, 3, 4, 5, 7, 8}));
+    EXPECT_EQ(hidden.Count(), 0);
+}

@@ -53,6 +53,64 @@ TEST(GridRowFlags, RemovedRowsTakeTheirFlagsAlongAndRowsBelowMoveUp)
     EXPECT_EQ(flags.SelectCount(1000), 0);
 }
 
+namespace {
+
+// Flags set on some rows of 0..11: selected 1, 4, 7, 10 (in that order),
+// modified 2, 4, 9, disabled 3, 4, 11.
+TGridRowFlags SomeFlags()
+{
+    TGridRowFlags flags;
+    for (int r : {10, 1, 7, 4}) flags.SetSelected(r, true, 1);
+    for (int r : {2, 4, 9}) flags.SetModified(r, true);
+    for (int r : {3, 4, 11}) flags.SetEnabled(r, false);
+    return flags;
+}
+
+void ExpectSame(const TGridRowFlags& a, const TGridRowFlags& b, const char* name)
+{
+    EXPECT_EQ(a.SelectedRows(), b.SelectedRows()) << name;
+    for (int r = 0; r < 20; ++r) {
+        EXPECT_EQ(a.Selected(r), b.Selected(r)) << name << ", row " << r;
+        EXPECT_EQ(a.Modified(r), b.Modified(r)) << name << ", row " << r;
+        EXPECT_EQ(a.Enabled(r), b.Enabled(r)) << name << ", row " << r;
+    }
+}
+
+} // namespace
+
+TEST(GridRowFlags, ARowListLeavesTheFlagsAsRowByRowChangesDo)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        bool modified;
+        bool disjunct;
+    } cases[] = {
+        {"runs and single rows", {1, 2, 4, 5, 6, 9}, true, true},
+        {"past the entries", {0, 11, 14, 15}, true, true},
+        {"lists left alone while off", {2, 3, 7}, false, false},
+        {"selection only", {4, 7}, false, true},
+    };
+    for (const Case& k : cases) {
+        // Removal: run by run from the bottom, as the rows leave the grid.
+        TGridRowFlags byRuns = SomeFlags(), byList = SomeFlags();
+        for (std::size_t i = k.rows.size(); i > 0;) {
+            std::size_t j = i - 1;
+            while (j > 0 && k.rows[j - 1] + 1 == k.rows[j]) --j;
+            byRuns.RowsRemoved(k.rows[j], static_cast<int>(i - j), k.modified, k.disjunct);
+            i = j;
+        }
+        byList.RowListRemoved(k.rows, k.modified, k.disjunct);
+        ExpectSame(byRuns, byList, k.name);
+
+        // Insertion: one row at a time before each listed row.
+        TGridRowFlags oneByOne = SomeFlags(), atOnce = SomeFlags();
+        for (int r : k.rows) oneByOne.RowsInserted(r, 1, k.modified);
+        atOnce.RowListInserted(k.rows, k.modified);
+        ExpectSame(oneByOne, atOnce, k.name);
+    }
+}
+
 TEST(GridColFlags, FlagsGrowOnDemandAndFollowRemoval)
 {
     TGridColFlags flags;
