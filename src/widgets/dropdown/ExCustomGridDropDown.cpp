@@ -6,7 +6,6 @@
 
 #include "widgets/dropdown/ExCustomGridDropDown.h"
 
-#include "widgets/dropdown/DropDownDraw.h"
 #include "widgets/dropdown/DropDownForm.h"
 
 #include "platform/KeyCodes.h"
@@ -20,8 +19,6 @@ namespace {
 // $06000101: 6.0.1.1.
 constexpr std::uint32_t GridDropDownVersion = 6u << 24 | 0u << 16 | 1u << 8 | 1u;
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 bool NavigationKey(int Key) { return Key >= VK_PRIOR && Key <= VK_DOWN; }
 
 } // namespace
@@ -34,14 +31,7 @@ TCustomExGridDropDown::TCustomExGridDropDown(TWinControl* parent)
       FMouseActions(std::make_unique<TMouseActions>(nullptr))
 {
     FNavigation->HomeEndKey = heFirstLastRow;
-    // The base made the pop-up; the list grid goes into it.
-    CreateDropDownForm();
-    // The base applied its own part of the Office 2007 Luna look; the list's
-    // part follows.
-    SetComponentStyle(tsOffice2007Luna);
-    SetDropDownColor(clWhite);
-    SetDropDownHeight(200);
-    SetSelectionColorStyle(scOffice2007);
+    InitListPicker();
 }
 
 TCustomExGridDropDown::~TCustomExGridDropDown()
@@ -49,12 +39,7 @@ TCustomExGridDropDown::~TCustomExGridDropDown()
     // The pop-up (going with the base) takes the list grid along; it must
     // not call back into the drop-down on its way.
     if (FExColGrid) {
-        FExColGrid->SetExDropDown(nullptr);
-        FExColGrid->OnSelectCell = nullptr;
-        FExColGrid->OnSelect = nullptr;
-        FExColGrid->OnKeyDown = nullptr;
-        FExColGrid->OnKeyUp = nullptr;
-        FExColGrid->OnKeyPress = nullptr;
+        FExColGrid->Detach();
         UnwireGridEvents();
     }
 }
@@ -143,34 +128,15 @@ void TCustomExGridDropDown::SetItemIndex(int Value)
 
 bool TCustomExGridDropDown::FindLookup(const std::string& Value, std::string& Found, int& Index) const
 {
-    Found.clear();
-    Index = -1;
-    std::string key;
-    UpperCaseUnless(Value, FCaseSensitive, key);
-    auto hit = [&](const std::string& text) {
-        std::string t;
-        UpperCaseUnless(text, FCaseSensitive, t);
-        return StartsWith(t, key);
-    };
-    if (FUseItems) {
-        for (int i = 0; i < FItems->Count(); ++i) {
-            const std::string text = LookupTextOf(i);
-            if (!hit(text)) continue;
-            Found = text;
-            Index = i;
-            return true;
-        }
+    if (FUseItems)
+        return FindBeginning(Value, 0, FItems->Count(), [this](int i) { return LookupTextOf(i); }, Found, Index);
+    if (!FExColGrid) {
+        Found.clear();
+        Index = -1;
         return false;
     }
-    if (!FExColGrid) return false;
-    for (int r = FExColGrid->FixedRows(); r < FExColGrid->RowCount(); ++r) {
-        const std::string text = ListCell(FLookupColumn, r);
-        if (!hit(text)) continue;
-        Found = text;
-        Index = r;
-        return true;
-    }
-    return false;
+    return FindBeginning(Value, FExColGrid->FixedRows(), FExColGrid->RowCount(),
+                         [this](int r) { return ListCell(FLookupColumn, r); }, Found, Index);
 }
 
 // --- the lookup of typed text ------------------------------------------------------------
@@ -207,30 +173,12 @@ int TCustomExGridDropDown::LookupKey(char32_t Ch)
         }
         return g.FixedRows();
     }
-    std::string found;
-    int index = -1;
-    if (FindLookup(typed, found, index)) {
-        FItemIndex = index;
-        SetText(found);
-        if (FStyle == dsDropDown) {
-            const int entry = Length16(FLookupEntry);
-            SetSelStart(entry);
-            SetSelLength(std::max(0, Length16(found) - entry));
-        }
-        return index;
-    }
-    if (FStyle == dsDropDown) return -1;
-    // A character that does not go on with the entry starts a new one.
-    std::string ch;
-    AppendUtf8(ch, Ch);
-    if (FindLookup(ch, found, index)) {
-        FItemIndex = index;
-        SetText(found);
-        FLookupEntry = ch;
-        return index;
-    }
-    FLookupEntry.clear();
-    return -1;
+    // In a drop-down list a character that does not go on with the entry
+    // starts a new one.
+    const bool list = FStyle == dsDropDownList;
+    return LookUpEntry(typed, Ch, !list, list, [this](const std::string& v, std::string& f, int& i) {
+        return FindLookup(v, f, i);
+    });
 }
 
 bool TCustomExGridDropDown::DoKeyPress(char32_t& Key)

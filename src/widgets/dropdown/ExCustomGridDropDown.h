@@ -21,6 +21,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/GridSettings.h"
+#include "widgets/dropdown/DropDownListGrid.h"
 #include "widgets/dropdown/ExLookupDropDown.h"
 
 #include <cstdint>
@@ -39,74 +40,20 @@ namespace ExCustomGridDropDown {
 // The list grid of the grid drop-down's pop-up. It paints with the grid's
 // own painter in the component style it is given; its header and line
 // colours, header font, images and GridLineWidth are stored values.
-class TExColGrid : public TExStringGrid {
+class TExColGrid : public TDropDownListGrid<TExStringGrid, TCustomExGridDropDown> {
 public:
     explicit TExColGrid(TComponent* AOwner = nullptr);
     ~TExColGrid() override;
     std::string ClassName() const override { return "TExColGrid"; }
 
-    // The drop-down the grid belongs to (may be null).
-    TCustomExGridDropDown* ExDropDown() const { return FExDropDown; }
-    void SetExDropDown(TCustomExGridDropDown* Value) { FExDropDown = Value; }
-    TDropDownColumns& Columns() { return *FColumns; }
-    void SetColumns(const TDropDownColumns& Value) { FColumns->Assign(&Value); }
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-    TColor HeaderColorTo() const { return FHeaderColorTo; }
-    void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-    TColor LineColor() const { return FLineColor; }
-    void SetLineColor(TColor Value) { FLineColor = Value; }
-    TColor FixedLineColor() const { return FFixedLineColor; }
-    void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
-    // Not owned.
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value) { FImages = Value; }
-    int HeaderHeight() const { return FHeaderHeight; }
-    void SetHeaderHeight(int Value) { FHeaderHeight = Value; }
-    TFont& HeaderFont() { return FHeaderFont; }
-    void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
-    // Stored; the grid's own line width becomes 0.
-    int GridLineWidth() const { return FGridLineWidth; }
-    void SetGridLineWidth(int Value);
-    // Whether the current row was chosen by a key or a click (not a wheel
-    // step).
-    bool ConfirmSelection() const { return FConfirmSelection; }
-    void SetConfirmSelection(bool Value) { FConfirmSelection = Value; }
-    bool MouseWheelSelection() const { return FMouseWheelSelection; }
-
-    std::function<void(TObject* Sender)> OnSelect;
     // Stored only.
     TDrawCellEvent OnDrawCell;
-    TGetCellPropEvent OnGetCellProp;
-    TGetCellTextEvent OnGetCellText;
-
-    virtual void DoSelect();
 
 protected:
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyDownMessage(int& Key, TShiftState Shift) override;
     void CharMessage(TKeyChar& Key) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
-
-private:
-    bool WheelStep(bool Down, TShiftState Shift, TPoint MousePos);
-
-    TCustomExGridDropDown* FExDropDown = nullptr;
-    std::unique_ptr<TDropDownColumns> FColumns;
-    TColor FHeaderColor = clWhite;
-    TColor FHeaderColorTo = clGray;
-    TColor FLineColor = clGray;
-    TCustomImageList* FImages = nullptr;
-    int FHeaderHeight = 25;
-    TFont FHeaderFont;
-    TColor FFixedLineColor = clGray;
-    int FGridLineWidth = 1;
-    int FOldRow = -1;
-    bool FMouseWheelSelection = false;
-    bool FConfirmSelection = false;
 };
 
 } // namespace ExCustomGridDropDown
@@ -187,7 +134,6 @@ public:
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void DoShowDropDown() override;
-    void UpdateDropDownControl() override;
     void DoHideDropDown(bool Cancelled) override;
     void DropDownFormDestroyed() override;
     void ControlKeyDown(int& Key, TShiftState Shift) override;

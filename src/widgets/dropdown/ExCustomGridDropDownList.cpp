@@ -15,8 +15,6 @@
 #include <algorithm>
 
 namespace {
-// The list grid's height as made (the pop-up sizes it at every opening).
-constexpr int GridHeight = 180;
 
 void SetOption(TGridOptions& o, TGridOption Option, bool On)
 {
@@ -31,7 +29,7 @@ namespace ExCustomGridDropDown {
 
 // --- the list grid -----------------------------------------------------------------------
 
-TExColGrid::TExColGrid(TComponent* AOwner) : TExStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(nullptr))
+TExColGrid::TExColGrid(TComponent* AOwner) : TDropDownListGrid(AOwner)
 {
     // The header row stays when every row is filtered away.
     FixedRowAlways = true;
@@ -46,27 +44,11 @@ TExColGrid::TExColGrid(TComponent* AOwner) : TExStringGrid(AOwner), FColumns(std
 
 TExColGrid::~TExColGrid() = default;
 
-void TExColGrid::SetGridLineWidth(int Value)
-{
-    FGridLineWidth = Value;
-    TExStringGrid::SetGridLineWidth(0);
-    Invalidate();
-}
-
-void TExColGrid::DoSelect()
-{
-    if (OnSelect) OnSelect(this);
-}
-
 void TExColGrid::KeyDown(int& Key, TShiftState Shift)
 {
-    FConfirmSelection = true;
-    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
-        // The drop-down opens and closes its pop-up on these.
-        if (FExDropDown) SendKeyDownTo(*FExDropDown, Key, Shift);
-        return;
-    }
+    if (ListKeyDown(Key, Shift)) return;
     if (Key == VK_RETURN) {
+        // Enter chooses the row; the grid does not move on with it.
         int none = 0;
         TExStringGrid::KeyDown(none, Shift);
         DoSelect();
@@ -87,13 +69,6 @@ void TExColGrid::CharMessage(TKeyChar& Key)
     TExStringGrid::CharMessage(Key);
 }
 
-void TExColGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    FConfirmSelection = true;
-    FOldRow = MouseCoord(X, Y).Y;
-    TExStringGrid::MouseDown(Button, Shift, X, Y);
-}
-
 void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TExStringGrid::MouseUp(Button, Shift, X, Y);
@@ -104,25 +79,6 @@ void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     DoSelect();
 }
 
-bool TExColGrid::WheelStep(bool Down, TShiftState Shift, TPoint MousePos)
-{
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    bool r = false;
-    try {
-        r = Down ? TExStringGrid::DoMouseWheelDown(Shift, MousePos) : TExStringGrid::DoMouseWheelUp(Shift, MousePos);
-    } catch (...) {
-        FMouseWheelSelection = false;
-        throw;
-    }
-    FMouseWheelSelection = false;
-    return r;
-}
-
-bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return WheelStep(true, Shift, MousePos); }
-
-bool TExColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return WheelStep(false, Shift, MousePos); }
-
 } // namespace ExCustomGridDropDown
 
 // --- the pop-up cycle --------------------------------------------------------------------
@@ -130,19 +86,8 @@ bool TExColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return Whe
 void TCustomExGridDropDown::CreateDropDownForm()
 {
     TExLookupDropDown::CreateDropDownForm();
-    TDropDownForm* f = DropDownForm();
-    if (!f) return;
-    if (!FExColGrid) {
-        // The pop-up's window owns the grid from now on.
-        FExColGrid = new TExColGrid(static_cast<TComponent*>(nullptr));
-        FExColGrid->SetParent(f);
-        FExColGrid->View()->SetFramed(false);
-        SetFocusControl(FExColGrid->View());
-    }
-    FExColGrid->SetExDropDown(this);
-    FExColGrid->SetBounds(0, 0, FExColGrid->View()->Width(), GridHeight);
-    FExColGrid->SetColor(DropDownColor());
-    FExColGrid->Navigation().HomeEndKey = heFirstLastRow;
+    PlaceListGrid(*this, FExColGrid);
+    if (FExColGrid) FExColGrid->Navigation().HomeEndKey = heFirstLastRow;
 }
 
 void TCustomExGridDropDown::DropDownFormDestroyed()
@@ -159,19 +104,10 @@ void TCustomExGridDropDown::UpdateFromDropDown()
     // Never fewer columns than the drop-down has (never shrinking here).
     if (g.ColCount() < FColumns->Count()) g.SetColCount(FColumns->Count());
     if (FUseItems) g.SetRowCount(FItems->Count() + 1);
-    for (int c = 0; c < FColumns->Count() && c < g.ColCount(); ++c) g.SetColWidths(c, FColumns->Items(c)->Width());
-    g.SetLineColor(FLineColor);
-    g.SetFixedLineColor(FFixedLineColor);
-    g.SetHeaderColor(FHeaderColor);
-    g.SetHeaderColorTo(FHeaderColorTo);
-    g.SetHeaderHeight(FHeaderHeight);
-    g.SetHeaderFont(*FHeaderFont);
+    g.TakeListLooks(*this);
     g.HoverRow = FHoverRow;
     g.SetHoverRowColor(FHoverRowColor);
     g.SetHoverRowColorTo(FHoverRowColorTo);
-    g.SetImages(Images());
-    g.SetDefaultRowHeight(FDropDownRowHeight);
-    if (g.RowCount() > 0) g.SetRowHeights(0, FHeaderHeight);
     TGridOptions o = g.Options();
     SetOption(o, goColSizing, FColumnSizing);
     SetOption(o, goColMoving, FColumnMoving);
@@ -241,16 +177,6 @@ void TCustomExGridDropDown::BeforeDropDown()
     if (!FUseItems) TExLookupDropDown::BeforeDropDown();
 }
 
-void TCustomExGridDropDown::UpdateDropDownControl()
-{
-    if (FExColGrid && Control() != FExColGrid->View()) {
-        // Setting the control places it (this step again).
-        SetControl(FExColGrid->View());
-        return;
-    }
-    TExLookupDropDown::UpdateDropDownControl();
-}
-
 void TCustomExGridDropDown::DoShowDropDown()
 {
     TExLookupDropDown::DoShowDropDown();
@@ -260,18 +186,7 @@ void TCustomExGridDropDown::DoShowDropDown()
     // Every grid column has a column definition for the sizing.
     if (!FUseItems)
         while (FColumns->Count() < g.ColCount()) FColumns->Add();
-    // The list's keys reach the drop-down through the grid's own key steps,
-    // not a second time through its window.
-    g.View()->OnKeyDown = nullptr;
-    g.View()->OnKeyUp = nullptr;
-    g.View()->OnKeyPress = nullptr;
-    g.OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    g.OnKeyUp = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    g.OnKeyPress = [this](TObject*, TKeyChar& Key) {
-        char32_t k = Key;
-        ControlKeyPress(k);
-        Key = static_cast<TKeyChar>(k);
-    };
+    WireListKeys();
     SizeColumnsToDropDown();
     const int visible = g.VisibleRowCount();
     if (g.RowCount() - g.FixedRows() > visible) {

@@ -89,6 +89,18 @@ TExLookupDropDown::TExLookupDropDown(TWinControl* parent)
 
 TExLookupDropDown::~TExLookupDropDown() = default;
 
+void TExLookupDropDown::InitListPicker()
+{
+    // The base made the pop-up; the list grid goes into it.
+    CreateDropDownForm();
+    // The base applied its own part of the Office 2007 Luna look; the list's
+    // part follows.
+    SetComponentStyle(tsOffice2007Luna);
+    SetDropDownColor(clWhite);
+    SetDropDownHeight(200);
+    SetSelectionColorStyle(scOffice2007);
+}
+
 // --- the lookup list and the item index --------------------------------------------------
 
 std::string TExLookupDropDown::LookupTextOf(int Index) const
@@ -334,6 +346,54 @@ bool TExLookupDropDown::TypeIntoLookupEntry(char32_t Ch)
     return false;
 }
 
+bool TExLookupDropDown::FindBeginning(const std::string& Value, int From, int To,
+                                      const std::function<std::string(int)>& TextOf, std::string& Found,
+                                      int& Index) const
+{
+    Found.clear();
+    Index = -1;
+    std::string key;
+    UpperCaseUnless(Value, FCaseSensitive, key);
+    for (int i = From; i < To; ++i) {
+        const std::string text = TextOf(i);
+        std::string t;
+        UpperCaseUnless(text, FCaseSensitive, t);
+        if (!StartsWith(t, key)) continue;
+        Found = text;
+        Index = i;
+        return true;
+    }
+    return false;
+}
+
+int TExLookupDropDown::LookUpEntry(const std::string& Entry, char32_t Ch, bool SelectRest, bool Restart,
+                                   const TFindLookup& Find)
+{
+    std::string found;
+    int index = -1;
+    if (Find(Entry, found, index)) {
+        FItemIndex = index;
+        SetText(found);
+        if (SelectRest) {
+            const int typed = Length16(FLookupEntry);
+            SetSelStart(typed);
+            SetSelLength(std::max(0, Length16(found) - typed));
+        }
+        return index;
+    }
+    if (!Restart) return -1;
+    std::string ch;
+    AppendUtf8(ch, Ch);
+    if (Find(ch, found, index)) {
+        FItemIndex = index;
+        SetText(found);
+        FLookupEntry = ch;
+        return index;
+    }
+    FLookupEntry.clear();
+    return -1;
+}
+
 // --- content sizing of the list ----------------------------------------------------------
 
 void SizeListColumnToContent(TStringGrid& Grid, TDropDownColumns& Columns, const TDropDownItems* Items,
@@ -379,6 +439,35 @@ void SizeListWordWrapRows(TStringGrid& Grid, const TDropDownColumns& Columns, co
         }
         Grid.SetRowHeights(r, h);
     }
+}
+
+// --- the list in the pop-up ----------------------------------------------------------------
+
+void TExLookupDropDown::UpdateDropDownControl()
+{
+    TStringGrid* g = ListGridControl();
+    if (g && Control() != g->View()) {
+        // Setting the control places it (this step again).
+        SetControl(g->View());
+        return;
+    }
+    TExCustomDropDown::UpdateDropDownControl();
+}
+
+void TExLookupDropDown::WireListKeys()
+{
+    TStringGrid* g = ListGridControl();
+    if (!g) return;
+    g->View()->OnKeyDown = nullptr;
+    g->View()->OnKeyUp = nullptr;
+    g->View()->OnKeyPress = nullptr;
+    g->OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
+    g->OnKeyUp = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
+    g->OnKeyPress = [this](TObject*, TKeyChar& Key) {
+        char32_t k = Key;
+        ControlKeyPress(k);
+        Key = static_cast<TKeyChar>(k);
+    };
 }
 
 // --- the pop-up's size from the list -----------------------------------------------------

@@ -225,6 +225,8 @@ public:
 
     // Scales the list's columns to the pop-up's width.
     void SizeColumnsToDropDown();
+    // The list grid becomes the pop-up's control, then the base's placement.
+    void UpdateDropDownControl() override;
 
 protected:
     // The list grid in the pop-up (nullptr before it is made or after the
@@ -239,6 +241,14 @@ protected:
     bool DoKeyDown(int& Key, TShiftState Shift) override;
     bool DoKeyPress(char32_t& Key) override;
 
+    // The constructor's last steps (after the picker's own fields): the
+    // list grid in the pop-up, the Office 2007 Luna look, a white 200 pixel
+    // pop-up and the Office 2007 selection colours.
+    void InitListPicker();
+    // The list's keys reach the picker through the grid's own key steps
+    // (ControlKeyDown, ControlKeyUp, ControlKeyPress), not a second time
+    // through its window.
+    void WireListKeys();
     // The item's lookup-column text, empty when it has none.
     std::string LookupTextOf(int Index) const;
     void UpdateLookupItems();
@@ -257,6 +267,18 @@ protected:
     // selected characters) and gives true; anything else but Tab is added
     // to the entry and gives false.
     bool TypeIntoLookupEntry(char32_t Ch);
+    // The first of the candidates From .. To - 1 whose text (TextOf) begins
+    // with Value, letters without case unless CaseSensitive: its text in its
+    // own case and its number; false (empty, -1) when none does.
+    bool FindBeginning(const std::string& Value, int From, int To, const std::function<std::string(int)>& TextOf,
+                       std::string& Found, int& Index) const;
+    using TFindLookup = std::function<bool(const std::string& Value, std::string& Found, int& Index)>;
+    // Looks Entry up with Find: a hit becomes the item (the field) and the
+    // text, with SelectRest the characters after the lookup entry
+    // selected; the hit's index. A miss with Restart looks the character Ch
+    // up alone, which then starts the entry anew (a second miss clears
+    // it); -1 for a miss.
+    int LookUpEntry(const std::string& Entry, char32_t Ch, bool SelectRest, bool Restart, const TFindLookup& Find);
 
     bool FColumnSizing = false;
     int FLookupColumn = 0;

@@ -6,7 +6,6 @@
 
 #include "widgets/dropdown/ExMultiColumnDropDown.h"
 
-#include "widgets/dropdown/DropDownDraw.h"
 
 #include "platform/ControlMessages.h"
 #include "platform/KeyCodes.h"
@@ -15,38 +14,18 @@
 
 #include <algorithm>
 
-namespace {
-
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-} // namespace
-
 // --- construction ------------------------------------------------------------------------
 
 TExMultiColumnDropDown::TExMultiColumnDropDown(TWinControl* parent) : TExLookupDropDown(parent)
 {
-    // The base made the pop-up; the list grid goes into it.
-    CreateDropDownForm();
-    // The base applied its own part of the Office 2007 Luna look; the list's
-    // part follows.
-    SetComponentStyle(tsOffice2007Luna);
-    SetDropDownColor(clWhite);
-    SetDropDownHeight(200);
-    SetSelectionColorStyle(scOffice2007);
+    InitListPicker();
 }
 
 TExMultiColumnDropDown::~TExMultiColumnDropDown()
 {
     // The pop-up (going with the base) takes the grid along; it must not
     // call back into the picker on its way.
-    if (FExColGrid) {
-        FExColGrid->SetExDropDown(nullptr);
-        FExColGrid->OnSelectCell = nullptr;
-        FExColGrid->OnSelect = nullptr;
-        FExColGrid->OnKeyDown = nullptr;
-        FExColGrid->OnKeyUp = nullptr;
-        FExColGrid->OnKeyPress = nullptr;
-    }
+    if (FExColGrid) FExColGrid->Detach();
 }
 
 void TExMultiColumnDropDown::Assign(const TControl* Source)
@@ -79,19 +58,7 @@ bool TExMultiColumnDropDown::FindLookup(const std::string& Value, std::string& F
     Found.clear();
     Index = -1;
     if (!FExColGrid) return false;
-    std::string key;
-    UpperCaseUnless(Value, FCaseSensitive, key);
-    for (int i = 0; i < FItems->Count(); ++i) {
-        const std::string text = LookupTextOf(i);
-        std::string t;
-        UpperCaseUnless(text, FCaseSensitive, t);
-        if (StartsWith(t, key)) {
-            Found = text;
-            Index = i;
-            return true;
-        }
-    }
-    return false;
+    return FindBeginning(Value, 0, FItems->Count(), [this](int i) { return LookupTextOf(i); }, Found, Index);
 }
 
 // --- typing in the open list -------------------------------------------------------------
@@ -99,26 +66,9 @@ bool TExMultiColumnDropDown::FindLookup(const std::string& Value, std::string& F
 int TExMultiColumnDropDown::LookupKey(char32_t Ch)
 {
     if (TypeIntoLookupEntry(Ch)) return -1;
-    std::string found;
-    int index = -1;
-    std::string ch;
-    AppendUtf8(ch, Ch);
-    if (FindLookup(FLookupEntry, found, index)) {
-        FItemIndex = index;
-        SetText(found);
-        const int typed = Length16(FLookupEntry);
-        SetSelStart(typed);
-        SetSelLength(Length16(found) - typed);
-        return index;
-    }
-    if (FindLookup(ch, found, index)) {
-        FItemIndex = index;
-        SetText(found);
-        FLookupEntry = ch;
-        return index;
-    }
-    FLookupEntry.clear();
-    return -1;
+    return LookUpEntry(FLookupEntry, Ch, true, true, [this](const std::string& v, std::string& f, int& i) {
+        return FindLookup(v, f, i);
+    });
 }
 
 void TExMultiColumnDropDown::ControlKeyPress(char32_t& Key)

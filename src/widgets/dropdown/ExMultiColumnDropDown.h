@@ -15,6 +15,7 @@
 // everywhere (lookup, completion, search); nothing raises from a keystroke.
 
 #include "platform/Grids.h"
+#include "widgets/dropdown/DropDownListGrid.h"
 #include "widgets/dropdown/ExLookupDropDown.h"
 
 #include <functional>
@@ -24,39 +25,11 @@
 class TExMultiColumnDropDown;
 
 // The list grid of the pop-up.
-class TExColGrid : public TStringGrid {
+class TExColGrid : public TDropDownListGrid<TStringGrid, TExMultiColumnDropDown> {
 public:
     explicit TExColGrid(TComponent* AOwner = nullptr);
     ~TExColGrid() override;
     std::string ClassName() const override { return "TExColGrid"; }
-
-    // The picker the grid belongs to (may be null).
-    TExMultiColumnDropDown* ExDropDown() const { return FExDropDown; }
-    void SetExDropDown(TExMultiColumnDropDown* Value) { FExDropDown = Value; }
-    TDropDownColumns& Columns() { return *FColumns; }
-    void SetColumns(const TDropDownColumns& Value) { FColumns->Assign(&Value); }
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-    TColor HeaderColorTo() const { return FHeaderColorTo; }
-    void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-    TColor LineColor() const { return FLineColor; }
-    void SetLineColor(TColor Value) { FLineColor = Value; }
-    TColor FixedLineColor() const { return FFixedLineColor; }
-    void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
-    // Not owned.
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value) { FImages = Value; }
-    int HeaderHeight() const { return FHeaderHeight; }
-    void SetHeaderHeight(int Value) { FHeaderHeight = Value; }
-    TFont& HeaderFont() { return FHeaderFont; }
-    void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
-    // The width of the lines the grid draws itself; the class library's
-    // line width stays 0.
-    int GridLineWidth() const { return FGridLineWidth; }
-    void SetGridLineWidth(int Value);
-    // Whether the current row was chosen by a key or a click (not a wheel step).
-    bool ConfirmSelection() const { return FConfirmSelection; }
-    bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
     // Content sizing, run by the configuration (only while the grid sits
     // in a pop-up).
@@ -64,41 +37,15 @@ public:
     void SizeAutoSizeColumns();
     void SizeWordWrapRows();
 
-    std::function<void(TObject* Sender)> OnSelect;
-    // Stored only.
-    TGetCellPropEvent OnGetCellProp;
-    TGetCellTextEvent OnGetCellText;
-
-    virtual void DoSelect();
-
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     void KeyDown(int& Key, TShiftState Shift) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
-    // A wheel step of the class library's grid, marked as one.
-    bool WheelStep(bool Down, TShiftState Shift, TPoint MousePos);
     bool InPopup() const;
     // The column's settings when the grid has a column for ACol.
     const TDropDownColumn* ColumnAt(int ACol) const;
-
-    TExMultiColumnDropDown* FExDropDown = nullptr;
-    std::unique_ptr<TDropDownColumns> FColumns;
-    TColor FHeaderColor = clWhite;
-    TColor FHeaderColorTo = clGray;
-    TColor FLineColor = clGray;
-    TCustomImageList* FImages = nullptr;
-    int FHeaderHeight = 25;
-    TFont FHeaderFont;
-    TColor FFixedLineColor = clGray;
-    int FGridLineWidth = 1;
-    int FOldRow = -1;
-    bool FMouseWheelSelection = false;
-    bool FConfirmSelection = false;
 };
 
 class TExMultiColumnDropDown : public TExLookupDropDown {
@@ -128,7 +75,6 @@ public:
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void DoShowDropDown() override;
-    void UpdateDropDownControl() override;
     void DoHideDropDown(bool Cancelled) override;
     void DropDownFormDestroyed() override;
     void ControlKeyDown(int& Key, TShiftState Shift) override;

@@ -15,14 +15,9 @@
 
 #include <algorithm>
 
-namespace {
-// The list grid's height as made (the pop-up sizes it at every opening).
-constexpr int GridHeight = 180;
-} // namespace
-
 // --- the list grid -----------------------------------------------------------------------
 
-TExColGrid::TExColGrid(TComponent* AOwner) : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(nullptr))
+TExColGrid::TExColGrid(TComponent* AOwner) : TDropDownListGrid(AOwner)
 {
     SetFixedCols(0);
     SetFixedRows(1);
@@ -39,13 +34,6 @@ TExColGrid::TExColGrid(TComponent* AOwner) : TStringGrid(AOwner), FColumns(std::
 
 TExColGrid::~TExColGrid() = default;
 
-void TExColGrid::SetGridLineWidth(int Value)
-{
-    FGridLineWidth = Value;
-    TCustomGrid::SetGridLineWidth(0);
-    Invalidate();
-}
-
 bool TExColGrid::InPopup() const { return dynamic_cast<TDropDownForm*>(Parent()) != nullptr; }
 
 const TDropDownColumn* TExColGrid::ColumnAt(int ACol) const
@@ -53,29 +41,12 @@ const TDropDownColumn* TExColGrid::ColumnAt(int ACol) const
     return ACol >= 0 && ACol < FColumns->Count() ? FColumns->Items(ACol) : nullptr;
 }
 
-void TExColGrid::DoSelect()
-{
-    if (OnSelect) OnSelect(this);
-}
-
 void TExColGrid::KeyDown(int& Key, TShiftState Shift)
 {
-    FConfirmSelection = true;
-    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
-        // The picker opens and closes its pop-up on these.
-        if (FExDropDown) SendKeyDownTo(*FExDropDown, Key, Shift);
-        return;
-    }
+    if (ListKeyDown(Key, Shift)) return;
     const int typed = Key;
     TStringGrid::KeyDown(Key, Shift);
     if (typed == VK_RETURN) DoSelect();
-}
-
-void TExColGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    FConfirmSelection = true;
-    FOldRow = MouseCoord(X, Y).Y;
-    TStringGrid::MouseDown(Button, Shift, X, Y);
 }
 
 void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -85,48 +56,12 @@ void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (row >= FixedRows() && row < RowCount()) DoSelect();
 }
 
-bool TExColGrid::WheelStep(bool Down, TShiftState Shift, TPoint MousePos)
-{
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    bool r = false;
-    try {
-        r = Down ? TStringGrid::DoMouseWheelDown(Shift, MousePos) : TStringGrid::DoMouseWheelUp(Shift, MousePos);
-    } catch (...) {
-        FMouseWheelSelection = false;
-        throw;
-    }
-    FMouseWheelSelection = false;
-    return r;
-}
-
-bool TExColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
-{
-    return WheelStep(true, Shift, MousePos);
-}
-
-bool TExColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
-{
-    return WheelStep(false, Shift, MousePos);
-}
-
 // --- the pop-up cycle --------------------------------------------------------------------
 
 void TExMultiColumnDropDown::CreateDropDownForm()
 {
     TExCustomDropDown::CreateDropDownForm();
-    TDropDownForm* f = DropDownForm();
-    if (!f) return;
-    if (!FExColGrid) {
-        // The pop-up's window owns the grid from now on.
-        FExColGrid = new TExColGrid(nullptr);
-        FExColGrid->SetParent(f);
-        FExColGrid->View()->SetFramed(false);
-        SetFocusControl(FExColGrid->View());
-    }
-    FExColGrid->SetExDropDown(this);
-    FExColGrid->SetBounds(0, 0, FExColGrid->View()->Width(), GridHeight);
-    FExColGrid->SetColor(DropDownColor());
+    PlaceListGrid(*this, FExColGrid);
 }
 
 void TExMultiColumnDropDown::DropDownFormDestroyed()
@@ -146,16 +81,7 @@ void TExMultiColumnDropDown::UpdateFromDropDown()
         g.SetRow(1);
         g.SetRowCount(FItems->Count() + 1);
     }
-    for (int c = 0; c < FColumns->Count() && c < g.ColCount(); ++c) g.SetColWidths(c, FColumns->Items(c)->Width());
-    g.SetLineColor(FLineColor);
-    g.SetFixedLineColor(FFixedLineColor);
-    g.SetHeaderColor(FHeaderColor);
-    g.SetHeaderColorTo(FHeaderColorTo);
-    g.SetHeaderHeight(FHeaderHeight);
-    g.SetHeaderFont(*FHeaderFont);
-    g.SetImages(Images());
-    g.SetDefaultRowHeight(FDropDownRowHeight);
-    g.SetRowHeights(0, FHeaderHeight);
+    g.TakeListLooks(*this);
     TGridOptions o = g.Options();
     if (FColumnSizing)
         o += goColSizing;
@@ -187,16 +113,6 @@ void TExMultiColumnDropDown::BeforeDropDown()
     FOldItemIndex = FItemIndex;
 }
 
-void TExMultiColumnDropDown::UpdateDropDownControl()
-{
-    if (FExColGrid && Control() != FExColGrid->View()) {
-        // Setting the control places it (this step again).
-        SetControl(FExColGrid->View());
-        return;
-    }
-    TExCustomDropDown::UpdateDropDownControl();
-}
-
 void TExMultiColumnDropDown::DoShowDropDown()
 {
     try {
@@ -204,18 +120,7 @@ void TExMultiColumnDropDown::DoShowDropDown()
         TDropDownForm* f = DropDownForm();
         if (f && f->Visible() && FExColGrid) {
             TExColGrid& g = *FExColGrid;
-            // The list's keys reach the picker through the grid's own key
-            // steps, not a second time through its window.
-            g.View()->OnKeyDown = nullptr;
-            g.View()->OnKeyUp = nullptr;
-            g.View()->OnKeyPress = nullptr;
-            g.OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-            g.OnKeyUp = [this](TObject*, int& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-            g.OnKeyPress = [this](TObject*, TKeyChar& Key) {
-                char32_t k = Key;
-                ControlKeyPress(k);
-                Key = static_cast<TKeyChar>(k);
-            };
+            WireListKeys();
             SizeColumnsToDropDown();
             if (g.RowCount() > 1) {
                 const int row = std::min(FItemIndex < 0 ? 1 : FItemIndex + 1, g.RowCount() - 1);

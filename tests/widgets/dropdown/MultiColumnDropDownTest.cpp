@@ -341,6 +341,21 @@ TEST(MultiColumnDropDown, TypingInTheOpenListFindsAnItem)
     EXPECT_EQ(f.Grid().Row(), 4);
 }
 
+// Characters that share their codes with navigation keys ("!" PageUp, "&"
+// Up, "(" Down, ...) are searched like any other.
+TEST(MultiColumnDropDown, PunctuationTypedInTheOpenListIsSearched)
+{
+    PickerForm f;
+    f.Column("Name", 80);
+    f.Lookups({"plain", "(round)", "&and", "!bang"});
+    f.Open();
+    for (const auto& [typed, item] : {std::pair{"(", 1}, std::pair{"&", 2}, std::pair{"!", 3}}) {
+        TypeKeys(f.Popup(), typed);
+        EXPECT_EQ(f.picker->ItemIndex(), item) << typed;
+        EXPECT_EQ(f.picker->LookupEntry(), typed);
+    }
+}
+
 TEST(MultiColumnDropDown, KeysInTheListMoveTheValueAndEscapeRestoresIt)
 {
     PickerForm f;
