@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QListWidget>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -498,4 +502,114 @@ void SendStripMouseLeave(TGridView& v)
     if (!w) return;
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
+}
+
+// --- drags from other windows, and drags with the mouse --------------------------------------
+
+namespace {
+
+std::unique_ptr<QMimeData>& DragMime()
+{
+    static std::unique_ptr<QMimeData> m;
+    return m;
+}
+
+Qt::DropActions DropActionsOf(int effects)
+{
+    Qt::DropActions a;
+    if (effects & 1) a |= Qt::CopyAction;
+    if (effects & 2) a |= Qt::MoveAction;
+    if (effects & 4) a |= Qt::LinkAction;
+    return a;
+}
+
+Qt::MouseButtons ButtonsOf(TShiftState s)
+{
+    Qt::MouseButtons b;
+    if (s.Contains(ssLeft)) b |= Qt::LeftButton;
+    if (s.Contains(ssRight)) b |= Qt::RightButton;
+    if (s.Contains(ssMiddle)) b |= Qt::MiddleButton;
+    return b;
+}
+
+int Taken(const QDropEvent& e)
+{
+    if (!e.isAccepted()) return 0;
+    switch (e.dropAction()) {
+    case Qt::CopyAction: return 1;
+    case Qt::MoveAction: return 2;
+    case Qt::LinkAction: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int SendDragEnter(TWinControl& w, int x, int y, const TDragData& data, int okEffects, TShiftState keys)
+{
+    auto m = std::make_unique<QMimeData>();
+    if (!data.Text.empty()) m->setText(QString::fromStdString(data.Text));
+    if (!data.RTF.empty()) m->setData("text/rtf", QByteArray::fromStdString(data.RTF));
+    QList<QUrl> urls;
+    for (const std::string& f : data.Files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
+    if (!data.URL.empty()) urls << QUrl(QString::fromStdString(data.URL));
+    if (!urls.isEmpty()) m->setUrls(urls);
+    for (const auto& [type, bytes] : data.Raw)
+        m->setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    DragMime() = std::move(m);
+    QDragEnterEvent e(QPoint(x, y), DropActionsOf(okEffects), DragMime().get(), ButtonsOf(keys), Mods(keys));
+    QApplication::sendEvent(w.ClientWidget(), &e);
+    return Taken(e);
+}
+
+int SendDragMove(TWinControl& w, int x, int y, int okEffects, TShiftState keys)
+{
+    if (!DragMime()) return 0;
+    QDragMoveEvent e(QPoint(x, y), DropActionsOf(okEffects), DragMime().get(), ButtonsOf(keys), Mods(keys));
+    QApplication::sendEvent(w.ClientWidget(), &e);
+    return Taken(e);
+}
+
+void SendDragLeave(TWinControl& w)
+{
+    QDragLeaveEvent e;
+    QApplication::sendEvent(w.ClientWidget(), &e);
+}
+
+int SendDrop(TWinControl& w, int x, int y, int okEffects, TShiftState keys)
+{
+    if (!DragMime()) return 0;
+    QDropEvent e(QPointF(x, y), DropActionsOf(okEffects), DragMime().get(), ButtonsOf(keys), Mods(keys));
+    QApplication::sendEvent(w.ClientWidget(), &e);
+    return Taken(e);
+}
+
+int DropOn(TWinControl& w, int x, int y, const TDragData& data, int okEffects, TShiftState keys)
+{
+    SendDragEnter(w, x, y, data, okEffects, keys + ssLeft);
+    if (!SendDragMove(w, x, y, okEffects, keys + ssLeft)) {
+        SendDragLeave(w);
+        return 0;
+    }
+    return SendDrop(w, x, y, okEffects, keys);
+}
+
+void DragWithMouse(TGridView& from, int x0, int y0, TGridView& to, int x1, int y1, int steps, TShiftState keys)
+{
+    QWidget* src = from.Viewport();
+    const QPoint g0 = src->mapToGlobal(QPoint(x0, y0));
+    const QPoint g1 = to.Viewport()->mapToGlobal(QPoint(x1, y1));
+    auto post = [&](QEvent::Type type, const QPoint& g, Qt::MouseButton b, Qt::MouseButtons held) {
+        const QPoint local = src->mapFromGlobal(g);
+        QCoreApplication::postEvent(src, new QMouseEvent(type, QPointF(local), QPointF(g), b, held, Mods(keys)));
+    };
+    post(QEvent::MouseButtonPress, g0, Qt::LeftButton, Qt::LeftButton);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint g = g0 + (g1 - g0) * i / steps;
+        post(QEvent::MouseMove, g, Qt::NoButton, Qt::LeftButton);
+    }
+    post(QEvent::MouseMove, g1, Qt::NoButton, Qt::LeftButton);
+    post(QEvent::MouseButtonRelease, g1, Qt::LeftButton, Qt::NoButton);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }

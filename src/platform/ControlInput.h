@@ -98,3 +98,33 @@ void SendStripHintRequest(TGridView& v, int x, int y);
 void SendStripMouseLeave(TGridView& v);
 // Where the last DragScrollThumb left the pointer (screen coordinates).
 TPoint ScrollThumbDragPoint(TGridView& v, bool vertical);
+
+// Drags from another window or program over a window that takes drops
+// (RegisterDragDrop), delivered to its client area at (x, y) as the window
+// system delivers them: the data, the effects the source allows
+// (DROPEFFECT_* bits) and the keys and buttons held. Each answers the
+// effect the window took (DROPEFFECT_NONE: it refused). A move and the drop
+// carry the data of the last enter.
+struct TDragData {
+    std::string Text;
+    std::string RTF;
+    std::vector<std::string> Files;  // local files
+    std::string URL;
+    // Other types, by MIME type, as raw bytes.
+    std::vector<std::pair<std::string, std::string>> Raw;
+};
+int SendDragEnter(TWinControl& w, int x, int y, const TDragData& data, int okEffects = 3, TShiftState keys = {ssLeft});
+int SendDragMove(TWinControl& w, int x, int y, int okEffects = 3, TShiftState keys = {ssLeft});
+void SendDragLeave(TWinControl& w);
+int SendDrop(TWinControl& w, int x, int y, int okEffects = 3, TShiftState keys = {});
+// Enter, one move and the drop at (x, y).
+int DropOn(TWinControl& w, int x, int y, const TDragData& data, int okEffects = 3, TShiftState keys = {});
+
+// A press on from's cell area at (x0, y0), Steps moves of the pointer to
+// (x1, y1) on to's cell area and the release there, as a person drags: the
+// whole gesture is queued first and then delivered (the moves and the
+// release go to the pressed window, as the window system sends them while
+// a button is held), so that a drag loop a move starts receives the moves
+// and the release that follow.
+void DragWithMouse(TGridView& from, int x0, int y0, TGridView& to, int x1, int y1, int steps = 6,
+                   TShiftState keys = {});

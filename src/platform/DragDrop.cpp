@@ -1,8 +1,17 @@
 #include "platform/DragDrop.h"
 
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
 #include "platform/SysUtils.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QByteArray>
 #include <QCursor>
 #include <QDrag>
@@ -151,6 +160,14 @@ std::string FormatMimeType(unsigned short format)
     return m;
 }
 
+std::string DragMimeType(unsigned short format)
+{
+    const std::string m = FormatMimeType(format);
+    const std::string own = "application/x-zelvator-";
+    if (m.compare(0, own.size(), own) != 0) return m;
+    return own + "drag-" + m.substr(own.size());
+}
+
 // --- the window system's drag loop -----------------------------------------------------------------
 
 namespace {
@@ -161,7 +178,11 @@ TDoDragDropFn& DragLoop()
     return fn;
 }
 
-QString MimeOfFormat(unsigned short format) { return QString::fromStdString(FormatMimeType(format)); }
+// Where the in-process drag loop saw the pointer last (while it runs).
+bool g_localDragRuns = false;
+QPoint g_localDragPos;
+
+QString MimeOfFormat(unsigned short format) { return QString::fromStdString(DragMimeType(format)); }
 
 std::vector<std::uint8_t> BlockOf(IDataObject& data, unsigned short format)
 {
@@ -171,22 +192,17 @@ std::vector<std::uint8_t> BlockOf(IDataObject& data, unsigned short format)
     return *m.hGlobal;
 }
 
-HRESULT QtDragLoop(const std::shared_ptr<IDataObject>& data, IDropSource& source, int okEffects, int& effect)
+QMimeData* MimeOf(IDataObject& data)
 {
-    effect = DROPEFFECT_NONE;
-    if (!data || !QApplication::instance()) return E_FAIL;
-    QWidget* from = QApplication::widgetAt(QCursor::pos());
-    if (!from) from = QApplication::activeWindow();
-    if (!from) return E_FAIL;
     auto* mime = new QMimeData;
     std::shared_ptr<IEnumFormatEtc> en;
-    if (data->EnumFormatEtc(DATADIR_GET, en) == S_OK && en) {
+    if (data.EnumFormatEtc(DATADIR_GET, en) == S_OK && en) {
         TFormatEtc f;
         unsigned got = 0;
         while (en->Next(1, &f, &got) == S_OK && got == 1) {
-            if (data->QueryGetData(f) != S_OK) continue;
+            if (data.QueryGetData(f) != S_OK) continue;
             if (f.cfFormat == CF_UNICODETEXT) {
-                std::vector<std::uint8_t> b = BlockOf(*data, f.cfFormat);
+                std::vector<std::uint8_t> b = BlockOf(data, f.cfFormat);
                 std::u16string w;
                 for (size_t i = 0; i + 1 < b.size(); i += 2) {
                     char16_t u = char16_t(b[i] | (b[i + 1] << 8));
@@ -197,28 +213,280 @@ HRESULT QtDragLoop(const std::shared_ptr<IDataObject>& data, IDropSource& source
                 continue;
             }
             const QString type = MimeOfFormat(f.cfFormat);
-            if (type.isEmpty()) continue;
-            std::vector<std::uint8_t> b = BlockOf(*data, f.cfFormat);
+            if (type.isEmpty() || type == QStringLiteral("text/plain")) continue;
+            std::vector<std::uint8_t> b = BlockOf(data, f.cfFormat);
             mime->setData(type, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
         }
     }
-    auto* drag = new QDrag(from);
-    drag->setMimeData(mime);
-    Qt::DropActions allowed;
-    if (okEffects & DROPEFFECT_COPY) allowed |= Qt::CopyAction;
-    if (okEffects & DROPEFFECT_MOVE) allowed |= Qt::MoveAction;
-    if (okEffects & DROPEFFECT_LINK) allowed |= Qt::LinkAction;
-    const Qt::DropAction done = drag->exec(allowed);
-    switch (done) {
-    case Qt::CopyAction: effect = DROPEFFECT_COPY; break;
-    case Qt::MoveAction: effect = DROPEFFECT_MOVE; break;
-    case Qt::LinkAction: effect = DROPEFFECT_LINK; break;
-    default: effect = DROPEFFECT_NONE; break;
+    return mime;
+}
+
+Qt::DropActions ActionsOf(int effects)
+{
+    Qt::DropActions a;
+    if (effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
+    if (effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
+    if (effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
+    return a;
+}
+
+int EffectOf(Qt::DropAction a)
+{
+    switch (a) {
+    case Qt::CopyAction: return DROPEFFECT_COPY;
+    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    case Qt::LinkAction: return DROPEFFECT_LINK;
+    default: return DROPEFFECT_NONE;
     }
+}
+
+int EffectsOf(Qt::DropActions a)
+{
+    int e = 0;
+    if (a & Qt::CopyAction) e |= DROPEFFECT_COPY;
+    if (a & Qt::MoveAction) e |= DROPEFFECT_MOVE;
+    if (a & Qt::LinkAction) e |= DROPEFFECT_LINK;
+    return e;
+}
+
+TShiftState KeysOf(Qt::KeyboardModifiers m, Qt::MouseButtons b)
+{
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s.Include(ssShift);
+    if (m & Qt::ControlModifier) s.Include(ssCtrl);
+    if (m & Qt::AltModifier) s.Include(ssAlt);
+    if (b & Qt::LeftButton) s.Include(ssLeft);
+    if (b & Qt::RightButton) s.Include(ssRight);
+    if (b & Qt::MiddleButton) s.Include(ssMiddle);
+    return s;
+}
+
+// The drag loop of a window system without one: follows the mouse events
+// of this program's windows (whichever window they are addressed to) and
+// delivers enter, move, leave and drop events to the window under the
+// pointer that takes drops.
+class LocalDrag : public QObject {
+public:
+    LocalDrag(QMimeData* mime, IDropSource& source, int okEffects) : mime_(mime), source_(source), ok_(okEffects) {}
+    HRESULT Run(int& effect)
+    {
+        qApp->installEventFilter(this);
+        g_localDragRuns = true;
+        g_localDragPos = QCursor::pos();
+        loop_.exec();
+        g_localDragRuns = false;
+        qApp->removeEventFilter(this);
+        effect = result_ == DRAGDROP_S_DROP ? effect_ : DROPEFFECT_NONE;
+        return result_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            QPoint g = me->globalPosition().toPoint();
+            Qt::MouseButtons held = me->buttons();
+            if (e->type() == QEvent::MouseButtonRelease) {
+                held &= ~me->button();
+                // The drop lands where the last movement showed it would.
+                if (moved_) g = lastPos_;
+            }
+            FromQt([&] { Step(g, me->modifiers(), held); });
+            return true;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (e->type() == QEvent::KeyPress && ke->key() == Qt::Key_Escape)
+                FromQt([&] { Finish(source_.QueryContinueDrag(true, KeysOf(ke->modifiers(), buttons_))); });
+            else if (target_)
+                FromQt([&] { Move(lastPos_, ke->modifiers(), buttons_); });
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    static QWidget* TargetAt(const QPoint& g)
+    {
+        QWidget* w = QApplication::widgetAt(g);
+        while (w && !w->acceptDrops()) w = w->parentWidget();
+        return w;
+    }
+    void Leave()
+    {
+        if (!target_) return;
+        QDragLeaveEvent le;
+        QApplication::sendEvent(target_, &le);
+        target_ = nullptr;
+        effect_ = DROPEFFECT_NONE;
+    }
+    void Move(const QPoint& g, Qt::KeyboardModifiers mods, Qt::MouseButtons held)
+    {
+        QWidget* t = TargetAt(g);
+        if (t != target_) {
+            Leave();
+            if (t) {
+                QDragEnterEvent en(t->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
+                QApplication::sendEvent(t, &en);
+                if (en.isAccepted()) target_ = t;
+            }
+        }
+        effect_ = DROPEFFECT_NONE;
+        if (target_) {
+            QDragMoveEvent mv(target_->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
+            QApplication::sendEvent(target_, &mv);
+            if (mv.isAccepted()) effect_ = EffectOf(mv.dropAction()) & ok_;
+        }
+        source_.GiveFeedback(effect_);
+    }
+    void Step(const QPoint& g, Qt::KeyboardModifiers mods, Qt::MouseButtons held)
+    {
+        moved_ = true;
+        lastPos_ = g;
+        g_localDragPos = g;
+        buttons_ = held;
+        if (held & Qt::LeftButton) Move(g, mods, held);
+        const HRESULT r = source_.QueryContinueDrag(false, KeysOf(mods, held));
+        if (r == DRAGDROP_S_DROP) {
+            if (target_ && effect_ != DROPEFFECT_NONE) {
+                QDropEvent dr(target_->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
+                QApplication::sendEvent(target_, &dr);
+                effect_ = dr.isAccepted() ? EffectOf(dr.dropAction()) & ok_ : DROPEFFECT_NONE;
+                target_ = nullptr;
+            } else {
+                Leave();
+            }
+        }
+        Finish(r);
+    }
+    void Finish(HRESULT r)
+    {
+        if (r == S_OK) return;
+        if (r != DRAGDROP_S_DROP) Leave();
+        result_ = r;
+        loop_.exit();
+    }
+
+    QMimeData* mime_;
+    IDropSource& source_;
+    int ok_;
+    QEventLoop loop_;
+    QPointer<QWidget> target_;
+    int effect_ = DROPEFFECT_NONE;
+    HRESULT result_ = DRAGDROP_S_CANCEL;
+    QPoint lastPos_;
+    bool moved_ = false;
+    Qt::MouseButtons buttons_ = Qt::LeftButton;
+};
+
+bool WindowSystemDrags()
+{
+    const QString p = QGuiApplication::platformName();
+    return p != QStringLiteral("offscreen") && p != QStringLiteral("minimal");
+}
+
+HRESULT QtDragLoop(const std::shared_ptr<IDataObject>& data, IDropSource& source, int okEffects, int& effect)
+{
+    effect = DROPEFFECT_NONE;
+    if (!data || !QApplication::instance()) return E_FAIL;
+    if (!WindowSystemDrags()) {
+        std::unique_ptr<QMimeData> mime(MimeOf(*data));
+        LocalDrag drag(mime.get(), source, okEffects);
+        return drag.Run(effect);
+    }
+    QWidget* from = QApplication::widgetAt(QCursor::pos());
+    if (!from) from = QApplication::activeWindow();
+    if (!from) return E_FAIL;
+    auto* drag = new QDrag(from);
+    drag->setMimeData(MimeOf(*data));
+    effect = EffectOf(drag->exec(ActionsOf(okEffects)));
     source.GiveFeedback(effect);
     // The window system ends the loop itself; the source hears the end as a
     // released button, or as Escape when nothing was dropped.
     return source.QueryContinueDrag(effect == DROPEFFECT_NONE, TShiftState());
+}
+
+// Hands the drag events of a window that takes drops to its target.
+class DropHook : public QObject {
+public:
+    DropHook(QWidget* w, IDropTarget* t) : QObject(w), target_(t) {}
+    IDropTarget* target_;
+    std::shared_ptr<IDataObject> data_;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::DragEnter: {
+            auto* de = static_cast<QDragEnterEvent*>(e);
+            FromQt([&] {
+                data_ = DataObjectFromMime(*de->mimeData());
+                int eff = EffectsOf(de->possibleActions());
+                target_->DragEnter(data_, KeysOf(de->modifiers(), de->buttons()), Global(de), eff);
+            });
+            // Taken, so that the moves follow; each move says whether it may drop.
+            de->acceptProposedAction();
+            return true;
+        }
+        case QEvent::DragMove: {
+            auto* de = static_cast<QDragMoveEvent*>(e);
+            int eff = EffectsOf(de->possibleActions());
+            FromQt([&] { target_->DragOver(KeysOf(de->modifiers(), de->buttons()), Global(de), eff); });
+            Answer(de, eff);
+            return true;
+        }
+        case QEvent::DragLeave:
+            FromQt([&] { target_->DragLeave(); });
+            data_.reset();
+            return true;
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(e);
+            int eff = EffectsOf(de->possibleActions());
+            FromQt([&] {
+                auto data = DataObjectFromMime(*de->mimeData());
+                target_->Drop(data, KeysOf(de->modifiers(), de->buttons()), Global(de), eff);
+            });
+            data_.reset();
+            Answer(de, eff);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    TPoint Global(QDropEvent* e) const
+    {
+        const QPoint g = static_cast<QWidget*>(parent())->mapToGlobal(e->position().toPoint());
+        return {g.x(), g.y()};
+    }
+    static void Answer(QDropEvent* e, int eff)
+    {
+        const Qt::DropAction a = (eff & DROPEFFECT_MOVE)   ? Qt::MoveAction
+                                 : (eff & DROPEFFECT_COPY) ? Qt::CopyAction
+                                 : (eff & DROPEFFECT_LINK) ? Qt::LinkAction
+                                                           : Qt::IgnoreAction;
+        if (a == Qt::IgnoreAction) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(a);
+        e->accept();
+    }
+};
+
+DropHook* HookOf(QWidget* w)
+{
+    for (QObject* o : w->children())
+        if (auto* h = dynamic_cast<DropHook*>(o)) return h;
+    return nullptr;
 }
 
 } // namespace
@@ -230,6 +498,38 @@ HRESULT DoDragDrop(const std::shared_ptr<IDataObject>& data, IDropSource& source
 }
 
 void SetDoDragDrop(TDoDragDropFn fn) { DragLoop() = std::move(fn); }
+
+TPoint DragCursorPos()
+{
+    const QPoint p = g_localDragRuns ? g_localDragPos : QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+HRESULT RegisterDragDrop(TWinControl* Window, IDropTarget* Target)
+{
+    QWidget* w = Window ? Window->ClientWidget() : nullptr;
+    if (!w || !Target) return E_FAIL;
+    DropHook* h = HookOf(w);
+    if (!h) {
+        h = new DropHook(w, Target);
+        w->installEventFilter(h);
+    }
+    h->target_ = Target;
+    w->setAcceptDrops(true);
+    return S_OK;
+}
+
+HRESULT RevokeDragDrop(TWinControl* Window)
+{
+    QWidget* w = Window ? Window->ClientWidget() : nullptr;
+    if (!w) return E_FAIL;
+    DropHook* h = HookOf(w);
+    if (!h) return E_FAIL;
+    w->removeEventFilter(h);
+    delete h;
+    w->setAcceptDrops(false);
+    return S_OK;
+}
 
 // --- drops from the window system --------------------------------------------------------------
 
@@ -295,7 +595,7 @@ std::shared_ptr<TBlockDataObject> DataObjectFromMime(const QMimeData& mime)
         unsigned short id = 0;
         if (type == QStringLiteral("text/rtf")) {
             id = RegisterClipboardFormat("Rich Text Format");
-        } else if (type.startsWith(QStringLiteral("application/x-zelvator-"))) {
+        } else if (type.startsWith(QStringLiteral("application/x-zelvator-drag-"))) {
             for (unsigned short f = FirstNamedFormat; f < 0xFFFF; ++f) {
                 const std::string name = ClipboardFormatName(f);
                 if (name.empty()) break;

@@ -104,6 +104,28 @@ public:
     virtual HRESULT GiveFeedback(int Effect) = 0;
 };
 
+// What a window that takes drops hears while a drag hovers over it and
+// when it is dropped: points on the screen, the keys and buttons held; on
+// entry Effect holds the effects the source allows and each call leaves
+// the effect it would take (DROPEFFECT_NONE: none).
+class IDropTarget {
+public:
+    virtual ~IDropTarget() = default;
+    virtual HRESULT DragEnter(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt,
+                              int& Effect) = 0;
+    virtual HRESULT DragOver(TShiftState KeyState, TPoint pt, int& Effect) = 0;
+    virtual HRESULT DragLeave() = 0;
+    virtual HRESULT Drop(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt,
+                         int& Effect) = 0;
+};
+
+class TWinControl;
+// The control's window (its client area) takes drops from now on and hands
+// them to Target, which must live until RevokeDragDrop. E_FAIL without a
+// window or target.
+HRESULT RegisterDragDrop(TWinControl* Window, IDropTarget* Target);
+HRESULT RevokeDragDrop(TWinControl* Window);
+
 // Id of a named format (0xC000 and up), the same id for the same name
 // (letter case ignored); 0 for an empty name.
 unsigned short RegisterClipboardFormat(const std::string& name);
@@ -115,14 +137,27 @@ std::string ClipboardFormatName(unsigned short id);
 // empty for an id that is not registered.
 std::string FormatMimeType(unsigned short format);
 
+// Mime type under which a format travels in a drag: the program's own
+// formats under "application/x-zelvator-drag-" and the name in lower case
+// with "-" for blanks (apart from the clipboard's types, whose blocks have
+// another layout); "text/plain" and "text/rtf" as FormatMimeType.
+std::string DragMimeType(unsigned short format);
+
 // The modal drag loop: offers data, asks source while the user drags,
 // Effect gets the performed effect. Returns DRAGDROP_S_DROP or
-// DRAGDROP_S_CANCEL (or an error code).
+// DRAGDROP_S_CANCEL (or an error code). Where the window system runs drags
+// itself the loop is its own; on a window system without one (the
+// offscreen one of the tests) the loop follows the mouse through this
+// program's windows itself, delivering the same drag events to the windows
+// that take drops.
 using TDoDragDropFn =
     std::function<HRESULT(const std::shared_ptr<IDataObject>& data, IDropSource& source, int okEffects, int& effect)>;
 HRESULT DoDragDrop(const std::shared_ptr<IDataObject>& data, IDropSource& source, int okEffects, int& effect);
 // Replaces the drag loop (nullptr: the window system's again).
 void SetDoDragDrop(TDoDragDropFn fn);
+// The pointer on the screen while a drag runs (where the drag loop saw it
+// last; the screen's pointer otherwise).
+TPoint DragCursorPos();
 
 // A data object holding ready blocks by format (what a drop from another
 // window or program delivers). Offers each block as global memory.
@@ -150,5 +185,6 @@ private:
 // What a drop from the window system carries, as a data object: its text
 // (CF_UNICODETEXT), rich text, local files (a file-drop block of wide
 // names), a link (the "UniformResourceLocator" format with the link also as
-// text) and the blocks of this program's own named formats.
+// text) and the blocks of this program's own named formats under their
+// drag types (DragMimeType; the clipboard's types are not taken).
 std::shared_ptr<TBlockDataObject> DataObjectFromMime(const QMimeData& mime);

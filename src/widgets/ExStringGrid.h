@@ -108,6 +108,17 @@ public:
 
     // Stores ScrollProportional and sizes the thumbs again.
     void SetScrollProportional(bool Value);
+    // Stores ScrollType; on a grid with a window ssMetro puts the two slim
+    // scrollers in place of the window's bars, another type takes them
+    // away again (grid_render/Scroll_Slim.cpp).
+    void SetScrollType(TScrollType Value);
+    void CreateScrollControls();
+    void FreeScrollControls();
+    void RepaintScrollControls();
+    // The slim scrollers along the right and the bottom edge (nullptr when
+    // there are none).
+    TScrollControl* VScrollControl() const;
+    TScrollControl* HScrollControl() const;
     TGridLook Look() const;
     // Applies a colour preset for fixed cells, selection, lines and border
     // (glCustom keeps the colours); the current look again changes nothing.
@@ -393,6 +404,32 @@ public:
     void SetDragScrollOptions(const TDragScrollOptions& Value);
     // A drag of the class library over the grid (client pixels).
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    // Drag and drop with other windows and programs and the balloon tips
+    // (settings in GridDragDropSettings.h; the grid's side in
+    // ExStringGrid_OleDrag.cpp and grid_render/Balloon.cpp).
+    TDragDropSettings& DragDropSettings();
+    void SetDragDropSettings(const TDragDropSettings& Value);
+    TBalloonSettings& Balloon();
+    void SetBalloon(const TBalloonSettings& Value);
+    // The balloon window: made once (Balloon.Enable), and taken away.
+    void BalloonInit();
+    void BalloonDone();
+    bool BalloonShowing() const;
+    // Whether the grid's window takes drops (OleDropTarget on a window).
+    bool OleDropTargetRegistered() const;
+    // DragDropSettings.OleDropTarget changed: the window registers or
+    // revokes itself.
+    void OleDropTargetChanged();
+    // The grid's window exists (or the grid was loaded: AfterLoad): it
+    // registers as drop target and makes its balloon window as the settings
+    // say; after loading the drop target takes the settings' acceptance.
+    void DragDropWindowReady(bool AfterLoad);
+    // The balloon goes when the pointer moves off the cell whose text it
+    // shows (C, R: the displayed cell under the pointer).
+    void PopBalloonOffCell(int C, int R);
+    // A column list starts dragging the hidden column ACol (real index) from
+    // its item AIndex; the drop shows the column again where it lands.
+    void OleColumnDragStart(int ACol, int AIndex, TListBox* AList);
     int GetRealCol() const;
     // size, selection, row states and update locking
     void BeginUpdate();

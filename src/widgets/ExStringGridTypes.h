@@ -188,6 +188,7 @@ public:
 class TFooterPanel;
 class THeaderDragButton;
 class TArrowWindow;
+class TScrollControl;
 class TFloatingFooter;
 class TDragDropSettings;
 class TDragScrollOptions;

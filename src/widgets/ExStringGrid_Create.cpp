@@ -210,6 +210,9 @@ TExStringGrid::~TExStringGrid()
     if (Host()) Host()->SetBottomStrip(0, nullptr);
     // The search bar's controls go with the grid, not later with its window.
     delete SearchFooterWindow(*this);
+    // So do the slim scrollers, the balloon and the drop registration.
+    FreeScrollControls();
+    FParts->FDnD.reset();
     GridModuleGridGone(this);
     struct Owned {
         TExStringGrid* g;
@@ -268,9 +271,11 @@ void TExStringGrid::CreateWnd()
 {
     if (FParts->FDestroyingGrid) return;
     TBaseGrid::CreateWnd();
-    // Slim scroll bars are part of the painter; a grid that asks for them
-    // fails loudly until they exist.
-    if (ScrollType != ssNormal) ZEL_GRID_NOT_BUILT();
+    // The slim scrollers take the place of the window's bars.
+    if (ScrollType == ssMetro) {
+        CreateScrollControls();
+        SetScrollBars(TScrollStyle::ssNone);
+    }
     // The search bar, visible as the search footer says.
     FParts->FSearchPanel->Width = Width();
     FParts->FSearchPanel->CreateWnd();
@@ -281,6 +286,7 @@ void TExStringGrid::CreateWnd()
     // Visual-style drawing only while the theme library reports themes.
     if (!ThemesActive(GridThemeLibrary())) FParts->FIsWinXP = false;
     FParts->FWheelScrollLines = WheelScrollLines == -1 ? VisibleRowCount() : WheelScrollLines;
+    if (!Designing()) DragDropWindowReady(false);
 }
 
 // --- loading, notification, invalidation ---------------------------------------------
@@ -304,6 +310,7 @@ void TExStringGrid::Loaded()
         SetOptions(Options() - goAlwaysShowEditor);
     }
     FParts->FSearchFooter->SetAutoThemeAdapt(AutoThemeAdapt);
+    DragDropWindowReady(true);
 }
 
 void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
@@ -447,7 +454,7 @@ void TExStringGrid::Assign(const TPersistent* Source)
     ScrollHints = s->ScrollHints;
     ScrollBarAlways = s->ScrollBarAlways;
     ScrollColor = s->ScrollColor;
-    ScrollType = s->ScrollType;
+    SetScrollType(s->ScrollType);
     ScrollWidth = s->ScrollWidth;
     AssignCells(s);
 }

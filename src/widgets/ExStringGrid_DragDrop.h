@@ -141,14 +141,14 @@ int DropEffectOf(TShiftState KeyState, int Allowed);
 
 // Base drop target: decides whether a drag can be dropped and hands a drop
 // to one of the handlers (all empty here). Points are screen coordinates.
-class TESGDropTarget {
+class TESGDropTarget : public IDropTarget {
 public:
-    virtual ~TESGDropTarget() = default;
-
-    HRESULT DragEnter(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt, int& Effect);
-    HRESULT DragOver(TShiftState KeyState, TPoint pt, int& Effect);
-    HRESULT DragLeave();
-    HRESULT Drop(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt, int& Effect);
+    HRESULT DragEnter(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt,
+                      int& Effect) override;
+    HRESULT DragOver(TShiftState KeyState, TPoint pt, int& Effect) override;
+    HRESULT DragLeave() override;
+    HRESULT Drop(const std::shared_ptr<IDataObject>& DataObject, TShiftState KeyState, TPoint pt,
+                 int& Effect) override;
 
     bool AcceptText = true;
     bool AcceptFiles = true;

@@ -230,6 +230,20 @@ struct TExStringGridEvents {
     TGridNotifyEvent OnStartBlockFocus;
     TGridNotifyEvent OnEndBlockFocus;
 
+    // --- drag and drop: a drag starting from the grid (data: the text of the
+    // cell pressed), its end (OLEEffect: 1 copy, 2 move), a drag over the
+    // grid, and the drops it takes (ARow, ACol -1 when the drop names no
+    // cell; ARect: the selection after the drop)
+    std::function<void(TObject* Sender, int ARow, int ACol, const std::string& Data, bool& Allow)> OnOleDrag;
+    std::function<void(TObject* Sender, int ARow, int ACol)> OnOleDragStart;
+    std::function<void(TObject* Sender, int OLEEffect)> OnOleDragStop;
+    std::function<void(TObject* Sender, int ARow, int ACol, bool& Allow)> OnOleDragOver;
+    std::function<void(TObject* Sender, int ARow, int ACol, const std::string& Data, bool& Allow)> OnOleDrop;
+    std::function<void(TObject* Sender, int ARow, int ACol, const std::string& FileName, bool& Allow)> OnOleDropFile;
+    std::function<void(TObject* Sender, int ARow, int ACol, const std::string& URL, bool& Allow)> OnOleDropURL;
+    std::function<void(TObject* Sender, int ARow, int ACol, int DropCol)> OnOleDropCol;
+    std::function<void(TObject* Sender, const TGridRect& ARect)> OnOleDropped;
+
     // --- balloons
     std::function<void(TObject* Sender, int ACol, int ARow, std::string& ATitle, std::string& AText, int& AIcon)>
         OnCellBalloon;

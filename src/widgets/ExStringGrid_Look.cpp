@@ -125,7 +125,7 @@ void TExStringGrid::SetLook(TGridLook Value)
     }
     }
 
-    ScrollType = ssNormal;
+    SetScrollType(ssNormal);
     BorderStyle = TGridBorderStyle::bsSingle;
     FParts->FBorderColor = 0xB99D7F;
     Invalidate();

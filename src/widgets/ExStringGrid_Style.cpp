@@ -249,7 +249,7 @@ void TExStringGrid::SetComponentStyle(TNUVStyle AStyle)
     ComponentStyle = AStyle;
     SetStyle(TExGridStyle(AStyle));
     if (!Designing()) SetEditorsComponentStyle(AStyle);
-    if (AStyle != tsCustom && ScrollType == ssMetro) ScrollType = ssNormal;
+    if (AStyle != tsCustom && ScrollType == ssMetro) SetScrollType(ssNormal);
 }
 
 void TExStringGrid::SetTheme(TXPColorScheme Scheme)

@@ -50,13 +50,19 @@ TEST(DragDrop, DropFromTheWindowSystem)
     mime.setUrls({QUrl::fromLocalFile("/tmp/a b.xml"), QUrl("https://www.example.com/x")});
     mime.setData("text/rtf", QByteArray("{\\rtf1 x}"));
     const unsigned short cells = RegisterClipboardFormat("TExStringGrid Cells");
-    mime.setData("application/x-zelvator-texstringgrid-cells", QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00z", 9));
+    EXPECT_EQ(DragMimeType(cells), "application/x-zelvator-drag-texstringgrid-cells");
+    mime.setData("application/x-zelvator-drag-texstringgrid-cells", QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00z", 9));
     mime.setData("application/x-unknown", QByteArray("?"));
 
     auto d = DataObjectFromMime(mime);
     EXPECT_EQ(BlockOf(*d, CF_UNICODETEXT), Wide(u"\u03a9 text"));
     EXPECT_EQ(BlockOf(*d, RegisterClipboardFormat("Rich Text Format")), (Bytes{'{', '\\', 'r', 't', 'f', '1', ' ', 'x', '}'}));
     EXPECT_EQ(BlockOf(*d, cells), (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 'z'}));
+    // The clipboard's raw cell stream has another layout: a drop of it
+    // carries no cells.
+    QMimeData raw;
+    raw.setData("application/x-zelvator-texstringgrid-cells", QByteArray("\x09\x00\x00\x00\x00\x00\x00\x00z", 9));
+    EXPECT_EQ(DataObjectFromMime(raw)->QueryGetData(TFormatEtc{cells}), DV_E_FORMATETC);
     const std::string url = "https://www.example.com/x";
     Bytes urlBlock(url.begin(), url.end());
     urlBlock.push_back(0);

@@ -8,6 +8,7 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
+#include "widgets/GridDragDropSettings.h"
 #include "widgets/GridUtil.h"
 #include "widgets/grid_render/Html_Render.h"
 #include "widgets/grid_render/Editor_Text.h"
@@ -39,7 +40,7 @@ WideString CutUnits(const WideString& w, size_t n)
 
 bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string& Text, int& Icon)
 {
-    if (!FParts->Edit.FBalloonEnabled) return false;
+    if (!Balloon().Enable()) return false;
     int c = -1, r = -1;
     MouseToCell(X, Y, c, r);
     int rc = -1;
@@ -53,7 +54,7 @@ bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string
         std::string s = Cells(rc, r);
         switch (CellTextKind(s, EnableHTML)) {
         case ctkHTML: s = HTMLToPlainText(s); break;
-        case ctkRichText: ZEL_GRID_NOT_BUILT();
+        case ctkRichText: s = RichTextToPlain(s); break;
         case ctkWideText: break;
         default: break;
         }

@@ -699,6 +699,7 @@ void TExStringGrid::DoExit()
 void TExStringGrid::TopLeftChanged()
 {
     TBaseGrid::TopLeftChanged();
+    RepaintScrollControls();
     CellControlsUpdate(false);
     UpdateFooter();
     // An editor control does not follow the view: it closes.

@@ -11,6 +11,7 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridUtil.h"
 #include "widgets/GridWindows.h"
+#include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Html_Render.h"
 #include "widgets/grid_render/HeaderDragButton.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
@@ -169,7 +170,13 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
     const bool OnResizer = FParts->Input.MouseOnResizer(X, Y);
 
     // 10. A drag out of the grid starts from a deferred press on a selected
-    // cell; without drag and drop settings no press is deferred.
+    // cell, once the pointer has moved more than 3 pixels.
+    if (FParts->Input.FSelectionClick && C >= 0 && R >= 0 && Shift.Contains(ssLeft) &&
+        (std::abs(FParts->Input.Clickposx - X) > 3 || std::abs(FParts->Input.Clickposy - Y) > 3) && FParts->FDnD &&
+        FParts->FDnD->Settings.OleDropSource && GridState() != gsColSizing && !OnResizer) {
+        // Refused, the movement goes on as a range selection.
+        if (!FParts->DnD().StartDrag(C, R, X, Y) && GridState() == gsNormal) SetGridState(gsSelecting);
+    }
 
     if (!Designing()) {
         // 11.2 A column or row move may be refused as it starts.
@@ -225,6 +232,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
             FParts->Input.FLastHintPos = {-1, -1};
         }
     }
+    PopBalloonOffCell(C, R);
 
     // 15. The selection frame follows a range selection.
     if (GridState() == gsSelecting && SelectionRectangle && !SameRect(Selection(), FParts->Input.FMoveSelection)) {
@@ -316,7 +324,21 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
     G.FireStartBlockFocus(G.Row());
     EnsureMoveWindows();
     const bool cols = G.GridState() == gsColMoving;
-    // 1, 2. The floating caption takes the moved heading.
+    TGridDnDPart& dnd = G.FParts->DnD();
+    const bool showCells = dnd.Settings.ShowCells;
+    // 1, 2. The floating picture of the moved column's (row's) cells and
+    // the floating caption with its heading.
+    if (showCells && !dnd.MoveForm) {
+        TGridRect area{-1, -1, -1, -1};
+        if (cols && Movecell >= G.FixedCols() && Movecell < G.ColCount() && R >= 0)
+            area = {Movecell, 0, Movecell, std::min(G.RowCount() - 1, G.TopRow() + G.VisibleRowCount() - G.FixedRows())};
+        else if (!cols && Movecell >= G.FixedRows() && Movecell < G.RowCount() && C >= 0)
+            area = {0, Movecell, std::min(G.ColCount() - 1, G.VisibleColCount() + G.LeftCol() - G.FixedCols()), Movecell};
+        if (area.Left >= 0) {
+            dnd.MoveForm = SelectionToForm(G, area);
+            dnd.MoveForm->SetVisible(true);
+        }
+    }
     int bw = FMoveButton->Width(), bh = FMoveButton->Height();
     if (cols && Movecell >= G.FixedCols() && Movecell < G.ColCount() && R >= 0) {
         FMoveButton->SetCaption(G.Cells(G.Model().RealCol(Movecell), 0));
@@ -332,6 +354,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
     // 3. It follows the pointer, held where it was taken.
     const TPoint p = G.ClientToScreen({X - MoveOfsX, Y - MoveOfsY});
     FMoveButton->SetBounds(p.X, p.Y, bw, bh);
+    if (showCells && dnd.MoveForm) dnd.MoveForm->SetBounds(p.X, p.Y, dnd.MoveForm->Width(), dnd.MoveForm->Height());
 
     if (cols) {
         // 4. The arrows mark the previous target (one movement behind).
@@ -395,7 +418,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
         }
     }
     // 7. The caption shows; the pointer tells whether the place takes it.
-    if (!FMoveButton->Visible()) FMoveButton->SetVisible(true);
+    if (!FMoveButton->Visible() && !showCells) FMoveButton->SetVisible(true);
     FMoveButton->SetEnabled(true);
     SetScreenCursor(allow4 ? crDrag : crNoDrop);
     G.FParts->FCursor = allow4 ? crDrag : crNoDrop;

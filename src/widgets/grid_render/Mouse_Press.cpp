@@ -8,6 +8,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Editor_FixedCell.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/FlagSet.h"
@@ -348,9 +349,20 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             if (G.OnClickCell) G.OnClickCell(&G, R, C);
             return;
         }
-        // 13.6 A press on a selected cell waits: the release selects, a
-        // movement starts a drag. (The grid is not a drag source here: the
-        // drag and drop settings are not built, so no press is deferred.)
+        // 13.6 A press on a selected cell of a drag source waits: the
+        // release selects, a movement starts a drag.
+        if (G.FParts->FDnD && G.FParts->FDnD->Settings.OleDropSource &&
+            (G.IsSelected(C, R) || (R < G.FixedRows() && !G.EnhRowColMove)) &&
+            !G.Options().Contains(goEditing) && !G.HasButton(RC, R) && !G.HasCheckBox(RC, R) &&
+            (R >= G.FixedRows() || (!G.FParts->FMouseActions->ColSelect && !G.FParts->FMouseActions->AllSelect)) &&
+            C >= G.FixedCols() &&
+            ((X - CellR.Left >= 4 && CellR.Right - X >= 4) || !G.Options().Contains(goColSizing))) {
+            G.SetFocus();
+            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+            FSelectionClick = true;
+            if (G.OnClickCell) G.OnClickCell(&G, R, C);
+            return;
+        }
     }
 
     // 14. Rating cells.

@@ -7,6 +7,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Editor_FixedCell.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/HeaderDragButton.h"
@@ -157,6 +158,17 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     // 8. A deferred press on a selected cell selects now.
     if (FSelectionClick) {
         FSelectionClick = false;
+        // A drag source with disjunct rows: the release picks rows as a
+        // click on a row does.
+        const bool dndRows = G.FParts->FMouseActions->DisjunctRowSelect() && G.FParts->FDnD &&
+                             G.FParts->FDnD->Settings.OleDropSource && C >= G.FixedCols() && R >= G.FixedRows();
+        const bool ctrl = Message.Keys.Contains(ssCtrl);
+        if (dndRows && !ctrl) G.ClearRowSelect();
+        if (dndRows && (ctrl || G.FParts->FMouseActions->DisjunctRowSelectNoCtrl)) {
+            G.SetRowSelect(R, !G.RowSelect(R));
+            if (G.OnMouseUp) G.OnMouseUp(&G, mbLeft, TShiftState{ssCtrl}, X, Y);
+            return;
+        }
         if (C >= G.FixedCols() && R >= G.FixedRows()) {
             G.SetSelection(G.Options().Contains(goRowSelect) ? TGridRect{G.FixedCols(), R, G.ColCount() - 1, R}
                                                            : TGridRect{C, R, C, R});
@@ -253,6 +265,7 @@ void TGridInputPart::EndEnhancedMove(int C, int R, bool& Moved)
         FMoveButton->SetEnabled(false);
         FMoveButton->SetVisible(false);
     }
+    if (G.FParts->FDnD) G.FParts->FDnD->MoveForm.reset();
     G.FireEndBlockFocus(G.Row());
     const bool Drop = sc != crNoDrop;
     SetScreenCursor(crDefault);

@@ -316,7 +316,7 @@ void TExStringGrid::SetColorTones(const TColorTones& ATones)
     FParts->Paint.FTones = ATones;
     SetLook(glClassic);
     SetFlat(true);
-    ScrollType = ssMetro;
+    SetScrollType(ssMetro);
     // 2., 3.
     const std::string ui = DefaultUIFontName();
     SetFixedColor(ATones.Foreground.BrushColor);

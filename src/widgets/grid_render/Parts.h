@@ -45,6 +45,8 @@ struct TGridPrintPartDeleter {
 };
 class TFixedCellEditors;
 void DeleteFixedCellEditors(TFixedCellEditors* s);
+class TGridDnDPart;
+void DeleteGridDnDPart(TGridDnDPart* s);
 class TGridRichEditors;
 void DeleteGridRichEditors(TGridRichEditors* s);
 
@@ -333,7 +335,6 @@ public:
     std::string FCtrlType;
     bool FEditMode = false;          // an editor, text or control, is open
     bool FModified = false;          // the grid's own modified flag
-    bool FBalloonEnabled = false;    // balloons on
     TPoint FLastBalloonPos{-1, -1};  // the cell (displayed) the tooltip's text came from
     bool FEditing = false;           // validation state
     bool FValidating = false;
@@ -463,6 +464,9 @@ public:
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
     std::unique_ptr<TSyncGrid> FSyncGrid;
+    // Drag and drop, balloons (grid_render/DnDPart.h; made on first use).
+    std::unique_ptr<TGridDnDPart, void (*)(TGridDnDPart*)> FDnD{nullptr, &DeleteGridDnDPart};
+    TGridDnDPart& DnD();
     std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
     std::unique_ptr<TTimer> FDragScrollTimer;  // while a drag scrolls
     TDragScrollDir FDragScrollDir;

@@ -2,6 +2,7 @@
 // order, validation, the text editor's key and paste rules, focus loss and
 // the grid's notifications.
 #include "widgets/ExStringGrid.h"
+#include "widgets/GridDragDropSettings.h"
 #include "widgets/grid_render/Editor_Text.h"
 #include "widgets/grid_render/Parts.h"
 
@@ -258,7 +259,7 @@ TEST(GridNotify, BalloonTextIsCutToItsLimits)
     auto* grid = new TExStringGrid(&form);
     grid->SetBounds(0, 0, 400, 250);
     form.ShowForm();
-    grid->Parts().Edit.FBalloonEnabled = true;
+    grid->Balloon().SetEnable(true);
     const TRect r = grid->CellRect(1, 1);
     const int x = r.Left + 3, y = r.Top + 3;
     std::string title, text;
@@ -294,7 +295,7 @@ TEST(GridNotify, BalloonTextIsCutToItsLimits)
     };
     grid->BalloonTipText(399, 249, title, text, icon);
     EXPECT_EQ(grid->Parts().Edit.FLastBalloonPos, (TPoint{-1, -1}));
-    grid->Parts().Edit.FBalloonEnabled = false;
+    grid->Balloon().SetEnable(false);
     EXPECT_FALSE(grid->BalloonTipText(x, y, title, text, icon));
     form.Close();
 }

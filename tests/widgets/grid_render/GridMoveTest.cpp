@@ -3,11 +3,13 @@
 // and sort list, hidden flags, a linked grid) follows it.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/GridDragDropSettings.h"
 #include "widgets/GridSettings.h"
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/GridWindows.h"
 #include "widgets/grid_render/FloatingFooter.h"
 #include "widgets/grid_render/HeaderDragButton.h"
+#include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/ControlInput.h"
@@ -186,6 +188,8 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
 {
     MoveGrid m;
     TExStringGrid& g = m.grid;
+    // The caption floats without the picture of the cells.
+    g.DragDropSettings().ShowCells = false;
     const TRect h2 = g.CellRect(2, 0);
     const TPoint a{h2.Left + 10, h2.Top + 5};
     SendMouseMove(*m.view, a.X, a.Y, NoKeys);
@@ -231,6 +235,28 @@ TEST(GridMove, WhileAColumnIsDraggedItsCaptionFollowsAndArrowsMarkThePlace)
     EXPECT_EQ(button->Caption(), "0/4");
     EXPECT_FALSE(g.Parts().Input.MoveArrow(arrLeft)->Visible());
     EXPECT_EQ(g.Cells(1, 2), "1/4");
+}
+
+TEST(GridMove, WithShowCellsAPictureOfTheMovedColumnFollowsThePointer)
+{
+    MoveGrid m;
+    TExStringGrid& g = m.grid;
+    ASSERT_TRUE(g.DragDropSettings().ShowCells);
+    const TRect h2 = g.CellRect(2, 0);
+    const TPoint a{h2.Left + 10, h2.Top + 5};
+    SendMouseMove(*m.view, a.X, a.Y, NoKeys);
+    SendMouseDown(*m.view, a.X, a.Y);
+    const TPoint b = Mid(g.CellRect(4, 0));
+    SendMouseMove(*m.view, b.X, b.Y, Held);
+    TNoActiveForm* pic = g.Parts().DnD().MoveForm.get();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_TRUE(pic->Visible());
+    EXPECT_NEAR(pic->ClientWidth(), g.ColWidths(2), 2);
+    EXPECT_EQ(pic->Left(), g.ClientToScreen(b).X - 10);
+    EXPECT_FALSE(g.Parts().Input.FMoveButton->Visible()) << "the picture, not the caption";
+    SendMouseUp(*m.view, b.X, b.Y);
+    EXPECT_EQ(g.Parts().DnD().MoveForm, nullptr);
+    EXPECT_EQ(g.Cells(4, 1), "2/1");
 }
 
 // --- moves by the program ------------------------------------------------------------------

@@ -1,0 +1,148 @@
+// The grid as drag source: real presses, moves and releases drag cells or a
+// header's column from one shown grid to another (or onto itself) through
+// the platform's drag loop.
+#include "widgets/ExStringGrid.h"
+#include "widgets/GridDragDropSettings.h"
+#include "widgets/grid_render/DnDPart.h"
+#include "widgets/grid_render/Parts.h"
+
+#include "platform/Application.h"
+#include "platform/ControlInput.h"
+#include "platform/DragDrop.h"
+#include "platform/Forms.h"
+#include "platform/GridView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DragFixture : ::testing::Test {
+    TForm form;
+    TExStringGrid* source = nullptr;
+    TExStringGrid* target = nullptr;
+    std::vector<std::string> log;
+    DragFixture()
+    {
+        form.SetClientSize(760, 360);
+        source = new TExStringGrid(&form);
+        source->SetBounds(8, 8, 360, 300);
+        target = new TExStringGrid(&form);
+        target->SetBounds(392, 8, 360, 300);
+        for (TExStringGrid* g : {source, target}) {
+            g->SetColCount(5);
+            g->SetRowCount(10);
+        }
+        target->SetOptions(target->Options() + goEditing);
+        form.ShowForm();
+        ActivateWindowOf(form);
+        source->DragDropSettings().OleDropSource = true;
+        source->Navigation().AllowFmtClipboard = true;
+        target->DragDropSettings().SetOleDropTarget(true);
+        source->OnOleDragStart = [this](TObject*, int r, int c) { log.push_back("start " + Cell(c, r)); };
+        source->OnOleDragStop = [this](TObject*, int e) { log.push_back("stop " + std::to_string(e)); };
+        Application_ProcessMessages();
+    }
+    ~DragFixture() override { form.Close(); }
+    static std::string Cell(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+    static TPoint Center(TExStringGrid* g, int c, int r)
+    {
+        const TRect rc = g->CellRect(c, r);
+        return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    }
+    void Drag(TExStringGrid* from, int c0, int r0, TExStringGrid* to, int c1, int r1, TShiftState keys = {})
+    {
+        const TPoint a = Center(from, c0, r0), b = Center(to, c1, r1);
+        DragWithMouse(*from->View(), a.X, a.Y, *to->View(), b.X, b.Y, 6, keys);
+        Application_ProcessMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(DragFixture, MovedCellsLeaveTheSourceWithTheirProperties)
+{
+    source->SetCells(1, 1, "x");
+    source->SetColors(1, 1, clRed);
+    source->SetCells(2, 1, "y");
+    source->SetSelection({1, 1, 2, 1});
+    Drag(source, 1, 1, target, 2, 3);
+    EXPECT_EQ(target->Cells(2, 3), "x");
+    EXPECT_EQ(target->Cells(3, 3), "y");
+    EXPECT_EQ(target->Colors(2, 3), clRed) << "through the cell stream";
+    EXPECT_EQ(source->Cells(1, 1), "") << "moved";
+    EXPECT_EQ(source->Cells(2, 1), "");
+    // The start names the cell the first movement reached; the stop the move effect.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("start ", 0), 0u);
+    EXPECT_EQ(log[1], "stop 2");
+}
+
+TEST_F(DragFixture, CopyAlwaysAndCtrlKeepTheSource)
+{
+    source->SetCells(1, 1, "x");
+    source->DragDropSettings().OleCopyAlways = true;
+    Drag(source, 1, 1, target, 1, 1);
+    EXPECT_EQ(target->Cells(1, 1), "x");
+    EXPECT_EQ(source->Cells(1, 1), "x");
+
+    source->DragDropSettings().OleCopyAlways = false;
+    source->SetCells(1, 2, "z");
+    source->SetSelection({1, 2, 1, 2});
+    Drag(source, 1, 2, target, 1, 4, {ssCtrl});
+    EXPECT_EQ(target->Cells(1, 4), "z");
+    EXPECT_EQ(source->Cells(1, 2), "z") << "Ctrl copies";
+    EXPECT_EQ(log.back(), "stop 1");
+}
+
+TEST_F(DragFixture, RemoveRowsInRowSelectModeRemovesTheDraggedRows)
+{
+    source->SetOptions(source->Options() + goRowSelect);
+    for (int r = 1; r < 10; ++r) source->SetCells(1, r, "r" + std::to_string(r));
+    source->DragDropSettings().OleRemoveRows = true;
+    source->SetSelection({1, 3, 4, 4});
+    Drag(source, 2, 3, target, 1, 2);
+    EXPECT_EQ(target->Cells(1, 2), "r3");
+    EXPECT_EQ(target->Cells(1, 3), "r4");
+    EXPECT_EQ(source->RowCount(), 8);
+    EXPECT_EQ(source->Cells(1, 3), "r5");
+}
+
+TEST_F(DragFixture, ShortMovesSelectInstead)
+{
+    source->SetCells(1, 1, "x");
+    const TPoint a = Center(source, 1, 1);
+    DragWithMouse(*source->View(), a.X, a.Y, *source->View(), a.X + 3, a.Y, 3);
+    EXPECT_TRUE(log.empty()) << "3 pixels start no drag";
+}
+
+TEST_F(DragFixture, ColumnsOnlyDragsHeaderCellsAndReordersTheColumn)
+{
+    TDragDropSettings& s = source->DragDropSettings();
+    s.OleColumnsOnly = true;
+    s.OleColumnDragDrop = true;
+    s.OleColumnReorder = true;
+    s.SetOleDropTarget(true);
+    source->EnhRowColMove = false;
+    for (int c = 0; c < 5; ++c) source->SetCells(c, 0, "h" + std::to_string(c));
+    source->SetCells(1, 1, "x");
+    int dropped = -1;
+    source->OnOleDropCol = [&](TObject*, int, int, int col) { dropped = col; };
+
+    // A data cell starts nothing.
+    Drag(source, 1, 1, target, 2, 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(target->Cells(2, 2), "");
+    EXPECT_EQ(source->Cells(1, 1), "x");
+
+    // A header cell drags its column; dropped on the header of column 3 it
+    // moves there.
+    Drag(source, 1, 0, source, 3, 0);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(source->Cells(3, 0), "h1");
+    EXPECT_EQ(source->Cells(1, 0), "h2");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().substr(log.front().size() - 2), ",0") << "a header cell";
+}
