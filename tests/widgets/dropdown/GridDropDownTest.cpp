@@ -316,3 +316,40 @@ TEST(GridDropDown, Office2010StylesLeaveTheListColours)
     EXPECT_EQ(f.picker->HeaderColor(), 0xFDFBFAu);
     EXPECT_EQ(f.picker->LineColor(), 0xFBD6B8u);
 }
+
+// Typed into the edit, the entry is the text up to the caret: a Backspace
+// inside the text keeps what the user wrote.
+TEST(GridDropDown, EditingInsideTheTextKeepsIt)
+{
+    GridDropDownForm f;
+    f.Lookups({"Apple", "Banana"});
+    TypeKeys(f.form, "xyz");
+    EXPECT_EQ(f.picker->EditTextAll(), "xyz");
+    PressKey(f.form, VK_LEFT);
+    PressKey(f.form, VK_BACK);
+    EXPECT_EQ(f.picker->EditTextAll(), "xz");
+    EXPECT_EQ(f.picker->ItemIndex(), -1);
+}
+
+// After a header-click sort a typed entry makes the row of its item current.
+TEST(GridDropDown, LookupInASortedListFindsTheItemsRow)
+{
+    GridDropDownForm f;
+    f.picker->SetSorting(gsSingleColumn);
+    f.Lookups({"Cherry", "Apple", "Banana"});
+    f.Open();
+    const TPoint header = f.CellPoint(0, 0);
+    SendClick(f.List(), header.X, header.Y);
+    ASSERT_EQ(f.Shown(), (Rows{"Apple", "Banana", "Cherry"}));
+    TypeKeys(f.Popup(), "ch");
+    EXPECT_EQ(f.Grid().Row(), 3);
+    EXPECT_EQ(f.picker->ItemIndex(), 0);
+    // A miss starts the entry over.
+    TypeKeys(f.Popup(), "x");
+    EXPECT_EQ(f.picker->LookupEntry(), "");
+    TypeKeys(f.Popup(), "b");
+    EXPECT_EQ(f.Grid().Row(), 2);
+    PressKey(f.Popup(), VK_RETURN);
+    EXPECT_EQ(f.picker->ItemIndex(), 2);
+    EXPECT_EQ(f.picker->Text(), "Banana");
+}
