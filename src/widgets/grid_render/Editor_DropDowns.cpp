@@ -479,6 +479,9 @@ void TGridDropDownEditors::Close(TEditorType Kind, int ACol, int ARow)
     TGridEditPart& edit = g.Parts().Edit;
     TExCustomDropDown* d = IfMade(Kind);
     if (!d || !edit.FEditMode) return;
+    // Closed once: the pop-up's closing (which may move the focus and end
+    // the edit again) finds the edit over.
+    edit.FEditMode = false;
     // The pop-up goes with its editor.
     if (d->DroppedDown()) d->HideDropDown(false);
     const auto* link = dynamic_cast<const TGridDropDownLink*>(d);
@@ -512,7 +515,6 @@ void TGridDropDownEditors::Close(TEditorType Kind, int ACol, int ARow)
         default: g.StoreEditValue(ACol, ARow, d->Text()); break;
         }
     }
-    edit.FEditMode = false;
     d->SetVisible(false);
     d->SetEnabled(false);
 }

@@ -12,6 +12,7 @@
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
+#include "platform/ImgList.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +277,46 @@ TEST_F(DropDownEditorFixture, TheListEditorsOpenOnTheCellsItem)
     ASSERT_TRUE(Shown());
     EXPECT_EQ(g.ItemIndex(), 1);
     EXPECT_EQ(g.Text(), "Green");
+}
+
+// The image editor shows the cell's image and writes the chosen one back:
+// as the image of an image cell, as the number of a data image cell.
+TEST_F(DropDownEditorFixture, TheImageEditorTakesAndGivesTheCellsImage)
+{
+    kind = edImagePickerDropDown;
+    TCustomImageList images;
+    for (int i = 0; i < 4; ++i) {
+        TBitmap b(16, 16);
+        b.Canvas().Brush().SetColor(static_cast<TColor>(0x000040 * (i + 1)));
+        b.Canvas().FillRect(TRect{0, 0, 16, 16});
+        b.Canvas().Flush();
+        images.Add(b);
+    }
+    grid->SetGridImages(&images);
+    grid->AddImageIdx(1, 1, 2, haLeft, vaTop);
+    grid->AddDataImage(1, 2, 1, haLeft, vaTop);
+    std::vector<int> selected;
+    Set().OnImageSelected = [&](TObject* Sender, int, int, int& Index) {
+        EXPECT_EQ(Sender, grid);
+        selected.push_back(Index);
+    };
+    Open(1, 1);
+    ASSERT_TRUE(Shown());
+    TGridImageDropDown& p = *Set().ImagePicker();
+    EXPECT_EQ(p.Items().Count(), 4);
+    EXPECT_EQ(p.GetImageIndex(), 2);
+    p.SetImageIndex(3);
+    Key(VK_RETURN, {}, "\r");
+    EXPECT_FALSE(Shown());
+    int idx = -1;
+    ASSERT_TRUE(grid->GetImageIdx(1, 1, idx));
+    EXPECT_EQ(idx, 3);
+    EXPECT_EQ(selected, std::vector<int>{3});
+
+    Open(1, 2);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(p.GetImageIndex(), 1);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(grid->Cells(1, 2), "1");
+    grid->SetGridImages(nullptr);
 }
