@@ -32,13 +32,20 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value)
 
 } // namespace
 
-TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) { Load(); }
+TIniFile::TIniFile(std::string FileName, bool WriteThrough)
+    : FFileName(std::move(FileName)), FWriteThrough(WriteThrough)
+{
+    Load();
+}
 
 void TIniFile::Load()
 {
     FLines.clear();
     std::string bytes;
-    if (FileExists(FFileName) && ReadFileBytes(FFileName, bytes)) FLines = SplitLines(DecodeText(bytes));
+    if (!FileExists(FFileName)) return;
+    // A file that is there but cannot be read is never written over.
+    FReadFailed = !ReadFileBytes(FFileName, bytes);
+    if (!FReadFailed) FLines = SplitLines(DecodeAnsiOrMarkedText(bytes));
 }
 
 int TIniFile::Find(const std::string& Section, const std::string& Ident, int* sectionEnd) const
@@ -92,7 +99,8 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     if (bad(Section) || bad(Ident) || bad(Value) || Trim(Ident).empty() || Ident.find('=') != std::string::npos ||
         Section.find(']') != std::string::npos)
         throw EInOutError("Invalid INI entry");
-    const std::vector<std::string> old = FLines;
+    std::vector<std::string> old;
+    if (FWriteThrough) old = FLines;
     const std::string line = Trim(Ident) + "=" + Value;
     int sectionEnd = -1;
     const int i = Find(Section, Ident, &sectionEnd);
@@ -105,10 +113,11 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
         FLines.push_back("[" + Section + "]");
         FLines.push_back(line);
     }
+    if (!FWriteThrough) return;
     try {
         Save();
     } catch (...) {
-        FLines = old;
+        FLines = std::move(old);
         throw;
     }
 }
@@ -120,7 +129,8 @@ void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident
 
 void TIniFile::Save() const
 {
+    if (FReadFailed) throw EInOutError("Cannot read \"" + FFileName + "\"");
     std::string text;
-    for (const std::string& l : FLines) text += l + "\n";
-    if (!WriteFileAtomic(FFileName, text)) throw EInOutError("Cannot write \"" + FFileName + "\"");
+    for (const std::string& l : FLines) text += l + "\r\n";
+    if (!WriteFileAtomic(FFileName, EncodeWindows1252(text))) throw EInOutError("Cannot write \"" + FFileName + "\"");
 }
