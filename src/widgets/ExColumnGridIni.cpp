@@ -1,9 +1,9 @@
-// TExColumnGrid: column positions kept in an INI file.
+// TExColumnGrid: column positions kept in an INI file, through the grid's
+// column store.
 
 #include "widgets/ExColumnGrid.h"
+#include "widgets/grid_io/GridIniStore.h"
 #include "widgets/grid_render/Parts.h"
-
-#include "platform/IniFiles.h"
 
 #include <vector>
 
@@ -13,16 +13,17 @@ std::string PositionKey(int i) { return "CP" + std::to_string(i); }
 
 void TExColumnGrid::SaveColumnPositions(const std::string& Key, const std::string& Section)
 {
-    TIniFile ini(Key);
-    for (int i = 0; i < Columns().Count(); ++i) ini.WriteInteger(Section, PositionKey(i), Columns()[i]->DefIdx());
+    TGridIniStore store(clIniFile, Key);
+    for (int i = 0; i < Columns().Count(); ++i) store.WriteInteger(Section, PositionKey(i), Columns()[i]->DefIdx());
+    store.Update();
 }
 
 void TExColumnGrid::LoadColumnPositions(const std::string& Key, const std::string& Section)
 {
-    const TIniFile ini(Key);
+    const TGridIniStore store(clIniFile, Key);
     const int count = Columns().Count();
     std::vector<int> stored;
-    for (int j = 0; j < count; ++j) stored.push_back(ini.ReadInteger(Section, PositionKey(j), -1));
+    for (int j = 0; j < count; ++j) stored.push_back(store.ReadInteger(Section, PositionKey(j), -1));
     // A missing key, or values that do not name every column exactly once,
     // would move columns out of the grid: such a file changes nothing.
     if (!IsPermutation(stored, count)) return;
@@ -35,6 +36,7 @@ void TExColumnGrid::LoadColumnPositions(const std::string& Key, const std::strin
 
 void TExColumnGrid::SaveColPositions()
 {
+    if (!ColumnStoreNamed(*this)) return;
     if (ColumnSize().Location == clIniFile)
         SaveColumnPositions(ColumnSize().Key, ColumnSize().Section);
     else
@@ -43,6 +45,7 @@ void TExColumnGrid::SaveColPositions()
 
 void TExColumnGrid::LoadColPositions()
 {
+    if (!ColumnStoreNamed(*this)) return;
     if (ColumnSize().Location == clIniFile)
         LoadColumnPositions(ColumnSize().Key, ColumnSize().Section);
     else

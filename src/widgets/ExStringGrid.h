@@ -499,8 +499,16 @@ public:
     void ExpandAll();
     void UnHideColumnsAll();
     std::string HiddenRowCell(int ACol, int AHiddenIndex) const;
+    // Column widths ("Col" + display index) and the recorded column order
+    // ("Pos" + index) in the column store of ColumnSize (ColumnStore.h);
+    // nothing without its Key and Section. A saved order that does not name
+    // every column once raises the list index error, nothing changed.
     void SaveColSizes();
     void LoadColSizes();
+    // Count, widths, order and shown columns as one text, "3#64,80,50#0,1,2#1,1,1";
+    // applying one reads and checks it whole before anything changes.
+    std::string ColumnStatesToString();
+    void StringToColumnStates(const std::string& Value);
     void RegisterNotifier(TGridChangeNotifier* Item);
     void UnRegisterNotifier(TGridChangeNotifier* Item);
 

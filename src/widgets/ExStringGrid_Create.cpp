@@ -18,9 +18,28 @@
 #include "platform/Streams.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 #include <algorithm>
+#include <exception>
+
+namespace {
+
+// The saved column widths, when ColumnSize.Save asks for them. A column
+// store that cannot be read or written back does not keep the window from
+// being made: its error is reported.
+void LoadSavedColSizes(TExStringGrid& g)
+{
+    if (!g.ColumnSize().Save) return;
+    try {
+        g.LoadColSizes();
+    } catch (...) {
+        Application_HandleException(std::current_exception());
+    }
+}
+
+} // namespace
 
 // --- TGrouping ----------------------------------------------------------------------
 
@@ -234,10 +253,12 @@ TExStringGrid::~TExStringGrid()
     }
     if (FParts->FOwnerFormComponent) RemoveFreeNotification(FParts->FOwnerFormComponent);
     if (FParts->FColumnSize->Save) {
+        // No error leaves the destructor: it is reported, and the sizes
+        // stay as last saved.
         try {
             SaveColSizes();
-        } catch (const Exception&) {
-            // A destructor reports nothing; the sizes stay as last saved.
+        } catch (...) {
+            Application_HandleException(std::current_exception());
         }
     }
     ClearOnlyText = false;
@@ -281,7 +302,7 @@ void TExStringGrid::CreateWnd()
     FParts->FSearchPanel->CreateWnd();
     FParts->FSearchPanel->UpdateFrom(*FParts->FSearchFooter);
     FParts->FFooterPanel->CreateWnd();
-    if (FParts->FColumnSize->Save) LoadColSizes();
+    LoadSavedColSizes(*this);
     SetTimer(FParts->Edit.GridTimerID, 500);
     // Visual-style drawing only while the theme library reports themes.
     if (!ThemesActive(GridThemeLibrary())) FParts->FIsWinXP = false;
@@ -294,11 +315,11 @@ void TExStringGrid::CreateWnd()
 void TExStringGrid::Loaded()
 {
     TBaseGrid::Loaded();
-    // Saved column sizes and following the desktop theme belong to later
-    // groups: a grid asking for them fails loudly until they exist.
+    // Following the desktop theme belongs to a later group: a grid asking
+    // for it fails loudly until it exists.
     if (AutoThemeAdapt && !Designing()) ZEL_GRID_NOT_BUILT();
     if (AutoSize) AutoSizeColumns(true, 0);
-    if (FParts->FColumnSize->Save) LoadColSizes();
+    LoadSavedColSizes(*this);
     FParts->FFixedRowsMin = FixedRows();
     FParts->FFixedColsMin = FixedCols();
     FParts->FMinRowHeight = DefaultRowHeight();

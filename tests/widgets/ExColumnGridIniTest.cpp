@@ -1,6 +1,8 @@
 #include "widgets/ExColumnGrid.h"
 
+#include "platform/ConfigFolder.h"
 #include "platform/IniFiles.h"
+#include "platform/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +81,34 @@ TEST(ExColumnGridIni, IncompleteOrCorruptPositionsChangeNothing)
         g.LoadColumnPositions(path, "S");
         EXPECT_EQ(Headers(g), before);
     }
+}
+
+TEST(ExColumnGridIni, PositionsGoThroughTheGridsColumnStore)
+{
+    TempDir dir;
+    const std::string old = SetUserConfigFolder(dir.path());
+    {
+        TExColumnGrid g;
+        Design(g);
+        g.MoveColumn(1, 3);
+        // The INI location: the column store's byte form.
+        g.ColumnSize().Location = clIniFile;
+        g.ColumnSize().Key = dir.file("cols.ini");
+        g.ColumnSize().Section = "Topics";
+        g.SaveColPositions();
+        EXPECT_EQ(ReadFile(dir.file("cols.ini")).substr(0, 19), "[Topics]\r\nCP0=0\r\nCP");
+        // The registry location: the string grid's order in the user's
+        // configuration folder.
+        g.ColumnSize().Location = clRegistry;
+        g.ColumnSize().Key = "Maker\\Topics";
+        g.SaveColPositions();
+        EXPECT_EQ(TIniFile(dir.file("Maker_Topics.ini")).ReadInteger("Topics", "Pos3", -1), 1);
+        // Without a section neither location is touched.
+        g.ColumnSize().Section.clear();
+        g.ColumnSize().Location = clIniFile;
+        g.ColumnSize().Key = dir.file("none.ini");
+        g.SaveColPositions();
+        EXPECT_FALSE(FileExists(dir.file("none.ini")));
+    }
+    SetUserConfigFolder(old);
 }

@@ -464,7 +464,9 @@ TEST(ExStringGrid, GridOwnedByTheFormGoesWithIt)
 TEST(ExStringGrid, LaterPartsFailLoudly)
 {
     TExStringGrid g;
-    EXPECT_THROW(g.SaveColSizes(), ENotBuilt);
+    g.AutoThemeAdapt = true;
+    g.BeginLoading();
+    EXPECT_THROW(g.EndLoading(), ENotBuilt);
 }
 
 TEST(ExStringGrid, LoadedTurnsAlwaysShowEditorIntoNavigation)

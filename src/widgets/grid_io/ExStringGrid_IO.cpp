@@ -8,7 +8,3 @@ void TExStringGrid::FireFilterDone()
 {
     if (OnFilterDone) OnFilterDone(this);
 }
-void TExStringGrid::SaveColPositions() { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::LoadColPositions() { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::SaveColSizes() { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::LoadColSizes() { ZEL_GRID_NOT_BUILT(); }
