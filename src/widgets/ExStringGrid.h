@@ -509,6 +509,12 @@ public:
     // applying one reads and checks it whole before anything changes.
     std::string ColumnStatesToString();
     void StringToColumnStates(const std::string& Value);
+    // PrintSettings in section Section of the INI file Key (a bare file
+    // name lies in the user's configuration folder); both write the file
+    // back (an absent one is created). Absent keys read their defaults;
+    // the font style bits read are added to the font's style.
+    void SavePrintSettings(const std::string& Key, const std::string& Section);
+    void LoadPrintSettings(const std::string& Key, const std::string& Section);
     void RegisterNotifier(TGridChangeNotifier* Item);
     void UnRegisterNotifier(TGridChangeNotifier* Item);
 
