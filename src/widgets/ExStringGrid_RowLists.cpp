@@ -55,13 +55,7 @@ void TExStringGridPrivate::RemoveRowList(const std::vector<int>& Rows)
     }
     for (int i = oldCount - n; i < oldCount; ++i) EmptyRowData(i);
     G.SetRowCount(oldCount - n);
-    const int lastNormal = G.RowCount() - G.FixedFooters - 1;
-    if (oldRow <= lastNormal && oldRow >= fixedRows) {
-        G.MoveCurrentCell(G.Col(), oldRow);
-        if (oldTop >= fixedRows && oldTop < G.RowCount()) G.SetTopRow(oldTop);
-    } else {
-        RowsGoneMoveCurrent(lastNormal, fixedRows);
-    }
+    RowsRemovedKeepCurrent(oldRow, oldTop, fixedRows);
     G.SetColWidths(G.ColCount() - 1, lastWidth);
     G.EndUpdate();
     if (FDestroyingGrid) return;

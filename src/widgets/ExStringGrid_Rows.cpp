@@ -245,16 +245,21 @@ void TExStringGridPrivate::DeleteRowsCore(int ARow, int ACount, bool Renumber)
     for (int i = ARow; i + ACount < G.RowCount(); ++i) MoveRowData(i + ACount, i, true);
     for (int i = G.RowCount() - ACount; i < G.RowCount(); ++i) EmptyRowData(i);
     G.SetRowCount(G.RowCount() - ACount);
-    const int lastNormal = G.RowCount() - G.FixedFooters - 1;
-    if (oldRow <= lastNormal && oldRow >= fixedRows) {
-        G.MoveCurrentCell(G.Col(), oldRow);
-        if (oldTop >= fixedRows && oldTop < G.RowCount()) G.SetTopRow(oldTop);
-    } else {
-        RowsGoneMoveCurrent(lastNormal, fixedRows);
-    }
+    RowsRemovedKeepCurrent(oldRow, oldTop, fixedRows);
     G.SetColWidths(G.ColCount() - 1, lastWidth);
     G.EndUpdate();
     if (!FDestroyingGrid) G.CellsChanged(Rect(0, ARow, G.ColCount() - 1, ARow + ACount));
+}
+
+void TExStringGridPrivate::RowsRemovedKeepCurrent(int OldRow, int OldTop, int FixedRowsBefore)
+{
+    const int lastNormal = G.RowCount() - G.FixedFooters - 1;
+    if (OldRow <= lastNormal && OldRow >= FixedRowsBefore) {
+        G.MoveCurrentCell(G.Col(), OldRow);
+        if (OldTop >= FixedRowsBefore && OldTop < G.RowCount()) G.SetTopRow(OldTop);
+    } else {
+        RowsGoneMoveCurrent(lastNormal, FixedRowsBefore);
+    }
 }
 
 void TExStringGrid::RemoveRowsDisplayed(int ARow, int ACount)

@@ -590,6 +590,9 @@ public:
     // After a row removal left the old current row behind: the last normal
     // row becomes current, or the selection leaves the grid.
     void RowsGoneMoveCurrent(int LastNormal, int FixedRowsBefore);
+    // After a row removal: the current row and the top row stay where they
+    // were while they lie among the normal rows, else RowsGoneMoveCurrent.
+    void RowsRemovedKeepCurrent(int OldRow, int OldTop, int FixedRowsBefore);
     void EmptyRowData(int ARow);
     bool IsShowing() const;
     void InvalidateGridRow(int ARow);
