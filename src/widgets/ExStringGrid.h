@@ -1239,6 +1239,32 @@ public:
     void AppendToHTML(const std::string& FileName, bool Show = false, bool Unicode = false);
     // The table as "HTML Format" and as plain text.
     void CopyToClipBoardAsHTML();
+    // Spreadsheet, word-processor and database files
+    // (grid_io/ExStringGrid_Office.cpp), read and written as files: no
+    // office program runs, so the "active" workbook or document is the named
+    // file. Workbooks are .xlsx (read and written) or .xls (read); a load
+    // takes the sheet's used range into the grid from column 0 and row 0
+    // (below and right of the fixed cells when SaveFixedCells and
+    // SaveFixedRows or SaveFixedCols are off). The saved area goes as text
+    // cells from A1 into the named sheet (replaced or added, the workbook's
+    // other parts kept) or, by SaveToXLS, into the first sheet of the file's
+    // workbook or of a new one (CreateNewSheet). Documents are .docx: the
+    // whole grid as a table at the start of the file's document or of a new
+    // one, or at a bookmark (at its end when the bookmark is not there).
+    // Access databases (.mdb, .accdb) are read. The hourglass shows while
+    // each runs; every failure raises EExGridError naming the file, and a
+    // failed write leaves the file as it was.
+    std::unique_ptr<TStringList> GetXLSSheets(const std::string& FileName);
+    void LoadFromXLS(const std::string& FileName);
+    void LoadFromXLSSheet(const std::string& FileName, const std::string& SheetName);
+    void SaveToXLS(const std::string& FileName, bool CreateNewSheet = true);
+    void SaveToXLSSheet(const std::string& FileName, const std::string& SheetName);
+    void SaveToDOC(const std::string& FileName, bool CreateNewDocument = true);
+    void AppendToDoc(const std::string& FileName, const std::string& Bookmark);
+    // The table's rows below the fixed rows, its field names in the last
+    // fixed row; the table name is quoted (one holding "]" or ";" is refused).
+    void LoadFromMDBTable(const std::string& FileName, const std::string& Table);
+    void LoadFromMDBSQL(const std::string& FileName, const std::string& SQL);
     // ---- end of files and streams
 
     // ---- other cell graphics

@@ -184,6 +184,18 @@ std::string CRToLF(std::string_view s) { return ReplaceAll(s, "\r", "\n"); }
 
 std::string RemoveCR(std::string_view s) { return ReplaceAll(s, "\r", ""); }
 
+std::string LFToCRLF(std::string_view s)
+{
+    if (s.find('\n') == std::string_view::npos) return std::string(s);
+    std::string r;
+    r.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) r += '\r';
+        r += s[i];
+    }
+    return r;
+}
+
 std::string CRToTilde(std::string_view s)
 {
     std::string r;

@@ -41,6 +41,8 @@ std::string VTToCRLF(std::string_view s);
 std::string CRLFToLF(std::string_view s);
 std::string CRToLF(std::string_view s);
 std::string RemoveCR(std::string_view s);
+// A line feed without its CR (a line break of a file format) becomes CR LF.
+std::string LFToCRLF(std::string_view s);
 std::string CRToTilde(std::string_view s);
 std::string TildeToCRLF(std::string_view s);
 std::string CRToBR(std::string_view s);

@@ -185,20 +185,6 @@ std::optional<char> GuessDelimiter(const std::string& first, const std::string& 
     return found;
 }
 
-// Line breaks inside a quoted field (a line feed alone or CR LF) become the
-// grid's CR LF.
-std::string CellLineBreaks(std::string_view s)
-{
-    if (s.find('\n') == std::string_view::npos) return std::string(s);
-    std::string r;
-    r.reserve(s.size() + 8);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) r += '\r';
-        r += s[i];
-    }
-    return r;
-}
-
 void DropLeadingBlanks(std::string_view& s)
 {
     while (s.size() >= 2 && s[0] == ' ') s.remove_prefix(1);
@@ -231,7 +217,7 @@ void TCSVReader::EnsureCols(int col)
 
 void TCSVReader::WriteField(int col, int row, std::string_view field, bool quoted)
 {
-    std::string text = quoted ? CellLineBreaks(field) : std::string(field);
+    std::string text = quoted ? LFToCRLF(field) : std::string(field);
     text = G.JavaCSV ? TildeToCRLF(text) : VTToCRLF(text);
     EnsureCols(col);
     G.SetLoadCell(col, row, text);

@@ -1,0 +1,87 @@
+#pragma once
+// An Office Open XML package (a zip file of parts) held in memory: read
+// from a file with every part checked, parts replaced or added, written
+// back as a whole. Only the office layer uses it.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TOfficePackage {
+public:
+    // The largest part and the largest package (all parts together) read:
+    // a larger one (a zip bomb) is refused before it is unpacked.
+    static constexpr std::size_t MaxPartSize = std::size_t(512) << 20;
+    static constexpr std::size_t MaxTotalSize = std::size_t(1) << 30;
+
+    explicit TOfficePackage(std::string FileName) : FFileName(std::move(FileName)) {}
+
+    // Reads every part of the file; EOfficeError naming the file (and the
+    // part) when it is no zip file or a part is damaged.
+    void Load();
+    // Writes the parts, in their order, into the file (temporary file and
+    // rename); EOfficeError naming the file when that fails.
+    void Save() const;
+
+    const std::string& FileName() const { return FFileName; }
+    bool Has(const std::string& Part) const;
+    // The part's bytes; EOfficeError naming the file and the part when the
+    // package lacks it.
+    const std::string& Part(const std::string& Part) const;
+    // Replaces the part or adds it at the end.
+    void SetPart(const std::string& Part, std::string Bytes);
+    std::vector<std::string> PartNames() const;
+
+    // The part parsed; EOfficeError naming the file and the part when it is
+    // not well-formed XML.
+    void ParseXml(const std::string& Part, pugi::xml_document& Doc) const;
+    // The document's bytes as an Office Open XML part: UTF-8 with the XML
+    // declaration, no indentation.
+    static std::string XmlBytes(const pugi::xml_document& Doc);
+
+    // EOfficeError "<what>: <file>" or "<what>: <file>, part <part>".
+    [[noreturn]] void Fail(const std::string& What, const std::string& PartName = std::string()) const;
+
+private:
+    std::string FFileName;
+    std::vector<std::pair<std::string, std::string>> FParts;
+};
+
+// --- helpers of the package's XML parts ---------------------------------------------
+
+// The name of a node or attribute without its namespace prefix.
+const char* LocalName(const char* Name);
+// The first child element of that local name, or an empty node.
+pugi::xml_node LocalChild(pugi::xml_node Parent, const char* Name);
+// The attribute of that local name (any prefix), or an empty attribute.
+pugi::xml_attribute LocalAttribute(pugi::xml_node Node, const char* Name);
+
+// The folder of a part ("xl/workbook.xml" -> "xl/").
+std::string PartFolder(const std::string& Part);
+// A relationship's target as a part name: absolute ("/xl/a.xml") or relative
+// to the source part's folder, with "." and ".." resolved.
+std::string ResolvePartTarget(const std::string& SourcePart, const std::string& Target);
+// The relationships part of a part ("xl/workbook.xml" ->
+// "xl/_rels/workbook.xml.rels"; "" -> "_rels/.rels").
+std::string RelsPartOf(const std::string& Part);
+
+// The target part of the first relationship of the source part whose type
+// ends with TypeSuffix ("/officeDocument"); "" when none.
+std::string RelatedPart(const TOfficePackage& Package, const std::string& SourcePart, const std::string& TypeSuffix);
+
+// The declaration every part of a package written here starts with.
+constexpr const char* PartDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+// The parts every new package has: the content types (rels and xml by
+// default, and an override per (part, content type)) and the package's
+// relationship to its main part.
+void NewPackageParts(TOfficePackage& Package, const std::string& MainPart,
+                     const std::vector<std::pair<std::string, std::string>>& Overrides);
+
+// The XML-safe form of a text for an element's content: characters XML 1.0
+// cannot hold (control characters but TAB, LF and CR) dropped.
+std::string XmlText(const std::string& Text);
+// Appends Text with &, <, > escaped (and " when Attribute).
+void AppendEscaped(std::string& Out, const std::string& Text, bool Attribute = false);

@@ -1,0 +1,202 @@
+// TExStringGrid: spreadsheet, word-processor and database files (.xlsx and
+// .xls workbooks, .docx documents, Access databases) through the platform's
+// office layer.
+
+#include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/GridFiles.h"
+
+#include "widgets/GridUtil.h"
+
+#include "platform/Input.h"
+#include "platform/office/Office.h"
+
+#include <algorithm>
+
+namespace {
+
+// The hourglass while an exchange runs, the cursor before it afterwards
+// (also after an error).
+class THourGlass {
+public:
+    THourGlass() : FOld(ScreenCursor()) { SetScreenCursor(crHourGlass); }
+    ~THourGlass() { SetScreenCursor(FOld); }
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    TCursor FOld;
+};
+
+// Runs an office-layer call, its failure raised as the grid's error.
+template <typename F>
+auto Office(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const EOfficeError& e) {
+        throw EExGridError(e.Message());
+    }
+}
+
+// The saved area's texts by rows, line breaks' CRs removed, with the export
+// notifications and the progress of the other exports.
+std::vector<std::vector<std::string>> SavedRows(TExStringGrid& G)
+{
+    const int lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
+    TFileProgress progress(G);
+    std::vector<std::vector<std::string>> rows;
+    G.ExportNotification(0, G.SaveStartRow());
+    for (int r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(5, r);
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int c = G.SaveStartCol(); c <= lastCol; ++c) row.push_back(RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r)));
+        progress.Report(r, G.RowCount() - 1);
+    }
+    G.ExportNotification(2, -1);
+    return rows;
+}
+
+void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName)
+{
+    THourGlass hourGlass;
+    const int fixedCols = G.FixedCols(), fixedRows = G.FixedRows();
+    const int originCol = G.SaveFixedCells || G.SaveFixedCols ? 0 : fixedCols;
+    const int originRow = G.SaveFixedCells || G.SaveFixedRows ? 0 : fixedRows;
+    TSheetLimits limits;
+    limits.MaxRows = GridFileMaxRows - originRow;
+    limits.MaxCols = GridFileMaxCols - originCol;
+    bool found = false;
+    TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
+    if (!found) throw EExGridError("Excel worksheet " + SheetName + " not found: " + FileName);
+
+    const int cols = originCol + sheet.ColCount(), rows = originRow + sheet.RowCount();
+    G.SetColCount(cols);
+    G.SetRowCount(rows);
+    if (G.FixedCols() != fixedCols && fixedCols < cols) G.SetFixedCols(fixedCols);
+    if (G.FixedRows() != fixedRows && fixedRows < rows) G.SetFixedRows(fixedRows);
+
+    // Every cell of the used range is written, those without a value empty.
+    std::stable_sort(sheet.Cells.begin(), sheet.Cells.end(), [](const TSheetCell& a, const TSheetCell& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+    });
+    auto next = sheet.Cells.begin();
+    for (int r = sheet.FirstRow; r <= sheet.LastRow; ++r)
+        for (int c = sheet.FirstCol; c <= sheet.LastCol; ++c) {
+            std::string text;
+            while (next != sheet.Cells.end() && (next->Row < r || (next->Row == r && next->Col < c))) ++next;
+            if (next != sheet.Cells.end() && next->Row == r && next->Col == c) text = std::move(next->Text);
+            G.SetLoadCell(originCol + c - sheet.FirstCol, originRow + r - sheet.FirstRow, LFToCRLF(text));
+        }
+    GridCellsLoaded(G);
+}
+
+void ExportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName, bool CreateNewSheet)
+{
+    THourGlass hourGlass;
+    TSheetWrite w;
+    w.SheetName = SheetName;
+    w.NewWorkbook = SheetName.empty() && CreateNewSheet;
+    w.Rows = SavedRows(G);
+    Office([&] { WriteSpreadsheet(FileName, w); });
+}
+
+void ExportDOC(TExStringGrid& G, const std::string& FileName, const std::string& Bookmark, bool Append,
+               bool CreateNewDocument)
+{
+    THourGlass hourGlass;
+    TDocTableWrite w;
+    w.Append = Append;
+    w.Bookmark = Bookmark;
+    w.NewDocument = CreateNewDocument;
+    // The whole grid, fixed cells too.
+    TFileProgress progress(G);
+    G.ExportNotification(0, 0);
+    for (int r = 0; r < G.RowCount(); ++r) {
+        G.ExportNotification(5, r);
+        std::vector<TDocCell>& row = w.Rows.emplace_back();
+        for (int c = 0; c < G.ColCount(); ++c) {
+            const int real = G.MapRealCol(c);
+            const TAlignment a = G.GetCellAlignment(real, r).first;
+            row.push_back({G.GetSaveCell(real, r), a == TAlignment::taRightJustify ? TDocAlign::Right
+                                                   : a == TAlignment::taCenter    ? TDocAlign::Center
+                                                                                  : TDocAlign::Left});
+        }
+        progress.Report(r, G.RowCount() - 1);
+    }
+    G.ExportNotification(2, -1);
+    Office([&] { WriteDocumentTable(FileName, w); });
+}
+
+} // namespace
+
+std::unique_ptr<TStringList> TExStringGrid::GetXLSSheets(const std::string& FileName)
+{
+    THourGlass hourGlass;
+    auto list = std::make_unique<TStringList>();
+    for (const std::string& name : Office([&] { return SpreadsheetSheetNames(FileName); })) list->Add(name);
+    return list;
+}
+
+void TExStringGrid::LoadFromXLS(const std::string& FileName) { ImportXLS(*this, FileName, std::string()); }
+
+void TExStringGrid::LoadFromXLSSheet(const std::string& FileName, const std::string& SheetName)
+{
+    ImportXLS(*this, FileName, SheetName);
+}
+
+void TExStringGrid::SaveToXLS(const std::string& FileName, bool CreateNewSheet)
+{
+    ExportXLS(*this, FileName, std::string(), CreateNewSheet);
+}
+
+void TExStringGrid::SaveToXLSSheet(const std::string& FileName, const std::string& SheetName)
+{
+    ExportXLS(*this, FileName, SheetName, false);
+}
+
+void TExStringGrid::SaveToDOC(const std::string& FileName, bool CreateNewDocument)
+{
+    ExportDOC(*this, FileName, std::string(), false, CreateNewDocument);
+}
+
+void TExStringGrid::AppendToDoc(const std::string& FileName, const std::string& Bookmark)
+{
+    ExportDOC(*this, FileName, Bookmark, true, false);
+}
+
+void TExStringGrid::LoadFromMDBTable(const std::string& FileName, const std::string& Table)
+{
+    std::string name;
+    try {
+        name = QuoteTableName(Table);
+    } catch (const EOfficeError& e) {
+        throw EExGridError(e.Message() + ": " + FileName);
+    }
+    LoadFromMDBSQL(FileName, "SELECT * FROM " + name);
+}
+
+void TExStringGrid::LoadFromMDBSQL(const std::string& FileName, const std::string& SQL)
+{
+    THourGlass hourGlass;
+    const TQueryResult result =
+        Office([&] { return QueryDatabase(FileName, SQL, GridFileMaxRows - FixedRows()); });
+    const int fixedCols = FixedCols(), fixedRows = FixedRows();
+    const int fields = static_cast<int>(result.Fields.size());
+    if (fields + fixedCols > GridFileMaxCols)
+        throw EExGridError("The query gives more than " + IntToStr(GridFileMaxCols - fixedCols) + " fields: " + FileName);
+    SetColCount(std::max(fields, 1) + fixedCols);
+    if (fixedRows > 0)
+        for (int i = 0; i < fields; ++i) SetCellEx(i + fixedCols, fixedRows - 1, result.Fields[static_cast<std::size_t>(i)]);
+    // A query without records leaves one empty row, not the rows of the
+    // grid's former content under the new field names.
+    SetRowCount(fixedRows + std::max<int>(1, static_cast<int>(result.Records.size())));
+    if (result.Records.empty())
+        for (int c = fixedCols; c < ColCount(); ++c) SetLoadCell(c, fixedRows, std::string());
+    int row = fixedRows;
+    for (const auto& record : result.Records) {
+        if (row >= RowCount()) SetRowCount(row + 1);
+        for (int i = 0; i < fields; ++i) SetLoadCell(i + fixedCols, row, record[static_cast<std::size_t>(i)]);
+        ++row;
+    }
+    GridCellsLoaded(*this);
+}
