@@ -295,7 +295,7 @@ void TGridDropTarget::DropFiles(TPoint pt, TStringList& Files)
                     if (csv)
                         G.LoadFromCSV(name, -1);
                     else
-                        throw Exception("spreadsheet files are not read here");
+                        G.LoadFromXLS(name);
                 } catch (const Exception& e) {
                     ShowError("Cannot load " + name + ": " + e.Message());
                 }

@@ -213,6 +213,14 @@ TEST_F(DropFixture, DroppedFiles)
     NonFile damaged(dir.file("damaged.csv"), NonFile::Folder);
     WriteFile(dir.file("x.XlSx"), "not read");
     WriteFile(dir.file("a.csv.xls"), "not read");
+    {
+        TExStringGrid book;
+        book.SetColCount(2);
+        book.SetRowCount(2);
+        book.SetCells(0, 0, "p");
+        book.SetCells(1, 1, "s");
+        book.SaveToXLSSheet(dir.file("book.xlsx"), "Data");
+    }
     struct Case {
         std::vector<std::string> files;
         bool loads;
@@ -223,6 +231,7 @@ TEST_F(DropFixture, DroppedFiles)
         {{dir.file("x.csvbak")}, false, 0},
         {{dir.file("X.CSV"), dir.file("x.csvbak")}, false, 0},
         {{dir.file("damaged.csv")}, false, 1},
+        {{dir.file("book.xlsx")}, true, 0},
         {{dir.file("x.XlSx")}, false, 1},
         {{dir.file("a.csv.xls")}, false, 1},
     };
