@@ -4,6 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/DnDPart.h"
+#include "widgets/grid_render/FlagSet.h"
 #include "widgets/grid_render/HeaderDragButton.h"
 #include "widgets/grid_render/Parts.h"
 
@@ -25,6 +26,13 @@ std::string LowerExtension(const std::string& Name)
     const std::string::size_type dot = Name.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     return LowerCase(Name.substr(dot));
+}
+
+// Moves a displayed column with the rich move (EnhRowColMove) on.
+void MoveColumnEnhanced(TExStringGrid& G, int From, int To)
+{
+    TFlagSet enh(G.EnhRowColMove, true);
+    G.MoveColumn(From, To);
 }
 
 } // namespace
@@ -221,7 +229,6 @@ void TGridDropTarget::DropCol(TPoint pt, int DropCol)
     for (TArrowWindow* a : {in.FArwD.get(), in.FArwU.get()})
         if (a) a->SetVisible(false);
     if (in.FMoveButton) in.FMoveButton->SetVisible(false);
-    const bool enh = G.EnhRowColMove;
     if (D.FOleDragCol != -1) {
         const int col = D.FOleDragCol;
         D.FOleDragCol = -1;
@@ -231,46 +238,30 @@ void TGridDropTarget::DropCol(TPoint pt, int DropCol)
             G.UnHideColumn(col);
             const int from = G.DisplColIndex(col);
             const int to = std::min(C, G.ColCount() - 1);
-            if (C >= 0 && from != to && from >= 0) {
-                G.EnhRowColMove = true;
-                G.MoveColumn(from, to);
-                G.EnhRowColMove = enh;
-            }
+            if (C >= 0 && from != to && from >= 0) MoveColumnEnhanced(G, from, to);
         }
     } else if (D.Settings.OleColumnReorder && TGridDnDPart::ColumnDragSource == &G && DropCol >= 0 &&
                DropCol < G.AllColCount()) {
         C = std::min(C, G.ColCount() - 1);
         const int from = G.DisplColIndex(DropCol);
-        if (from >= G.FixedCols() && from < G.ColCount() && C >= G.FixedCols() && from != C) {
-            G.EnhRowColMove = true;
-            G.MoveColumn(from, C);
-            G.EnhRowColMove = enh;
-        }
+        if (from >= G.FixedCols() && from < G.ColCount() && C >= G.FixedCols() && from != C)
+            MoveColumnEnhanced(G, from, C);
     }
     if (G.OnOleDropCol) G.OnOleDropCol(&G, R, C, DropCol);
 }
 
-void TGridDropTarget::DropRTF(TPoint pt, const std::string& Text)
-{
-    TExStringGrid& G = FGrid;
-    int C = -1, R = -1;
-    G.ScreenToCell(pt, C, R);
-    if (C >= 0 && R >= 0) {
-        bool allow = true;
-        if (G.OnOleDrop) G.OnOleDrop(&G, R, C, Text, allow);
-        if (allow) G.SetCells(G.MapRealCol(C), R, Text);
-    }
-    HideArrows();
-}
+void TGridDropTarget::DropRTF(TPoint pt, const std::string& Text) { DropIntoCell(pt, Text, FGrid.OnOleDrop); }
 
-void TGridDropTarget::DropURL(TPoint pt, const std::string& Text)
+void TGridDropTarget::DropURL(TPoint pt, const std::string& Text) { DropIntoCell(pt, Text, FGrid.OnOleDropURL); }
+
+void TGridDropTarget::DropIntoCell(TPoint pt, const std::string& Text, const TOleDropEvent& Event)
 {
     TExStringGrid& G = FGrid;
     int C = -1, R = -1;
     G.ScreenToCell(pt, C, R);
     if (C >= 0 && R >= 0) {
         bool allow = true;
-        if (G.OnOleDropURL) G.OnOleDropURL(&G, R, C, Text, allow);
+        if (Event) Event(&G, R, C, Text, allow);
         if (allow) G.SetCells(G.MapRealCol(C), R, Text);
     }
     HideArrows();

@@ -146,3 +146,28 @@ TEST_F(DragFixture, ColumnsOnlyDragsHeaderCellsAndReordersTheColumn)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().substr(log.front().size() - 2), ",0") << "a header cell";
 }
+
+TEST_F(DragFixture, ClickOnAPickedRowOfADragSourceRepicksRows)
+{
+    source->MouseActions().SetDisjunctRowSelect(true);
+    source->SetRowSelect(2, true);
+    source->SetRowSelect(4, true);
+    std::vector<TShiftState> ups;
+    source->OnMouseUp = [&](TObject*, TMouseButton, TShiftState s, int, int) { ups.push_back(s); };
+
+    // Ctrl and a click on a picked row takes it out; the others stay.
+    const TPoint p4 = Center(source, 2, 4);
+    SendClick(*source->View(), p4.X, p4.Y, {ssCtrl});
+    EXPECT_FALSE(source->RowSelect(4));
+    EXPECT_TRUE(source->RowSelect(2));
+    ASSERT_FALSE(ups.empty());
+    EXPECT_TRUE(ups.back().Contains(ssCtrl));
+
+    // A plain click on a picked row leaves only that row picked.
+    source->SetRowSelect(4, true);
+    const TPoint p2 = Center(source, 2, 2);
+    SendClick(*source->View(), p2.X, p2.Y);
+    EXPECT_TRUE(source->RowSelect(2));
+    EXPECT_FALSE(source->RowSelect(4));
+    EXPECT_TRUE(log.empty()) << "a click drags nothing";
+}

@@ -308,3 +308,23 @@ TEST_F(DropFixture, ColumnReorderMovesAColumnOfTheSameGridOnly)
     EXPECT_EQ(dropCol, 1);
     EXPECT_EQ(grid->Cells(1, 0), "h1");
 }
+
+TEST_F(DropFixture, AColumnDraggedFromAColumnListShowsAgainWhereDropped)
+{
+    grid->DragDropSettings().OleColumnDragDrop = true;
+    for (int c = 0; c < 5; ++c) grid->SetCells(c, 0, "h" + std::to_string(c));
+    grid->HideColumn(3);
+    TListBox list(&form);
+    list.Items().Add("h3");
+    list.Items().Add("other");
+    grid->OleColumnDragStart(3, 0, &list);
+    TDragData d;
+    const std::vector<std::uint8_t> b = GridColumnBlock(3);
+    d.Raw = {{DragMimeType(CF_GRIDCOLUMN()), std::string(b.begin(), b.end())}};
+    EXPECT_NE(Drop(1, 0, d), DROPEFFECT_NONE);
+    EXPECT_FALSE(grid->IsHiddenColumn(3));
+    EXPECT_EQ(grid->Cells(grid->MapRealCol(1), 0), "h3") << "shown at the drop place";
+    ASSERT_EQ(list.Items().Count(), 1);
+    EXPECT_EQ(list.Items().Strings(0), "other");
+    EXPECT_EQ(grid->Parts().DnD().FOleDragCol, -1);
+}

@@ -36,6 +36,10 @@ protected:
     void DragMouseLeave() override;
 
 private:
+    using TOleDropEvent = std::function<void(TObject*, int, int, const std::string&, bool&)>;
+    // Rich text and links: the text goes into the cell under the point when
+    // the event allows.
+    void DropIntoCell(TPoint pt, const std::string& Text, const TOleDropEvent& Event);
     // The cell under a screen point, with the append place below the last
     // row (OleEntireRows with OleAppendRows); Appending tells which.
     void DropCell(TPoint pt, bool IsCol, int& C, int& R, bool& Appending);
