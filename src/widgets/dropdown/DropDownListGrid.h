@@ -17,7 +17,8 @@
 template <class TGridBase, class TDropDown>
 class TDropDownListGrid : public TGridBase {
 public:
-    explicit TDropDownListGrid(TComponent* AOwner) : TGridBase(AOwner), FColumns(std::make_unique<TDropDownColumns>(nullptr))
+    explicit TDropDownListGrid(TComponent* AOwner)
+        : TGridBase(AOwner), FColumns(std::make_unique<TDropDownColumns>(nullptr))
     {
     }
 

@@ -194,7 +194,8 @@ bool TCustomExGridDropDown::DoKeyPress(char32_t& Key)
         // the caret, looked up as it stands (a Backspace or a character
         // typed inside the text rewrites nothing of it).
         const WideString text = Utf8ToWide(EditTextAll());
-        FLookupEntry = WideToUtf8(text.substr(0, static_cast<size_t>(std::clamp(SelStart(), 0, static_cast<int>(text.size())))));
+        const int caret = std::clamp(SelStart(), 0, static_cast<int>(text.size()));
+        FLookupEntry = WideToUtf8(text.substr(0, static_cast<size_t>(caret)));
         LookupKey(9);
     } else {
         LookupKey(typed);
