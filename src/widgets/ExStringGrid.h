@@ -515,6 +515,12 @@ public:
     // the font style bits read are added to the font's style.
     void SavePrintSettings(const std::string& Key, const std::string& Section);
     void LoadPrintSettings(const std::string& Key, const std::string& Section);
+    // The visual properties (colours, fonts, looks) as lines Name=Value of
+    // a Windows-1252 text file. Loading converts every line before it
+    // applies any: a line that does not convert raises EConvertError naming
+    // the file and the line, and the grid's look stays as it was.
+    void SaveVisualProps(const std::string& FileName);
+    void LoadVisualProps(const std::string& FileName);
     void RegisterNotifier(TGridChangeNotifier* Item);
     void UnRegisterNotifier(TGridChangeNotifier* Item);
 

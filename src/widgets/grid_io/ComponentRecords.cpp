@@ -127,7 +127,7 @@ std::string ColorIdent(TColor Color)
 bool IdentToColor(std::string_view Name, TColor& Color)
 {
     for (const TColorName& c : ColorNames)
-        if (Name == c.Name) {
+        if (SameText(Name, c.Name)) {
             Color = c.Value;
             return true;
         }

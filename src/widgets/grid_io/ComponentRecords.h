@@ -37,7 +37,8 @@ double DecodeExtended(const std::uint8_t* Bytes);
 TValueTag TextTag(std::string_view Utf8);
 
 // The colour's name when the colour name table holds its value (clBlack ..
-// clWindowText, first match), else empty; and the value of a name.
+// clWindowText, first match), else empty; and the value of a name (letter
+// case aside).
 std::string ColorIdent(TColor Color);
 bool IdentToColor(std::string_view Name, TColor& Color);
 
