@@ -247,6 +247,7 @@ private:
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
     int FTempItemIndex = -1;
+    bool FBalloonInit = false;
     TDropDownStyle FStyle = dsDropDown;
     bool FHoverRow = false;
     TColor FHoverRowColor = clInfoBk;

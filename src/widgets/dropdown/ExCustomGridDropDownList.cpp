@@ -7,6 +7,7 @@
 
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/dropdown/DropDownForm.h"
+#include "widgets/GridDragDropSettings.h"
 
 #include "platform/ControlMessages.h"
 #include "platform/GridView.h"
@@ -138,6 +139,7 @@ void TCustomExGridDropDown::BeforeDropDown()
         TSortSettings& s = g.SortSettings();
         s.SetShow(FSorting != gsNone);
         s.IndexShow = FSorting == gsMultiColumn;
+        FBalloonInit = false;
         WireGridEvents();
         g.SearchFooter().Assign(FSearchFooter.get());
         g.MouseActions().Assign(FMouseActions.get());
@@ -350,6 +352,19 @@ void TCustomExGridDropDown::WireGridEvents()
     g.OnClickSort = [this](TObject*, int) {
         const int r = RowOfItem(FTempItemIndex);
         if (FExColGrid && r >= FExColGrid->FixedRows() && r < FExColGrid->RowCount()) FExColGrid->SetRow(r);
+    };
+    // The first pointer move over the opened list makes its balloon hints
+    // anew, so they belong to the list's window as it is now.
+    g.OnMouseMove = [this, forward = g.OnMouseMove](auto&&... a) {
+        if (!FBalloonInit && FExColGrid) {
+            FBalloonInit = true;
+            TBalloonSettings& b = FExColGrid->Balloon();
+            if (b.Enable()) {
+                b.SetEnable(false);
+                b.SetEnable(true);
+            }
+        }
+        if (forward) forward(a...);
     };
 }
 

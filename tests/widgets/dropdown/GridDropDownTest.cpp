@@ -6,9 +6,14 @@
 
 #include "PickerForm.h"
 
+#include "platform/BalloonWindow.h"
+#include "platform/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/KeyCodes.h"
+#include "widgets/GridDragDropSettings.h"
 #include "widgets/dropdown/ExCustomGridDropDown.h"
+#include "widgets/grid_render/DnDPart.h"
+#include "widgets/grid_render/Parts.h"
 #include "widgets/grid_io/SortSettings.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +357,28 @@ TEST(GridDropDown, LookupInASortedListFindsTheItemsRow)
     PressKey(f.Popup(), VK_RETURN);
     EXPECT_EQ(f.picker->ItemIndex(), 2);
     EXPECT_EQ(f.picker->Text(), "Banana");
+}
+
+// The list's balloon hints are made anew when the pointer first moves over
+// the opened list: settings changed while they stood take effect then.
+TEST(GridDropDown, TheFirstPointerMoveOverTheOpenedListMakesItsBalloonHintsAnew)
+{
+    GridDropDownForm f;
+    f.Lookups({"Apple", "Pear"});
+    f.Open();
+    TBalloonSettings& b = f.Grid().Balloon();
+    b.SetEnable(true);
+    auto tip = [&] { return f.Grid().Parts().DnD().FHToolTip.get(); };
+    ASSERT_NE(tip(), nullptr);
+    const int before = TBalloonWindow::Count();
+    b.InitialDelay = 10;
+    EXPECT_NE(tip()->InitialDelay(), 10);
+    const TPoint p = f.CellPoint(0, 1);
+    SendMouseMove(f.List(), p.X, p.Y, TShiftState{});
+    EXPECT_EQ(tip()->InitialDelay(), 10);
+    EXPECT_EQ(TBalloonWindow::Count(), before);
+    // Later moves keep the window they found.
+    b.InitialDelay = 20;
+    SendMouseMove(f.List(), p.X + 1, p.Y, TShiftState{});
+    EXPECT_EQ(tip()->InitialDelay(), 10);
 }
