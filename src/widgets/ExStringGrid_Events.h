@@ -227,6 +227,13 @@ struct TExStringGridEvents {
         OnClipboardBeforePasteWideCell;
     std::function<void(TObject* Sender, int ACol, int ARow, const WideString& Value)> OnClipboardAfterPasteWideCell;
     std::function<void(TObject* Sender, int ACol, int ARow, std::string& S)> OnEllipsClick;
+    // The colour and image drop-down editors' value as it goes into the cell
+    // (the handler may change it); a click on a button of a drop-down
+    // editor's pop-up header or footer.
+    std::function<void(TObject* Sender, int ACol, int ARow, TColor& Color, std::string& Value)> OnColorSelected;
+    std::function<void(TObject* Sender, int ACol, int ARow, int& Index)> OnImageSelected;
+    std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)> OnDropDownHeaderButtonClick;
+    std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)> OnDropDownFooterButtonClick;
     TGridNotifyEvent OnStartBlockFocus;
     TGridNotifyEvent OnEndBlockFocus;
 

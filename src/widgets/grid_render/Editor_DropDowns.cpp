@@ -256,11 +256,11 @@ template <class T> T* TGridDropDownEditors::Made(T*& slot)
     slot->SetComponentStyle(FGrid->ComponentStyle);
     slot->SetColorTones(FGrid->ColorTones());
     TExStringGrid* g = FGrid;
-    slot->OnDropDownHeaderButtonClick = [this, g](TControl*, int Index) {
-        if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(g, g->Col(), g->Row(), Index);
+    slot->OnDropDownHeaderButtonClick = [g](TControl*, int Index) {
+        if (g->OnDropDownHeaderButtonClick) g->OnDropDownHeaderButtonClick(g, g->Col(), g->Row(), Index);
     };
-    slot->OnDropDownFooterButtonClick = [this, g](TControl*, int Index) {
-        if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(g, g->Col(), g->Row(), Index);
+    slot->OnDropDownFooterButtonClick = [g](TControl*, int Index) {
+        if (g->OnDropDownFooterButtonClick) g->OnDropDownFooterButtonClick(g, g->Col(), g->Row(), Index);
     };
     return slot;
 }
@@ -494,7 +494,7 @@ void TGridDropDownEditors::Close(TEditorType Kind, int ACol, int ARow)
         case edColorPickerDropDown: {
             TColor color = FColor->SelectedColor();
             std::string value = FColor->SelectedColorDisplayText();
-            if (OnColorSelected) OnColorSelected(&g, ACol, ARow, color, value);
+            if (g.OnColorSelected) g.OnColorSelected(&g, ACol, ARow, color, value);
             g.StoreEditValue(ACol, ARow, value);
             if (g.GetCellType(ACol, ARow) == ctShape)
                 g.SetShapeColor(ACol, ARow, color);
@@ -504,7 +504,7 @@ void TGridDropDownEditors::Close(TEditorType Kind, int ACol, int ARow)
         }
         case edImagePickerDropDown: {
             int index = FImage->GetImageIndex();
-            if (OnImageSelected) OnImageSelected(&g, ACol, ARow, index);
+            if (g.OnImageSelected) g.OnImageSelected(&g, ACol, ARow, index);
             const TCellType type = g.GetCellType(ACol, ARow);
             if (type == ctImageList)
                 g.SetImageIdx(ACol, ARow, index);

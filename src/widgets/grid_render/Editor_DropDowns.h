@@ -189,13 +189,6 @@ public:
     // Takes the open editor's value into the cell (ACol real) and hides it.
     void Close(TEditorType Kind, int ACol, int ARow);
 
-    // The colour and image editors' value as it goes into the cell (the
-    // handler may change it); a click on a button of an editor's pop-up
-    // header or footer. Sender: the grid.
-    std::function<void(TObject* Sender, int ACol, int ARow, TColor& Color, std::string& Value)> OnColorSelected;
-    std::function<void(TObject* Sender, int ACol, int ARow, int& Index)> OnImageSelected;
-    std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)> OnDropDownHeaderButtonClick;
-    std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)> OnDropDownFooterButtonClick;
 
 private:
     template <class T> T* Made(T*& slot);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +168,32 @@ TEST_F(DropDownEditorFixture, TheColourEditorsDownGoesToThePickerWhileOpen)
     EXPECT_EQ(grid->Colors(1, 1), chosen);
 }
 
+// The grid's OnColorSelected sees the colour going into the cell and may
+// change it and its text.
+TEST_F(DropDownEditorFixture, TheGridsOnColorSelectedMayChangeTheColourTaken)
+{
+    kind = edColorPickerDropDown;
+    grid->SetColors(1, 1, clRed);
+    std::vector<std::pair<int, int>> cells;
+    grid->OnColorSelected = [&](TObject* Sender, int ACol, int ARow, TColor& Color, std::string& Value) {
+        EXPECT_EQ(Sender, grid);
+        cells.emplace_back(ACol, ARow);
+        EXPECT_EQ(Color, clRed);
+        Color = clBlue;
+        Value = "my blue";
+    };
+    Open(1, 1);
+    ASSERT_TRUE(Shown());
+    TGridColorDropDown& c = *Set().ColorPicker();
+    if (!c.Focused()) c.SetFocus();
+    PressKey(form, VK_DOWN);
+    Settle();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(grid->Colors(1, 1), clBlue);
+    EXPECT_EQ(grid->Cells(1, 1), "my blue");
+}
+
 TEST_F(DropDownEditorFixture, PageUpWhileThePopUpIsOpenHidesTheEditorAndIsSwallowed)
 {
     for (TEditorType k : {edTrackbarDropDown, edGridDropDown, edExGridDropDown}) {
@@ -296,7 +323,7 @@ TEST_F(DropDownEditorFixture, TheImageEditorTakesAndGivesTheCellsImage)
     grid->AddImageIdx(1, 1, 2, haLeft, vaTop);
     grid->AddDataImage(1, 2, 1, haLeft, vaTop);
     std::vector<int> selected;
-    Set().OnImageSelected = [&](TObject* Sender, int, int, int& Index) {
+    grid->OnImageSelected = [&](TObject* Sender, int, int, int& Index) {
         EXPECT_EQ(Sender, grid);
         selected.push_back(Index);
     };
