@@ -5,8 +5,11 @@
 #include "widgets/GridButton.h"
 #include "widgets/grid_io/SearchPanel.h"
 
+#include "platform/Graphics.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"
+
+#include <string>
 
 namespace {
 
@@ -15,12 +18,88 @@ TSearchPanelControl* ForwardModel(TExStringGrid& G) { return G.SearchPanel().For
 TSearchPanelControl* BackwardModel(TExStringGrid& G) { return G.SearchPanel().BackwardButton(); }
 TSearchPanelControl* HighlightModel(TExStringGrid& G) { return G.SearchPanel().HighlightButton(); }
 
+// --- the buttons' glyphs, drawn on a magenta ground the buttons leave out ----------------------
+
+constexpr TColor GlyphGround = 0xFF00FF;
+constexpr TColor GlyphGrey = 0x808080;
+
+TCanvas& StartGlyph(TBitmap& b, int size)
+{
+    b.SetSize(size, size);
+    TCanvas& c = b.Canvas();
+    c.Brush().SetColor(GlyphGround);
+    c.FillRect(Rect(0, 0, size, size));
+    return c;
+}
+
+// An arrow with a stem, pointing down or up.
+void PaintArrowGlyph(TBitmap& b, bool down, TColor colour)
+{
+    TCanvas& c = StartGlyph(b, 16);
+    c.Pen().SetColor(colour);
+    c.Brush().SetColor(colour);
+    auto y = [down](int v) { return down ? v : 15 - v; };
+    c.FillRect(Rect(6, down ? 2 : 8, 10, down ? 8 : 14));
+    c.Polygon({{2, y(7)}, {13, y(7)}, {8, y(13)}});
+    c.Flush();
+}
+
+// A cross; hot and pressed in red.
+void PaintCloseGlyph(TBitmap& b, TColor colour)
+{
+    TCanvas& c = StartGlyph(b, 14);
+    c.Pen().SetColor(colour);
+    c.Pen().SetWidth(2);
+    c.MoveTo(3, 3);
+    c.LineTo(11, 11);
+    c.MoveTo(10, 3);
+    c.LineTo(2, 11);
+    c.Flush();
+}
+
+// A marker over a yellow stroke.
+void PaintHighlightGlyph(TBitmap& b, bool enabled)
+{
+    TCanvas& c = StartGlyph(b, 16);
+    c.Brush().SetColor(enabled ? clYellow : TColor(0xC0C0C0));
+    c.FillRect(Rect(1, 11, 15, 15));
+    c.Pen().SetColor(enabled ? clBlack : GlyphGrey);
+    c.Brush().SetColor(enabled ? TColor(0x404040) : GlyphGrey);
+    c.Polygon({{6, 10}, {10, 2}, {14, 4}, {10, 11}});
+    c.Flush();
+}
+
+void RegisterSearchFooterGlyphs()
+{
+    if (BitmapResourceExists("ESGARDOWN")) return;
+    RegisterBitmapResource("ESGARDOWN", [](TBitmap& b) { PaintArrowGlyph(b, true, clBlack); });
+    RegisterBitmapResource("ESGARDOWND", [](TBitmap& b) { PaintArrowGlyph(b, true, GlyphGrey); });
+    RegisterBitmapResource("ESGARUP", [](TBitmap& b) { PaintArrowGlyph(b, false, clBlack); });
+    RegisterBitmapResource("ESGARUPD", [](TBitmap& b) { PaintArrowGlyph(b, false, GlyphGrey); });
+    RegisterBitmapResource("ESGCLOSE", [](TBitmap& b) { PaintCloseGlyph(b, GlyphGrey); });
+    RegisterBitmapResource("ESGCLOSEH", [](TBitmap& b) { PaintCloseGlyph(b, clRed); });
+    RegisterBitmapResource("ESGCLOSED", [](TBitmap& b) { PaintCloseGlyph(b, clMaroon); });
+    RegisterBitmapResource("ESGHI", [](TBitmap& b) { PaintHighlightGlyph(b, true); });
+    RegisterBitmapResource("ESGHID", [](TBitmap& b) { PaintHighlightGlyph(b, false); });
+}
+
+// Gives the button the glyph registered under Name (none when the name is
+// empty or unknown).
+void LoadGlyph(TExGridButton& B, const std::string& Name, void (TExGridButton::*Set)(const TBitmap&))
+{
+    if (Name.empty() || !BitmapResourceExists(Name)) return;
+    TBitmap b;
+    b.LoadFromResourceName(Name);
+    (B.*Set)(b);
+}
+
 } // namespace
 
 TSearchFooterView::TSearchFooterView(TExStringGrid& AGrid)
     : TCustomControl(AGrid.View()), FGrid(AGrid), FMirrorWidth(AGrid.SearchPanel().Width)
 {
     SetVisible(false);
+    RegisterSearchFooterGlyphs();
     FEdit = new TEdit(this);
     FEdit->SetTabStop(true);
     FEdit->OnChange = [this](TControl*) {
@@ -75,6 +154,12 @@ TExGridButton* TSearchFooterView::MakeButton(TSearchPanelControl* (*Model)(TExSt
 void TSearchFooterView::FollowButton(TExGridButton& B, const TSearchPanelControl* M, int Shift)
 {
     if (!M) return;
+    if (B.Glyph().Empty() && !M->Glyph.empty()) {
+        LoadGlyph(B, M->GlyphDisabled, &TExGridButton::SetGlyphDisabled);
+        LoadGlyph(B, M->GlyphHot, &TExGridButton::SetGlyphHot);
+        LoadGlyph(B, M->GlyphDown, &TExGridButton::SetGlyphDown);
+        LoadGlyph(B, M->Glyph, &TExGridButton::SetGlyph);
+    }
     B.SetBounds(M->Left + Shift, M->Top, M->Width, M->Height);
     B.SetVisible(M->Visible);
     B.SetEnabled(M->Enabled);

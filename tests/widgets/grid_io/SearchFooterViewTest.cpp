@@ -60,6 +60,43 @@ constexpr TColor kRed = 0x000000FF;
 
 } // namespace
 
+// The buttons carry the program's own glyphs under the names the bar's
+// model gives them: drawn, not empty, the ground left out.
+TEST(SearchFooterView, TheButtonsShowTheirGlyphs)
+{
+    FooterOnForm f;
+    TSearchFooterView& bar = f.Bar();
+    struct Case {
+        TExGridButton& button;
+        int size;
+    };
+    for (const Case& c : {Case{bar.ExitButton(), 14}, Case{bar.ForwardButton(), 16},
+                          Case{bar.BackwardButton(), 16}, Case{bar.HighlightButton(), 16}}) {
+        const TBitmap& g = c.button.Glyph();
+        ASSERT_EQ(g.Width(), c.size);
+        EXPECT_EQ(g.Height(), c.size);
+        EXPECT_EQ(g.Pixel(0, c.size - 1), TColor(0xFF00FF)) << "the ground the button leaves out";
+        int drawn = 0;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x) drawn += g.Pixel(x, y) != TColor(0xFF00FF);
+        EXPECT_GT(drawn, 10);
+        EXPECT_FALSE(c.button.GlyphDisabled().Empty());
+    }
+    EXPECT_FALSE(bar.ExitButton().GlyphHot().Empty());
+    EXPECT_FALSE(bar.ExitButton().GlyphDown().Empty());
+    // The arrows point the ways they search: the head is the heavier half.
+    auto drawnInRows = [](const TBitmap& g, int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < g.Width(); ++x) n += g.Pixel(x, y) != TColor(0xFF00FF);
+        return n;
+    };
+    const TBitmap& down = bar.ForwardButton().Glyph();
+    const TBitmap& up = bar.BackwardButton().Glyph();
+    EXPECT_GT(drawnInRows(down, 8, 16), drawnInRows(down, 0, 8));
+    EXPECT_GT(drawnInRows(up, 0, 8), drawnInRows(up, 8, 16));
+}
+
 TEST(SearchFooterView, TheBarLiesAlongTheBottomOfTheCells)
 {
     FooterOnForm f;
