@@ -39,8 +39,8 @@ void PaintArrowGlyph(TBitmap& b, bool down, TColor colour)
     c.Pen().SetColor(colour);
     c.Brush().SetColor(colour);
     auto y = [down](int v) { return down ? v : 15 - v; };
-    c.FillRect(Rect(6, down ? 2 : 8, 10, down ? 8 : 14));
-    c.Polygon({{2, y(7)}, {13, y(7)}, {8, y(13)}});
+    c.FillRect(Rect(6, down ? 1 : 8, 10, down ? 8 : 15));
+    c.Polygon({{2, y(8)}, {13, y(8)}, {8, y(14)}});
     c.Flush();
 }
 

@@ -84,17 +84,22 @@ TEST(SearchFooterView, TheButtonsShowTheirGlyphs)
     }
     EXPECT_FALSE(bar.ExitButton().GlyphHot().Empty());
     EXPECT_FALSE(bar.ExitButton().GlyphDown().Empty());
-    // The arrows point the ways they search: the head is the heavier half.
-    auto drawnInRows = [](const TBitmap& g, int from, int to) {
-        int n = 0;
-        for (int y = from; y < to; ++y)
+    // The arrows point the ways they search: the widest row (the head's
+    // base) lies in the half they point to.
+    auto widestRow = [](const TBitmap& g) {
+        int row = -1, widest = 0;
+        for (int y = 0; y < g.Height(); ++y) {
+            int n = 0;
             for (int x = 0; x < g.Width(); ++x) n += g.Pixel(x, y) != TColor(0xFF00FF);
-        return n;
+            if (n > widest) {
+                widest = n;
+                row = y;
+            }
+        }
+        return row;
     };
-    const TBitmap& down = bar.ForwardButton().Glyph();
-    const TBitmap& up = bar.BackwardButton().Glyph();
-    EXPECT_GT(drawnInRows(down, 8, 16), drawnInRows(down, 0, 8));
-    EXPECT_GT(drawnInRows(up, 0, 8), drawnInRows(up, 8, 16));
+    EXPECT_GE(widestRow(bar.ForwardButton().Glyph()), 8);
+    EXPECT_LT(widestRow(bar.BackwardButton().Glyph()), 8);
 }
 
 TEST(SearchFooterView, TheBarLiesAlongTheBottomOfTheCells)
