@@ -112,9 +112,6 @@ public:
     // scrollers in place of the window's bars, another type takes them
     // away again (grid_render/Scroll_Slim.cpp).
     void SetScrollType(TScrollType Value);
-    void CreateScrollControls();
-    void FreeScrollControls();
-    void RepaintScrollControls();
     // The slim scrollers along the right and the bottom edge (nullptr when
     // there are none).
     TScrollControl* VScrollControl() const;
@@ -415,18 +412,9 @@ public:
     void BalloonInit();
     void BalloonDone();
     bool BalloonShowing() const;
-    // Whether the grid's window takes drops (OleDropTarget on a window).
-    bool OleDropTargetRegistered() const;
     // DragDropSettings.OleDropTarget changed: the window registers or
     // revokes itself.
     void OleDropTargetChanged();
-    // The grid's window exists (or the grid was loaded: AfterLoad): it
-    // registers as drop target and makes its balloon window as the settings
-    // say; after loading the drop target takes the settings' acceptance.
-    void DragDropWindowReady(bool AfterLoad);
-    // The balloon goes when the pointer moves off the cell whose text it
-    // shows (C, R: the displayed cell under the pointer).
-    void PopBalloonOffCell(int C, int R);
     // A column list starts dragging the hidden column ACol (real index) from
     // its item AIndex; the drop shows the column again where it lands.
     void OleColumnDragStart(int ACol, int AIndex, TListBox* AList);
@@ -1546,4 +1534,16 @@ private:
     friend class TExInplaceEdit;
     std::unique_ptr<TGridModel> FModel;
     std::unique_ptr<TExStringGridPrivate> FParts;
+
+    // The slim scrollers of ssMetro on the grid's window (Scroll_Slim.cpp).
+    void CreateScrollControls();
+    void FreeScrollControls();
+    void RepaintScrollControls();
+    // The grid's window exists (or the grid was loaded: AfterLoad): it
+    // registers as drop target and makes its balloon window as the settings
+    // say; after loading the drop target takes the settings' acceptance.
+    void DragDropWindowReady(bool AfterLoad);
+    // The balloon goes when the pointer moves off the cell whose text it
+    // shows (C, R: the displayed cell under the pointer).
+    void PopBalloonOffCell(int C, int R);
 };

@@ -98,8 +98,6 @@ void TGridDnDPart::UpdateRegistration()
 
 void TExStringGrid::OleDropTargetChanged() { FParts->DnD().UpdateRegistration(); }
 
-bool TExStringGrid::OleDropTargetRegistered() const { return FParts->FDnD && FParts->FDnD->FRegistered; }
-
 // The grid's window is made (CreateWnd) or the grid is loaded.
 void TExStringGrid::DragDropWindowReady(bool AfterLoad)
 {
