@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -223,7 +225,7 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+bool WriteAll(int fd, std::string_view bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -232,6 +234,7 @@ bool WriteAll(int fd, const std::string& bytes)
             if (errno == EINTR) continue;
             return false;
         }
+        if (n == 0) return false;  // nothing taken: the disk is full
         done += static_cast<size_t>(n);
     }
     return true;
@@ -251,41 +254,67 @@ bool IsReadOnlyFile(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0;
 
 namespace {
 
+// A temporary file being written beside its target.
+struct TStage {
+    int fd = -1;
+    std::string tmp;
+    bool replacing = false;  // a file of that name exists and keeps its mode
+    mode_t mode = 0;
+};
+
+// Opens a new temporary file beside path (for its owner only, so nothing
+// can read it before its mode is set). False, with nothing left behind, on
+// any failure or for a target that must not be replaced.
+bool OpenStage(const std::string& path, TFileAccess access, TStage& stage)
+{
+    static std::mt19937 rng{std::random_device{}()};
+    if (path.empty()) return false;
+    const fs::path target = fs::path(path);
+
+    // The mode of the file being replaced, or the new file's; a read-only
+    // file is not replaced.
+    struct stat old = {};
+    stage.replacing = stat(path.c_str(), &old) == 0;
+    if (stage.replacing && (!S_ISREG(old.st_mode) || IsReadOnlyFile(old))) return false;
+    stage.mode = old.st_mode & 07777;
+
+    RemoveStaleTemporaries(target);
+
+    stage.fd = -1;
+    for (int attempt = 0; attempt < 100 && stage.fd < 0; ++attempt) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%06u", static_cast<unsigned>(rng() % 1000000));
+        stage.tmp = path + ".tmp" + digits;
+        stage.fd = open(stage.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        stage.replacing || access == TFileAccess::Private ? 0600 : 0666);
+        if (stage.fd < 0 && errno != EEXIST) return false;
+    }
+    return stage.fd >= 0;
+}
+
+// Gives the written temporary file its mode and flushes it to the disk. ok
+// says whether every byte was written; false (and the file removed) on any
+// failure.
+bool CloseStage(TStage& stage, bool ok)
+{
+    if (ok && stage.replacing) ok = fchmod(stage.fd, stage.mode) == 0;
+    if (ok) ok = fsync(stage.fd) == 0;
+    if (close(stage.fd) != 0) ok = false;
+    stage.fd = -1;
+    if (!ok) unlink(stage.tmp.c_str());
+    return ok;
+}
+
 // Writes the bytes into a new temporary file beside path (the mode of the
 // file it will replace, or the new file's); its name in tmp. False, with
 // nothing left behind, on any failure or for a target that must not be
 // replaced.
 bool StageFile(const std::string& path, const std::string& bytes, TFileAccess access, std::string& tmp)
 {
-    static std::mt19937 rng{std::random_device{}()};
-    const fs::path target = fs::path(path);
-    if (path.empty()) return false;
-
-    // The mode of the file being replaced, or the new file's; a read-only
-    // file is not replaced.
-    struct stat old = {};
-    const bool replacing = stat(path.c_str(), &old) == 0;
-    if (replacing && (!S_ISREG(old.st_mode) || IsReadOnlyFile(old))) return false;
-
-    RemoveStaleTemporaries(target);
-
-    // Created for its owner only, so nothing can read it before its mode is set.
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%06u", static_cast<unsigned>(rng() % 1000000));
-        tmp = path + ".tmp" + digits;
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing || access == TFileAccess::Private ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool ok = WriteAll(fd, bytes);
-    if (ok && replacing) ok = fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    TStage stage;
+    if (!OpenStage(path, access, stage)) return false;
+    tmp = stage.tmp;
+    return CloseStage(stage, WriteAll(stage.fd, bytes));
 }
 
 bool CommitFile(const std::string& tmp, const std::string& path)
@@ -326,6 +355,44 @@ std::string TStagedFiles::Commit()
         if (!CommitFile(tmp, path) && failed.empty()) failed = path;
     staged_.clear();
     return failed;
+}
+
+struct TAtomicFileWriter::Stage : TStage {};
+
+TAtomicFileWriter::TAtomicFileWriter() = default;
+
+TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }
+
+bool TAtomicFileWriter::Open(const std::string& path, TFileAccess access)
+{
+    Discard();
+    auto stage = std::make_unique<Stage>();
+    if (!OpenStage(path, access, *stage)) return false;
+    stage_ = std::move(stage);
+    path_ = path;
+    failed_ = false;
+    return true;
+}
+
+bool TAtomicFileWriter::Write(const void* data, std::size_t size)
+{
+    if (!stage_ || failed_) return false;
+    failed_ = !WriteAll(stage_->fd, std::string_view(static_cast<const char*>(data), size));
+    return !failed_;
+}
+
+bool TAtomicFileWriter::Commit()
+{
+    if (!stage_) return false;
+    std::unique_ptr<Stage> stage = std::move(stage_);
+    return CloseStage(*stage, !failed_) && CommitFile(stage->tmp, path_);
+}
+
+void TAtomicFileWriter::Discard()
+{
+    if (!stage_) return;
+    std::unique_ptr<Stage> stage = std::move(stage_);
+    CloseStage(*stage, false);
 }
 
 std::string ExecutableFolder()

@@ -1,7 +1,9 @@
 #pragma once
 // Path composition and the file system, with the native separator.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <utility>
@@ -79,6 +81,33 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> staged_;  // (temporary, target)
+};
+
+// One file written piece by piece: Open creates a temporary file beside the
+// target, as WriteFileAtomic does (false where it cannot; a read-only target
+// is refused); Write appends bytes, each write checked (false from the first
+// failed write on, a full disk included); Commit flushes the file and its
+// folder to the disk and renames it over the target, keeping the replaced
+// file's mode, and is false (the target as it was, nothing left behind)
+// when any write or the flush failed. A file not committed is removed by
+// Discard and with the object.
+class TAtomicFileWriter {
+public:
+    TAtomicFileWriter();
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    bool Open(const std::string& path, TFileAccess access = TFileAccess::Shared);
+    bool IsOpen() const { return stage_ != nullptr; }
+    bool Write(const void* data, std::size_t size);
+    bool Commit();
+    void Discard();
+
+private:
+    struct Stage;
+    std::unique_ptr<Stage> stage_;
+    std::string path_;
+    bool failed_ = false;
 };
 
 // Folder of the running executable.

@@ -2,23 +2,58 @@
 
 #include "platform/Paths.h"
 
+#include <QIODevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <cstdio>
-
-struct TPrinter::Impl {
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QPainter> painter;
-    std::unique_ptr<TCanvas> canvas;
-    std::string partFile;  // the PDF being written
-};
+#include <cstddef>
 
 namespace {
 
-std::string PartFileOf(const std::string& path) { return path + ".part"; }
+// The PDF's bytes go through this device into the temporary file of the
+// PDF, every write checked (a full disk fails the write).
+class TPdfFileDevice : public QIODevice {
+public:
+    explicit TPdfFileDevice(TAtomicFileWriter& file) : file_(file) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        return len >= 0 && file_.Write(data, static_cast<std::size_t>(len)) ? len : -1;
+    }
+
+private:
+    TAtomicFileWriter& file_;
+};
+
+} // namespace
+
+struct TPrinter::Impl {
+    // The native printer, or for a PDF the holder of its page layout.
+    std::unique_ptr<QPrinter> printer;
+    // A PDF job: its file, the device writing into it and the PDF writer.
+    std::unique_ptr<TAtomicFileWriter> file;
+    std::unique_ptr<TPdfFileDevice> device;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<TCanvas> canvas;
+
+    QPagedPaintDevice& Target() { return pdf ? static_cast<QPagedPaintDevice&>(*pdf) : *printer; }
+    void DropPdf()
+    {
+        pdf.reset();
+        device.reset();
+        if (file) file->Discard();
+        file.reset();
+    }
+};
+
+namespace {
 
 class PlatformPrintSystem : public IPrintSystem {
 public:
@@ -107,16 +142,27 @@ void TPrinter::BeginDoc()
     std::string reason;
     if (!Available(reason)) throw EPrinter(reason);
     QPrinter& p = *FImpl->printer;
-    p.setDocName(QString::fromStdString(FTitle));
-    p.setCreator(QStringLiteral("Zelvator"));
-    if (!FFileName.empty()) {
-        FImpl->partFile = PartFileOf(FFileName);
-        p.setOutputFileName(QString::fromStdString(FImpl->partFile));
+    if (FFileName.empty()) {
+        p.setDocName(QString::fromStdString(FTitle));
+        p.setCreator(QStringLiteral("Zelvator"));
+    } else {
+        // The PDF is written like every file of the program: into a
+        // temporary file beside it, renamed over it when the job ends.
+        auto file = std::make_unique<TAtomicFileWriter>();
+        if (!file->Open(FFileName))
+            throw EPrinter("The printer could not begin the job (" + FFileName + ")");
+        FImpl->file = std::move(file);
+        FImpl->device = std::make_unique<TPdfFileDevice>(*FImpl->file);
+        FImpl->device->open(QIODevice::WriteOnly);
+        FImpl->pdf = std::make_unique<QPdfWriter>(FImpl->device.get());
+        FImpl->pdf->setResolution(p.resolution());
+        FImpl->pdf->setPageLayout(p.pageLayout());
+        FImpl->pdf->setTitle(QString::fromStdString(FTitle));
+        FImpl->pdf->setCreator(QStringLiteral("Zelvator"));
     }
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&p)) {
-        if (!FImpl->partFile.empty()) std::remove(FImpl->partFile.c_str());
-        FImpl->partFile.clear();
+    if (!painter->begin(&FImpl->Target())) {
+        FImpl->DropPdf();
         throw EPrinter("The printer could not begin the job" +
                        (FFileName.empty() ? std::string() : " (" + FFileName + ")"));
     }
@@ -128,7 +174,7 @@ void TPrinter::BeginDoc()
 void TPrinter::NewPage()
 {
     if (!Printing()) throw EPrinter("The printer is not printing");
-    FImpl->printer->newPage();
+    FImpl->Target().newPage();
     ++FPageNumber;
 }
 
@@ -136,30 +182,28 @@ void TPrinter::EndDoc()
 {
     if (!Printing()) throw EPrinter("The printer is not printing");
     FImpl->canvas.reset();
-    const bool ok = FImpl->painter->end();
+    bool ok = FImpl->painter->end();
     FImpl->painter.reset();
-    const std::string part = std::move(FImpl->partFile);
-    FImpl->partFile.clear();
     FPageNumber = 0;
-    if (part.empty()) {
+    if (!FImpl->pdf) {
         if (!ok) throw EPrinter("The printer could not end the job");
         return;
     }
-    if (!ok || !RenameFile(part, FFileName)) {
-        std::remove(part.c_str());
-        throw EPrinter("The print file could not be written: " + FFileName);
-    }
+    FImpl->pdf.reset();
+    FImpl->device.reset();
+    ok = FImpl->file->Commit() && ok;
+    FImpl->file.reset();
+    if (!ok) throw EPrinter("The print file could not be written: " + FFileName);
 }
 
 void TPrinter::Abort()
 {
     if (!Printing()) return;
     FImpl->canvas.reset();
-    if (FImpl->partFile.empty()) FImpl->printer->abort();
+    if (!FImpl->pdf) FImpl->printer->abort();
     FImpl->painter->end();
     FImpl->painter.reset();
-    if (!FImpl->partFile.empty()) std::remove(FImpl->partFile.c_str());
-    FImpl->partFile.clear();
+    FImpl->DropPdf();
     FPageNumber = 0;
 }
 

@@ -25,9 +25,11 @@ public:
     TPrinter& operator=(const TPrinter&) = delete;
 
     // PDF output into this file; empty: the system's default printer. The
-    // PDF is written beside the file under another name and takes the
-    // file's name only when the job ends: an aborted or failed job leaves
-    // no file (and an older file of that name as it was).
+    // PDF is written as every file of the program (WriteFileAtomic): beside
+    // the file under another name, every write checked, flushed to the disk
+    // and renamed over the file only when the job ends, so it replaces an
+    // older file keeping that file's mode; an aborted or failed job (a full
+    // disk) leaves no file and an older file of that name as it was.
     void SetOutputFileName(const std::string& Path);
     const std::string& OutputFileName() const { return FFileName; }
 
@@ -51,8 +53,8 @@ public:
     // output cannot be opened.
     void BeginDoc();
     void NewPage();
-    // Ends the job; the PDF takes its name. Raises EPrinter when it could
-    // not be written.
+    // Ends the job; the PDF takes its name. Raises EPrinter, naming the
+    // file, when any of it could not be written.
     void EndDoc();
     // Ends the job and throws its output away.
     void Abort();

@@ -108,6 +108,52 @@ TEST(FileSafety, ReadOnlyFilesAreNotReplaced)
     EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{"Zelvator.xml", "bank1.bin.new"}));
 }
 
+// On a full disk no save reports success, whether its bytes come at once
+// or piece by piece: the older file stays as it was and nothing is left
+// beside it. A file written piece by piece keeps the replaced file's mode.
+TEST(FileSafety, ASaveOnAFullDiskFailsAndLeavesTheOlderFileAsItWas)
+{
+    TempDir dir;
+    const std::string f = dir.file("grid.pdf");
+    WriteFile(f, "older");
+    ASSERT_EQ(chmod(f.c_str(), 0640), 0);
+    const std::string piece(700, 'x');
+    {
+        FullDisk full(1000);
+        EXPECT_FALSE(WriteFileAtomic(f, piece + piece));
+        TAtomicFileWriter w;
+        ASSERT_TRUE(w.Open(f));
+        EXPECT_TRUE(w.Write(piece.data(), piece.size()));
+        EXPECT_FALSE(w.Write(piece.data(), piece.size()));  // only 300 bytes fit
+        EXPECT_FALSE(w.Write("y", 1));
+        EXPECT_FALSE(w.Commit());
+        EXPECT_FALSE(w.IsOpen());
+    }
+    EXPECT_EQ(ReadFile(f), "older");
+    EXPECT_EQ(ModeOf(f), 0640u);
+    EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"grid.pdf"});
+
+    TAtomicFileWriter w;
+    ASSERT_TRUE(w.Open(f));
+    EXPECT_TRUE(w.Write(piece.data(), piece.size()));
+    EXPECT_TRUE(w.Write(piece.data(), piece.size()));
+    EXPECT_EQ(ReadFile(f), "older");  // not before the commit
+    EXPECT_TRUE(w.Commit());
+    EXPECT_EQ(ReadFile(f), piece + piece);
+    EXPECT_EQ(ModeOf(f), 0640u);
+
+    // Discarded (or dropped) without a commit: nothing changes.
+    {
+        TAtomicFileWriter dropped;
+        ASSERT_TRUE(dropped.Open(f));
+        dropped.Write("z", 1);
+    }
+    EXPECT_EQ(ReadFile(f), piece + piece);
+    EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"grid.pdf"});
+    ASSERT_EQ(chmod(f.c_str(), 0440), 0);
+    EXPECT_FALSE(w.Open(f));
+}
+
 // Temporary files that interrupted saves of a file left go at its next
 // save; files that only look alike stay.
 TEST(FileSafety, StaleTemporaryFilesOfTheSameFileGoAtTheNextSave)

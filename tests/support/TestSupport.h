@@ -53,6 +53,22 @@ private:
     int writer_ = -1;
 };
 
+// A full disk, as far as the files this process writes while the object
+// lives: no file may grow beyond `bytes` (the process's file size limit,
+// with its signal ignored, so a write past it fails as on a full disk).
+// Pipes and terminals are not limited.
+class FullDisk {
+public:
+    explicit FullDisk(unsigned long long bytes);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    unsigned long long oldSoft_;
+    void (*oldHandler_)(int);
+};
+
 // Records every message box and answers from a script (default: OK for
 // mbOK, Yes for questions). Installs itself while alive.
 class RecordingMessageBoxes : public IMessageBoxes {

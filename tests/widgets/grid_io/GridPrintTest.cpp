@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -522,6 +526,41 @@ TEST(GridPrint, AFailureInsideThePrintEndsTheJobAndLeavesNoFile)
     EXPECT_FALSE(Printer().Printing());
     EXPECT_EQ(ReadFile(pdf.file), "older");
     EXPECT_FALSE(FileExists(pdf.file + ".part"));
+}
+
+// The PDF is written as every file: on a full disk the print fails naming
+// the file and the older PDF stays as it was; a print replacing a PDF
+// keeps its mode.
+TEST(GridPrint, APdfOnAFullDiskFailsAndLeavesTheOlderPdfAsItWas)
+{
+    PdfPrint pdf;
+    TExStringGrid g;
+    PrepareGrid(g, 2, 30);
+    g.OnPrintNewPage = [](TObject*, int ARow, bool& NewPage) { NewPage = NewPage || ARow == 10; };
+    g.Print();
+    ASSERT_EQ(PdfPages(pdf.file), 2);
+    ASSERT_EQ(chmod(pdf.file.c_str(), 0640), 0);
+    const std::string older = ReadFile(pdf.file);
+    ASSERT_GT(older.size(), 4000u);
+
+    g.SetRowCount(5);
+    std::string message;
+    {
+        FullDisk full(4000);
+        message = ThrownMessage([&] { g.Print(); });
+    }
+    EXPECT_EQ(message, "The print file could not be written: " + pdf.file);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(ReadFile(pdf.file) == older) << "the older PDF was replaced";
+    struct stat st = {};
+    ASSERT_EQ(stat(pdf.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pdf.dir.path()), {}), 1);
+
+    g.Print();
+    EXPECT_EQ(PdfPages(pdf.file), 1);
+    ASSERT_EQ(stat(pdf.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(GridPrint, WithoutAPrinterThePrintSaysWhyAndPrintsNothing)
