@@ -5,6 +5,8 @@
 #include "widgets/GridDraw.h"
 #include "widgets/GridThemes.h"
 
+#include "platform/MemoBox.h"
+#include "platform/Screens.h"
 #include "platform/Themes.h"
 
 #include <algorithm>
@@ -16,11 +18,40 @@ int CurrentColorScheme()
     return (s >= 1 && s <= 3) ? s : 0;
 }
 
-TExGridButton::TExGridButton(TWinControl* parent) : TCustomControl(parent)
+class TExGridButton::TMenuWatch : public TComponent {
+public:
+    explicit TMenuWatch(TExGridButton& button) : FButton(button) {}
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FButton.FDropDownMenu) FButton.FDropDownMenu = nullptr;
+    }
+
+private:
+    TExGridButton& FButton;
+};
+
+TExGridButton::TExGridButton(TWinControl* parent)
+    : TCustomControl(parent), FMenuWatch(std::make_unique<TMenuWatch>(*this))
 {
     SetBounds(0, 0, 23, 22);
     SetTabStop(false);
     SetColor(clBtnFace);
+}
+
+TExGridButton::~TExGridButton() = default;
+
+void TExGridButton::SetDropDownMenu(TPopupMenu* v)
+{
+    if (v == FDropDownMenu) return;
+    if (FDropDownMenu) {
+        FMenuWatch->RemoveFreeNotification(FDropDownMenu);
+        FDropDownMenu->RemoveFreeNotification(FMenuWatch.get());
+    }
+    FDropDownMenu = v;
+    if (v) FMenuWatch->FreeNotification(v);
 }
 
 void TExGridButton::SetCaption(const std::string& s)
@@ -277,6 +308,7 @@ void TExGridButton::MouseDown(TMouseButton button, TShiftState, int x, int)
     if (FDropDownButton && x > Width() - 12) {
         FState = bsUp;
         if (OnDropDown) OnDropDown(this);
+        if (FDropDownMenu) FDropDownMenu->Popup(ControlToScreen(*this, TPoint{0, Height()}), this);
         return;
     }
     if (!FDown) {

@@ -16,7 +16,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+class TPopupMenu;
 
 enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 // The class library's glyph layout (blGlyphLeft ...).
@@ -29,6 +32,7 @@ int CurrentColorScheme();
 class TExGridButton : public TCustomControl {
 public:
     explicit TExGridButton(TWinControl* parent);
+    ~TExGridButton() override;
     const char* ClassName() const override { return "TExGridButton"; }
 
     const std::string& Caption() const { return caption_; }
@@ -67,6 +71,10 @@ public:
     void SetDown(bool v);
     bool DropDownButton() const { return FDropDownButton; }
     void SetDropDownButton(bool v);
+    // Popped up below the button's bottom-left corner by a press on the
+    // drop-down part; cleared when the menu component is destroyed.
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* v);
     bool Flat() const { return FFlat; }
     void SetFlat(bool v);
     const TBitmap& Glyph() const { return FGlyph; }
@@ -156,6 +164,10 @@ private:
     int FLook = 0;
     bool FRounded = false;
     bool FDropDownButton = false;
+    TPopupMenu* FDropDownMenu = nullptr;
+    // Hears the removal of the drop-down menu (the button is no component).
+    class TMenuWatch;
+    std::unique_ptr<TMenuWatch> FMenuWatch;
     bool FAutoThemeAdapt = false;
     bool FAutoXPStyle = false;
     bool FShowCaption = true;

@@ -2,6 +2,8 @@
 
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
+#include "platform/MemoBox.h"
+#include "platform/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,64 @@ TEST(GridButton, HotFaceAndDropDownPart)
     EXPECT_EQ(clicks, 0);
     SendMouseLeave(*b);
     EXPECT_FALSE(b->Hot());
+}
+
+TEST(GridButton, DropDownPartPopsTheMenuUpAtTheBottomLeft)
+{
+    TForm form;
+    form.SetBounds(100, 100, 200, 100);
+    auto* b = new TExGridButton(&form);
+    b->SetBounds(20, 10, 40, 22);
+    b->SetDropDownButton(true);
+    auto* menu = new TPopupMenu(nullptr);
+    menu->Items = {{"First"}, {"Second"}};
+    int chosen = -1, drops = 0, clicks = 0;
+    menu->OnItemClick = [&](TPopupMenu*, int i) { chosen = i; };
+    b->OnDropDown = [&](TControl*) { ++drops; };
+    b->OnClick = [&](TControl*) { ++clicks; };
+    b->SetDropDownMenu(menu);
+    form.ShowForm();
+
+    std::vector<TPoint> shownAt;
+    const TPopupMenuHandler old = SetPopupMenuHandler([&](const std::vector<std::string>& e, TPoint p) {
+        EXPECT_EQ(e, (std::vector<std::string>{"First", "Second"}));
+        shownAt.push_back(p);
+        return 2;
+    });
+    SendClick(*b, 5, 10); // the face: a click, no menu
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(shownAt.empty());
+    SendClick(*b, 35, 10); // the drop-down part
+    ASSERT_EQ(shownAt.size(), 1u);
+    const TPoint corner = ControlToScreen(*b, TPoint{0, 22});
+    EXPECT_EQ(shownAt[0].X, corner.X);
+    EXPECT_EQ(shownAt[0].Y, corner.Y);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b->State(), bsUp);
+
+    // The menu goes away elsewhere: the button lets it go and pops nothing up.
+    delete menu;
+    EXPECT_EQ(b->DropDownMenu(), nullptr);
+    SendClick(*b, 35, 10);
+    EXPECT_EQ(shownAt.size(), 1u);
+    EXPECT_EQ(drops, 2);
+    SetPopupMenuHandler(old);
+}
+
+TEST(GridButton, AMenuOutlivesTheButtonAndAReplacedMenuIsForgotten)
+{
+    TPopupMenu first(nullptr), second(nullptr);
+    {
+        TForm form;
+        auto* b = new TExGridButton(&form);
+        b->SetDropDownMenu(&first);
+        b->SetDropDownMenu(&second);
+    }
+    // Neither menu keeps a link to the button that is gone (ASan sees a
+    // stale one when the menus are destroyed).
+    SUCCEED();
 }
 
 TEST(GridButton, GlyphGivesAGreyDisabledCopyUnlessOneIsSet)
