@@ -744,7 +744,11 @@ void TFScanDecode::Fill_Meter_Tree()
             TTreeNode* record = items.AddChildDeferred(meter);
             record->Data = r.get();
             r->Node = record;
-            for (int d = 0; d < Record_Details; ++d) items.AddChildDeferred(record)->Data = r.get();
+            for (int d = 0; d < Record_Details; ++d) {
+                TTreeNode* detail = items.AddChildDeferred(record);
+                detail->Data = r.get();
+                detail->SetHasCheckBox(false);
+            }
         }
         meter->SetChecked(true);
     }
@@ -813,7 +817,7 @@ void TFScanDecode::Grid_Click(int row)
         if (!r) continue;
         TTreeNode* record = items.AddChild(meter, Record_Caption(*r));
         r->Node = record;
-        for (int d = 0; d < Record_Details; ++d) items.AddChild(record, Record_Detail(*r, d));
+        for (int d = 0; d < Record_Details; ++d) items.AddChild(record, Record_Detail(*r, d))->SetHasCheckBox(false);
         record->SetChecked(r->Enable);
     }
     items.EndUpdate();

@@ -90,7 +90,7 @@ struct TTreeView::Model : QAbstractItemModel {
                 result = QString::fromStdString(n->Text());
                 break;
             case Qt::CheckStateRole:
-                if (view->checkBoxes_)
+                if (view->checkBoxes_ && n->hasCheckBox_)
                     result = n->CheckState() == TTreeCheckState::Checked  ? Qt::Checked
                              : n->CheckState() == TTreeCheckState::Mixed ? Qt::PartiallyChecked
                                                                           : Qt::Unchecked;
@@ -110,13 +110,14 @@ struct TTreeView::Model : QAbstractItemModel {
     {
         if (!i.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (view->checkBoxes_) f |= Qt::ItemIsUserCheckable;
+        if (view->checkBoxes_ && NodeOf(i)->hasCheckBox_) f |= Qt::ItemIsUserCheckable;
         return f;
     }
     bool setData(const QModelIndex& i, const QVariant& value, int role) override
     {
         if (!i.isValid() || role != Qt::CheckStateRole || !view->checkBoxes_) return false;
         TTreeNode* n = NodeOf(i);
+        if (!n->hasCheckBox_) return false;
         const auto s = static_cast<Qt::CheckState>(value.toInt());
         FromQt([&] { view->UserChecked(n, s == Qt::Checked ? TTreeCheckState::Checked : TTreeCheckState::Unchecked); });
         return true;
@@ -296,15 +297,19 @@ void TTreeNode::Collapse(bool recurse)
 }
 
 struct TTreeNode::Access {
-    // The state of n worked out from its children.
+    // The state of n worked out from its children that have boxes (n
+    // keeps its own when none has one, or when n has none itself).
     static void Recompute(TTreeNode* n)
     {
-        if (n->children_.empty()) return;
-        bool all = true, none = true;
+        if (!n->hasCheckBox_) return;
+        bool all = true, none = true, any = false;
         for (const auto& c : n->children_) {
+            if (!c->hasCheckBox_) continue;
+            any = true;
             if (c->state_ != TTreeCheckState::Checked) all = false;
             if (c->state_ != TTreeCheckState::Unchecked) none = false;
         }
+        if (!any) return;
         n->state_ = all ? TTreeCheckState::Checked : none ? TTreeCheckState::Unchecked : TTreeCheckState::Mixed;
     }
     static void RecomputeAbove(TTreeNode* n)
@@ -322,14 +327,26 @@ struct TTreeNode::Access {
         while (!stack.empty()) {
             TTreeNode* x = stack.back();
             stack.pop_back();
-            x->state_ = s;
+            if (x->hasCheckBox_) x->state_ = s;
             for (auto& c : x->children_) stack.push_back(c.get());
         }
     }
 };
 
+void TTreeNode::SetHasCheckBox(bool v)
+{
+    if (v == hasCheckBox_) return;
+    hasCheckBox_ = v;
+    state_ = TTreeCheckState::Unchecked;
+    if (v) Access::Recompute(this);
+    Access::RecomputeAbove(this);
+    view_->NodeChanged(this);
+    view_->StatesChanged();
+}
+
 void TTreeNode::SetCheckState(TTreeCheckState s)
 {
+    if (!hasCheckBox_ && s == TTreeCheckState::Mixed) return;
     if (s == TTreeCheckState::Mixed)
         state_ = s;
     else
@@ -550,7 +567,7 @@ TRect TTreeView::DisplayRect(TTreeNode* node) const
 
 TRect TTreeView::CheckBoxRect(TTreeNode* node) const
 {
-    if (!checkBoxes_) return {};
+    if (!checkBoxes_ || !node || !node->hasCheckBox_) return {};
     const TRect row = DisplayRect(node);
     if (row.Right <= row.Left) return {};
     auto* w = Tree(widget_);

@@ -6,7 +6,8 @@
 // - check boxes (CheckBoxes) with automatic tri-state: ticking or
 //   unticking an item does the same to all its items below, and an item
 //   with children shows Checked when all of them are, Unchecked when none
-//   is, Mixed otherwise;
+//   is, Mixed otherwise; an item can go without a box (HasCheckBox): it
+//   takes no state, counts for none above it and keeps none of its own;
 // - one picture per level (LevelImage) from an image list, or one per item.
 //
 // Coordinates are the client pixels of the item area (below any border,
@@ -81,6 +82,12 @@ public:
     void SetCheckState(TTreeCheckState s);
     bool Checked() const { return state_ == TTreeCheckState::Checked; }
     void SetChecked(bool v) { SetCheckState(v ? TTreeCheckState::Checked : TTreeCheckState::Unchecked); }
+    // Whether the item shows a box while the tree has CheckBoxes (True for
+    // a new item). An item without one stays Unchecked, is left out when
+    // the states above it are worked out, and a state set above it passes
+    // it by to the items below it.
+    bool HasCheckBox() const { return hasCheckBox_; }
+    void SetHasCheckBox(bool v);
 
     bool Selected() const;
     // Expands the items above and scrolls the item into view.
@@ -104,6 +111,7 @@ private:
     int imageIndex_ = -1;
     bool expanded_ = false;
     TTreeCheckState state_ = TTreeCheckState::Unchecked;
+    bool hasCheckBox_ = true;
 };
 
 class TTreeNodes {
@@ -176,7 +184,8 @@ public:
     // The item under the point (null when none).
     TTreeNode* GetNodeAt(int x, int y) const;
     // The item's row and the place of its check box, in client pixels;
-    // empty while the item is not shown (collapsed away or scrolled out).
+    // empty while the item is not shown (collapsed away or scrolled out),
+    // and the box's for an item without one.
     TRect DisplayRect(TTreeNode* node) const;
     TRect CheckBoxRect(TTreeNode* node) const;
 

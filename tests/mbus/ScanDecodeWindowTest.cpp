@@ -346,6 +346,22 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(meter5->Text().rfind("Primary Address = 5 - Secondary Address = 12345678", 0), 0u);
         ASSERT_EQ(meter5->Count(), 2);
         EXPECT_EQ(meter5->Item(0)->Count(), Record_Details);
+        // The detail lines of a record have no box: a click where one would
+        // stand ticks nothing, and the record keeps its own state.
+        TTreeNode* detail = meter5->Item(0)->Item(0);
+        detail->MakeVisible();
+        EXPECT_FALSE(detail->HasCheckBox());
+        EXPECT_EQ(w.VST->CheckBoxRect(detail).Right, 0);
+        {
+            const TRect recordBox = w.VST->CheckBoxRect(meter5->Item(0));
+            const TRect recordRow = w.VST->DisplayRect(meter5->Item(0));
+            const TRect detailRow = w.VST->DisplayRect(detail);
+            ASSERT_GT(detailRow.Right, detailRow.Left);
+            SendClick(*w.VST, detailRow.Left + (Mid(recordBox).X - recordRow.Left), Mid(detailRow).Y);
+        }
+        EXPECT_EQ(detail->CheckState(), TTreeCheckState::Unchecked);
+        EXPECT_EQ(meter5->Item(0)->CheckState(), TTreeCheckState::Checked);
+        EXPECT_EQ(meter5->CheckState(), TTreeCheckState::Checked);
         // Unticking a meter unticks its records; ticking it again ticks them.
         TTreeNode* meter1 = w.VST->Items().TopItem(0);
         for (const TTreeCheckState state : {TTreeCheckState::Unchecked, TTreeCheckState::Checked}) {

@@ -272,6 +272,73 @@ TEST_F(TreeViewTest, MouseTicksABoxAndItsItems)
     EXPECT_EQ(checked.back(), "record 1+m");
 }
 
+// Items without a box (the detail lines under a record): nothing to tick
+// with the mouse or the space bar, no state of their own, and no part in
+// the states above them.
+TEST_F(TreeViewTest, ItemsWithoutABoxTakeNoStateAndCountForNone)
+{
+    tree->SetCheckBoxes(true);
+    TTreeNodes& items = tree->Items();
+    TTreeNode* meter = items.AddChild(nullptr, "meter");
+    TTreeNode* r1 = items.AddChild(meter, "record 1");
+    TTreeNode* r2 = items.AddChild(meter, "record 2");
+    std::vector<TTreeNode*> details;
+    for (TTreeNode* r : {r1, r2})
+        for (const char* d : {"Storage Number = 0", "DIF = $04"}) {
+            TTreeNode* n = items.AddChild(r, d);
+            n->SetHasCheckBox(false);
+            details.push_back(n);
+        }
+    EXPECT_TRUE(r1->HasCheckBox());
+    EXPECT_FALSE(details[0]->HasCheckBox());
+    meter->SetChecked(true);
+    for (TTreeNode* d : details) EXPECT_EQ(d->CheckState(), TTreeCheckState::Unchecked) << d->Text();
+    // The records keep their own states: the details do not make them mixed.
+    EXPECT_TRUE(r1->Checked());
+    EXPECT_TRUE(r2->Checked());
+    EXPECT_EQ(meter->CheckState(), TTreeCheckState::Checked);
+    meter->Expand(true);
+    int events = 0;
+    tree->OnChecked = [&](TControl*, TTreeNode*) { ++events; };
+    Show();
+
+    // No box is drawn for a detail, and the place where one would stand
+    // (where its record's box stands in the record's row) ticks nothing.
+    EXPECT_EQ(tree->CheckBoxRect(details[0]).Right, 0);
+    auto* view = static_cast<QTreeView*>(tree->Widget());
+    const QModelIndex detailIndex = view->model()->index(0, 0, view->model()->index(0, 0, view->model()->index(0, 0)));
+    EXPECT_FALSE(view->model()->data(detailIndex, Qt::CheckStateRole).isValid());
+    const TRect recordBox = tree->CheckBoxRect(r1);
+    const TRect recordRow = tree->DisplayRect(r1);
+    const TRect detailRow = tree->DisplayRect(details[0]);
+    ASSERT_GT(recordBox.Right, recordBox.Left);
+    const int x = detailRow.Left + (recordBox.Left - recordRow.Left) + (recordBox.Right - recordBox.Left) / 2;
+    const int y = (detailRow.Top + detailRow.Bottom) / 2;
+    SendMouseDown(*tree, x, y);
+    SendMouseUp(*tree, x, y);
+    EXPECT_EQ(details[0]->CheckState(), TTreeCheckState::Unchecked);
+    EXPECT_TRUE(r1->Checked());
+    EXPECT_EQ(events, 0);
+    tree->SetSelected(details[1]);
+    tree->SetFocus();
+    PressKey(form, VK_SPACE, {}, " ");
+    EXPECT_EQ(details[1]->CheckState(), TTreeCheckState::Unchecked);
+    EXPECT_TRUE(r1->Checked());
+    EXPECT_EQ(events, 0);
+
+    // Unticking a record leaves its details as they are and makes the meter mixed.
+    ClickBox(r2);
+    EXPECT_FALSE(r2->Checked());
+    EXPECT_EQ(meter->CheckState(), TTreeCheckState::Mixed);
+    EXPECT_EQ(events, 1);
+    // A box given back takes part again.
+    details[2]->SetHasCheckBox(true);
+    EXPECT_EQ(r2->CheckState(), TTreeCheckState::Unchecked);
+    details[2]->SetChecked(true);
+    EXPECT_EQ(r2->CheckState(), TTreeCheckState::Checked);  // its one item with a box
+    EXPECT_EQ(details[3]->CheckState(), TTreeCheckState::Unchecked);
+}
+
 TEST_F(TreeViewTest, BatchedFillingKeepsSelectionAndExpansion)
 {
     TTreeNodes& items = tree->Items();
