@@ -101,8 +101,22 @@ void TSplitter::MouseDown(TMouseButton button, TShiftState, int, int y)
 void TSplitter::MouseMove(TShiftState, int, int y)
 {
     if (!dragging_ || !control_) return;
-    const int room = Parent() ? Parent()->Height() - Height() - minSize_ - control_->Top() : control_->Height();
-    const int h = std::clamp(control_->Height() + y - grabY_, minSize_, std::max(room, minSize_));
+    // A control below the bar grows as the bar goes up.
+    const bool below = control_->Top() >= Top() + Height();
+    const int wanted = control_->Height() + (below ? grabY_ - y : y - grabY_);
+    // How much the control may grow: what the client-aligned control on the
+    // other side can give, else the room up to the parent's edge.
+    int room = 0;
+    TControl* other = nullptr;
+    if (TWinControl* p = Parent())
+        for (int i = 0; i < p->ControlCount(); ++i)
+            if (TControl* c = p->Controls(i); c != this && c != control_ && c->Visible() && c->Align() == TAlign::alClient)
+                other = c;
+    if (other) room = other->Height() - minSize_;
+    else if (!Parent()) room = 0;
+    else if (below) room = Top() - minSize_;
+    else room = Parent()->Height() - (Top() + Height()) - minSize_;
+    const int h = std::clamp(wanted, minSize_, std::max(control_->Height() + room, minSize_));
     if (h == control_->Height()) return;
     control_->SetHeight(h);
     if (Parent()) Parent()->Realign();

@@ -45,9 +45,12 @@ private:
     int top_ = 0;
 };
 
-// A bar between a control above it and the controls below: dragging it
-// with the left button makes the control above taller or shorter (never
-// below MinSize pixels, nor pushing the bar off its parent).
+// A horizontal bar between controls stacked in its parent: dragging it
+// with the left button moves the border between the control it sizes and
+// the controls on its other side. The sized control lies above the bar (a
+// top-aligned bar) or below it (a bottom-aligned bar); it never gets
+// smaller than MinSize pixels, and the client-aligned control on the other
+// side (or, without one, the room up to the parent's edge) keeps MinSize.
 class TSplitter : public TCustomControl {
 public:
     explicit TSplitter(TWinControl* parent);

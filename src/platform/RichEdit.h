@@ -40,6 +40,8 @@ public:
     void Clear();
     // The text without formats, paragraphs ended by "\n".
     std::string Text() const;
+    // Plain text ("\n" ends a paragraph) in the control's own format.
+    void SetText(const std::string& text) { SetRuns({TRichRun{text, {}}}); }
 
     // The selection in characters from the start of the text.
     int SelStart() const;

@@ -174,6 +174,7 @@ TFDefOffset::TFDefOffset()
     Label1->SetBounds(8, 1, 0, 0);
     ECG_DN_Slaves = new TExColumnGrid(Panel1);
     ECG_DN_Slaves->SetBounds(8, 18, 466, 140);
+    ECG_DN_Slaves->View()->SetAnchors(akLeft | akTop | akRight | akBottom);
     ECG_DN_Slaves->SetColCount(4);
     ECG_DN_Slaves->SetFixedCols(0);
     Set_Data_Rows(*ECG_DN_Slaves, 0);
@@ -184,6 +185,12 @@ TFDefOffset::TFDefOffset()
     }
     ECG_DN_Slaves->OnClickCell = [this](TObject*, int, int) { ECG_DN_SlavesClick(); };
 
+    Splitter1 = new TSplitter(this);
+    Splitter1->SetHeight(3);
+    Splitter1->SetTop(Panel1->Top() + Panel1->Height());
+    Splitter1->SetAlign(TAlign::alTop);
+    Splitter1->SetControl(Panel1);
+
     Panel3 = new TPanel(this);
     Panel3->SetBevelOuter(TBevelCut::bvNone);
     Panel3->SetAlign(TAlign::alClient);
@@ -193,7 +200,7 @@ TFDefOffset::TFDefOffset()
     Label3->SetBounds(8, 24, 0, 0);
     PageControl1 = new TExPageControl(Panel3);
     PageControl1->SetTabBorder3D(true);
-    PageControl1->SetBounds(0, 40, 482, 610 - 69 - 162 - 40 - 40);
+    PageControl1->SetBounds(0, 40, 482, 610 - 69 - 162 - 3 - 40 - 40);
     PageControl1->SetAnchors(akLeft | akTop | akRight | akBottom);
     TabSheet1 = new TExTabSheet(PageControl1);
     TabSheet2 = new TExTabSheet(PageControl1);

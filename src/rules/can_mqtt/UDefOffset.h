@@ -9,6 +9,7 @@
 // slave on two pages below; no two output bytes may share a position.
 
 #include "core/UFrame.h"
+#include "platform/DrawListBox.h"
 #include "platform/Forms.h"
 #include "platform/XmlDoc.h"
 #include "rulefiles/URuleFiles.h"
@@ -62,6 +63,8 @@ public:
     TPanel* Panel1;
     TLabel* Label1;
     TExColumnGrid* ECG_DN_Slaves;
+    // Moves the border between the slave list and the byte pages.
+    TSplitter* Splitter1;
     TPanel* Panel3;
     TLabel* Label2;
     TLabel* Label3;

@@ -32,13 +32,19 @@ TFTopicTemplate::TFTopicTemplate()
     ESG_Keywords->SetColWidths(1, 380);
     ESG_Keywords->SetOptions(ESG_Keywords->Options() + goEditing);
 
+    Splitter1 = new TSplitter(this);
+    Splitter1->SetHeight(3);
+    Splitter1->SetColor(clSilver);
+    Splitter1->SetTop(P_Legend->Top() - Splitter1->Height());
+    Splitter1->SetAlign(TAlign::alBottom);
+    Splitter1->SetControl(P_Legend);
+
     Panel1 = new TPanel(this);
     Panel1->SetBevelOuter(TBevelCut::bvNone);
     Panel1->SetAlign(TAlign::alClient);
-    RE_TopicTemplate = new TMemo(Panel1);
-    RE_TopicTemplate->SetBounds(8, 6, 617, 396 - 69 - 40 - 108 - 12);
+    RE_TopicTemplate = new TRichEdit(Panel1);
+    RE_TopicTemplate->SetBounds(8, 6, 617, 164);
     RE_TopicTemplate->SetAnchors(akLeft | akTop | akRight | akBottom);
-    RE_TopicTemplate->SetScrollBars(TScrollStyle::ssBoth);
 
     Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
     Btn_OK->SetModalResult(mrOk);

@@ -1,11 +1,14 @@
 #pragma once
 // The topic template editor: a small modal editor for one long text of a
 // rule grid (a topic or a payload template), over as many lines as needed,
-// with a table of the keywords a template may use (none in this system).
+// with a table of the keywords a template may use (none in this system)
+// below it; a splitter between the two trades height between them.
 // The caller puts the cell's text in, shows the editor and, on OK, takes
 // the text back with CR LF line ends.
 
 #include "core/UFrame.h"
+#include "platform/DrawListBox.h"
+#include "platform/RichEdit.h"
 #include "widgets/ExStringGrid.h"
 
 #include <string>
@@ -18,7 +21,9 @@ public:
     TLabel* L_SW_Code;
     TLabel* L_SW_Desc;
     TPanel* Panel1;
-    TMemo* RE_TopicTemplate;
+    // Holds the template as plain text.
+    TRichEdit* RE_TopicTemplate;
+    TSplitter* Splitter1;
     TPanel* P_Legend;
     TLabel* L_List_Keywords;
     TExStringGrid* ESG_Keywords;

@@ -320,3 +320,40 @@ TEST_F(DefOffsetOpen, NamesThatAreNoRegularFileAreReportedAndKept)
         }
     }
 }
+
+// The splitter under the slave list moves the border between the list and
+// the byte pages as the mouse drags it; neither side goes below 30 pixels.
+TEST(DefOffsetWindow, SplitterDraggedWithTheMouseSizesTheSlaveListAndThePages)
+{
+    TempDir dir;
+    Create_Windows(dir.path());
+    TFDefOffset& w = *FDefOffset;
+    w.ShowForm();  // its panels lay their controls out as they are sized
+    TSplitter& bar = *w.Splitter1;
+    EXPECT_EQ(bar.Height(), 3);
+    EXPECT_EQ(bar.Top(), w.Panel1->Top() + w.Panel1->Height());
+    EXPECT_EQ(w.Panel3->Top(), bar.Top() + 3);
+    EXPECT_EQ(bar.Cursor(), crVSplit);
+    const int list = w.Panel1->Height(), grid = w.ECG_DN_Slaves->View()->Height();
+    const int pages = w.Panel3->Height(), pageControl = w.PageControl1->Height();
+    auto drag = [&](int dy) {
+        SendMouseDown(bar, 100, 1);
+        SendMouseMove(bar, 100, 1 + dy);
+        SendMouseUp(bar, 100, 1 + dy);
+    };
+    drag(40);
+    EXPECT_EQ(w.Panel1->Height(), list + 40);
+    EXPECT_EQ(w.ECG_DN_Slaves->View()->Height(), grid + 40);
+    EXPECT_EQ(bar.Top(), w.Panel1->Top() + w.Panel1->Height());
+    EXPECT_EQ(w.Panel3->Height(), pages - 40);
+    EXPECT_EQ(w.PageControl1->Height(), pageControl - 40);
+    drag(-60);
+    EXPECT_EQ(w.Panel1->Height(), list - 20);
+    EXPECT_EQ(w.Panel3->Height(), pages + 20);
+    drag(-1000);
+    EXPECT_EQ(w.Panel1->Height(), 30);
+    drag(1000);
+    EXPECT_EQ(w.Panel3->Height(), 30);
+    EXPECT_EQ(w.P_Button->Top(), w.Panel3->Top() + 30);  // the buttons stay where they were
+    Destroy_Windows();
+}

@@ -5,6 +5,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "platform/ControlInput.h"
+#include "platform/GridView.h"
 #include "rules/can_mqtt/UTopicTemplate.h"
 #include "widgets/ExColumnGrid.h"
 #include "support/TestSupport.h"
@@ -77,5 +78,43 @@ TEST(TopicTemplate, EditsACellWithCrLfLines)
     EXPECT_TRUE(Edit_Template_Cell(grid, 10, 3));
     EXPECT_EQ(shown, 3);
     SetModalHandler(old);
+    Destroy_Windows();
+}
+
+// The template is typed into a rich edit; the splitter above the keyword
+// table trades height between the two as the mouse drags it.
+TEST(TopicTemplate, SplitterDraggedWithTheMouseTradesHeightWithTheKeywords)
+{
+    TempDir dir;
+    Create_Windows(dir.path());
+    TFTopicTemplate& w = *FTopicTemplate;
+    w.ShowForm();  // its panels lay their controls out as they are sized
+    EXPECT_STREQ(w.RE_TopicTemplate->ClassName(), "TRichEdit");
+    TSplitter& bar = *w.Splitter1;
+    EXPECT_EQ(bar.Height(), 3);
+    EXPECT_EQ(bar.Color(), clSilver);
+    EXPECT_EQ(bar.Top() + 3, w.P_Legend->Top());
+    EXPECT_EQ(bar.Top(), w.Panel1->Top() + w.Panel1->Height());
+    EXPECT_EQ(w.RE_TopicTemplate->Height(), 164);
+    EXPECT_EQ(w.P_Legend->Height(), 108);
+    const int keywords = w.ESG_Keywords->View()->Height();
+    auto drag = [&](int dy) {
+        SendMouseDown(bar, 200, 1);
+        SendMouseMove(bar, 200, 1 + dy);
+        SendMouseUp(bar, 200, 1 + dy);
+    };
+    drag(-50);  // up: the table grows, the text shrinks
+    EXPECT_EQ(w.P_Legend->Height(), 158);
+    EXPECT_EQ(w.ESG_Keywords->View()->Height(), keywords + 50);
+    EXPECT_EQ(w.RE_TopicTemplate->Height(), 114);
+    EXPECT_EQ(bar.Top() + 3, w.P_Legend->Top());
+    drag(80);
+    EXPECT_EQ(w.P_Legend->Height(), 78);
+    EXPECT_EQ(w.RE_TopicTemplate->Height(), 194);
+    drag(1000);
+    EXPECT_EQ(w.P_Legend->Height(), 30);
+    drag(-1000);
+    EXPECT_EQ(w.Panel1->Height(), 30);
+    EXPECT_EQ(w.P_Title->Top() + w.P_Title->Height(), w.Panel1->Top());
     Destroy_Windows();
 }
