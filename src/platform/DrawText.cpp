@@ -25,159 +25,364 @@ int Utf8Length(const std::string& s)
 
 namespace {
 
-struct Ch {
-    std::string c;
-    bool mnemonic = false;
-};
-using Line = std::vector<Ch>;
+constexpr size_t npos = std::string::npos;
 
-std::string Join(const Line& l, size_t from = 0, size_t to = std::string::npos)
-{
+// One line of laid-out text: its bytes and where its mnemonic character
+// starts (npos: none).
+struct Line {
     std::string s;
-    to = std::min(to, l.size());
-    for (size_t i = from; i < to; ++i) s += l[i].c;
-    return s;
-}
+    size_t mnemonic = npos;
+};
 
-bool IsBlank(const Ch& c) { return c.c == " "; }
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
-// Splits the text into characters, applying the mnemonic rule.
-Line Decode(const std::string& text, unsigned fmt)
-{
-    Line out;
-    bool prefix = !(fmt & DT_NOPREFIX);
-    bool marked = false;
-    for (size_t i = 0; i < text.size();) {
-        int n = Utf8CharLength(text, i);
-        std::string c = text.substr(i, size_t(n));
-        i += size_t(n);
-        if (prefix && c == "&") {
-            if (i >= text.size()) break;  // a trailing "&" shows nothing
-            int m = Utf8CharLength(text, i);
-            std::string next = text.substr(i, size_t(m));
-            i += size_t(m);
-            Ch ch{next, false};
-            if (next != "&" && !marked && !(fmt & DT_HIDEPREFIX)) {
-                ch.mnemonic = true;
-                marked = true;
-            }
-            out.push_back(ch);
-            continue;
-        }
-        out.push_back({c, false});
+// Splits the text into its hard lines one at a time, applying the mnemonic
+// rule on the way: "&" marks the next character (the first mark only) and
+// is dropped, "&&" is one "&", a trailing "&" ends the text. Without
+// DT_SINGLELINE lines end at CR LF, LF and CR; with it those are dropped.
+class HardLines {
+public:
+    HardLines(const std::string& t, unsigned fmt)
+        : t_(t), prefix_(!(fmt & DT_NOPREFIX)), hide_((fmt & DT_HIDEPREFIX) != 0),
+          single_((fmt & DT_SINGLELINE) != 0)
+    {
     }
-    return out;
+
+    // The next hard line; false when the text is used up. The text always
+    // has at least one line (the empty text one empty line).
+    bool Next(Line& out)
+    {
+        if (done_) return false;
+        out.s.clear();
+        out.mnemonic = npos;
+        const size_t n = t_.size();
+        size_t run = i_;  // start of the bytes not yet copied
+        while (i_ < n) {
+            const char c = t_[i_];
+            if (prefix_ && c == '&') {
+                out.s.append(t_, run, i_ - run);
+                ++i_;
+                if (i_ >= n) {  // a trailing "&" shows nothing and ends the text
+                    done_ = true;
+                    return true;
+                }
+                const size_t len = size_t(Utf8CharLength(t_, i_));
+                const bool mark = !(len == 1 && t_[i_] == '&') && !marked_ && !hide_;
+                if (mark) marked_ = true;
+                if (len == 1 && IsBreak(t_[i_])) {
+                    if (!single_) return EndLine(t_[i_]);
+                    ++i_;  // dropped with its mark
+                } else {
+                    if (mark) out.mnemonic = out.s.size();
+                    out.s.append(t_, i_, len);
+                    i_ += len;
+                }
+                run = i_;
+                continue;
+            }
+            if (IsBreak(c)) {
+                out.s.append(t_, run, i_ - run);
+                if (!single_) return EndLine(c);
+                run = ++i_;
+                continue;
+            }
+            ++i_;  // bytes of a multi-byte character are never "&", CR or LF
+        }
+        out.s.append(t_, run, i_ - run);
+        done_ = true;
+        return true;
+    }
+
+private:
+    // The break character at i_ ends the line; a CR followed by LF (either
+    // of them written "&" and the character) is one break.
+    bool EndLine(char c)
+    {
+        ++i_;
+        if (c == '\r' && i_ < t_.size()) {
+            if (t_[i_] == '\n') {
+                ++i_;
+            } else if (prefix_ && t_[i_] == '&' && i_ + 1 < t_.size() && t_[i_ + 1] == '\n') {
+                if (!marked_ && !hide_) marked_ = true;
+                i_ += 2;
+            }
+        }
+        return true;
+    }
+
+    const std::string& t_;
+    bool prefix_, hide_, single_;
+    size_t i_ = 0;
+    bool marked_ = false;
+    bool done_ = false;
+};
+
+// Where a character starts at or before byte b of s (b itself when it
+// starts one).
+size_t CharStartAtOrBefore(const std::string& s, size_t b)
+{
+    if (b >= s.size()) return s.size();
+    size_t p = b;
+    for (int k = 0; k < 3 && p > 0 && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80; ++k) --p;
+    if ((static_cast<unsigned char>(s[p]) & 0xC0) != 0x80 && p + size_t(Utf8CharLength(s, p)) > b) return p;
+    return b;
 }
 
+// Laying out the lines of one text. Widths are measured on pieces of a
+// line; for long lines only as much of it as can be shown is measured
+// (widths grow with the text), so the work is linear in the text that is
+// laid out, however long the text and its lines are.
 class Layout {
 public:
     Layout(ITextTarget& t, unsigned fmt) : t_(t), fmt_(fmt) {}
 
-    int Width(const Line& l, size_t from = 0, size_t to = std::string::npos)
+    int Width(const std::string& s, size_t from = 0, size_t to = npos)
     {
-        return t_.TextWidth(Join(l, from, to));
+        to = std::min(to, s.size());
+        if (from >= to) return t_.TextWidth(std::string());
+        if (from == 0 && to == s.size()) return t_.TextWidth(s);
+        return t_.TextWidth(s.substr(from, to - from));
+    }
+
+    // A place in s beyond which nothing can share a line of `width`
+    // pixels with the text from `from` on: the text from `from` to it is
+    // already wider; s.size() when all of the rest may fit.
+    size_t WidthLimit(const std::string& s, size_t from, int width)
+    {
+        for (size_t probe = 64;; probe *= 2) {
+            if (probe >= s.size() - from) return s.size();
+            const size_t cut = CharStartAtOrBefore(s, from + probe);
+            if (cut > from && Width(s, from, cut) > width) return cut;
+        }
+    }
+
+    // A place in s after which the rest of it is already wider than
+    // `width` pixels; 0 when all of it may fit.
+    size_t SuffixLimit(const std::string& s, int width)
+    {
+        for (size_t probe = 64;; probe *= 2) {
+            if (probe >= s.size()) return 0;
+            const size_t cut = CharStartAtOrBefore(s, s.size() - probe);
+            if (cut > 0 && Width(s, cut) > width) return cut;
+        }
+    }
+
+    // Whether s[from, to) fits in width; its width in *w when it was
+    // measured whole.
+    bool Fits(const std::string& s, size_t from, size_t to, int width, int* w = nullptr)
+    {
+        if (to - from > 64) {
+            std::string head = s.substr(from, to - from);
+            if (WidthLimit(head, 0, width) < head.size()) return false;
+        }
+        const int m = Width(s, from, to);
+        if (w) *w = m;
+        return m <= width;
     }
 
     // Tabs expanded to stops of 8 average character widths (blanks).
-    Line ExpandTabs(const Line& l)
+    void ExpandTabs(Line& l)
     {
+        if (l.s.find('\t') == npos) return;
         Line out;
         int stop = 0, blank = 0;
-        for (const Ch& c : l) {
-            if (c.c != "\t") {
-                out.push_back(c);
+        // Where a tab stands far into a line, its place is counted on from
+        // the last one (measuring the whole line before every tab would
+        // take time growing with the square of its length).
+        constexpr size_t MeasuredWhole = 4096;
+        int doneWidth = 0;
+        size_t doneAt = 0;
+        for (size_t i = 0; i < l.s.size();) {
+            const size_t len = size_t(Utf8CharLength(l.s, i));
+            if (i == l.mnemonic) out.mnemonic = out.s.size();
+            if (l.s[i] != '\t') {
+                out.s.append(l.s, i, len);
+                i += len;
                 continue;
             }
+            ++i;
             if (!(fmt_ & DT_EXPANDTABS)) {
-                out.push_back({" ", c.mnemonic});
+                out.s += ' ';  // keeps a mark
                 continue;
             }
+            if (out.mnemonic == out.s.size()) out.mnemonic = npos;  // an expanded tab shows no mark
             if (stop == 0) {
                 stop = std::max(1, 8 * t_.AveCharWidth());
                 blank = std::max(1, t_.TextWidth(" "));
             }
-            int w = Width(out);
-            int target = (w / stop + 1) * stop;
+            int w = out.s.size() <= MeasuredWhole ? Width(out.s) : doneWidth + Width(out.s, doneAt);
+            const int target = (w / stop + 1) * stop;
             do {
-                out.push_back({" ", false});
+                out.s += ' ';
                 w += blank;
             } while (w < target);
+            doneWidth = w;
+            doneAt = out.s.size();
         }
-        return out;
+        l = std::move(out);
     }
 
-    // Breaks one hard line into lines of at most `width` pixels.
-    void WordBreak(const Line& l, int width, std::vector<Line>& out)
+    // Breaks one hard line into lines of at most `width` pixels, handing
+    // each to place; stops when place returns false.
+    template <typename Place>
+    bool WordBreak(const Line& l, int width, Place&& place)
     {
+        const std::string& s = l.s;
+        const size_t n = s.size();
+        if (n == 0) return place(Line{});
         size_t pos = 0;
-        if (l.empty()) {
-            out.push_back({});
-            return;
-        }
-        while (pos < l.size()) {
-            // Break candidates: after a run of blanks, before the next word.
+        std::vector<size_t> marks;
+        while (pos < n) {
+            // Nothing from `limit` on can be on this line.
+            const size_t limit = WidthLimit(s, pos, width);
+            // Break candidates: after a run of blanks, before the next word,
+            // and the end; each with the end of its text (blanks dropped).
+            // A candidate whose text reaches the limit cannot fit.
+            marks.clear();
+            for (size_t i = pos + size_t(Utf8CharLength(s, pos));; i += size_t(Utf8CharLength(s, i))) {
+                if (i >= n || (s[i - 1] == ' ' && s[i] != ' ')) {
+                    if (TrimEnd(s, pos, i) >= limit && limit < n) break;
+                    marks.push_back(i);
+                    if (i >= n) break;
+                }
+                if (i >= limit && s[i] != ' ') break;
+            }
+            // The last candidate that fits (widths grow with the text).
             size_t best = 0;
-            for (size_t i = pos + 1; i <= l.size(); ++i) {
-                bool boundary = i == l.size() || (IsBlank(l[i - 1]) && !IsBlank(l[i]));
-                if (!boundary) continue;
-                size_t end = i;
-                while (end > pos && IsBlank(l[end - 1])) --end;
-                if (Width(l, pos, end) <= width)
-                    best = i;
-                else
-                    break;
+            size_t lo = 0, hi = marks.size();
+            while (lo < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (Fits(s, pos, TrimEnd(s, pos, marks[mid]), width)) {
+                    best = marks[mid];
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
             }
             if (best == 0) {
                 // The first word alone is too wide.
-                size_t wordEnd = pos;
-                while (wordEnd < l.size() && !IsBlank(l[wordEnd])) ++wordEnd;
                 if (fmt_ & DT_EDITCONTROL) {
-                    size_t e = pos + 1;
-                    while (e < wordEnd && Width(l, pos, e + 1) <= width) ++e;
-                    best = e;
+                    best = BreakWord(s, pos, limit, width);
                 } else {
-                    best = wordEnd;
-                    while (best < l.size() && IsBlank(l[best])) ++best;
+                    best = pos;
+                    while (best < n && s[best] != ' ') ++best;
+                    while (best < n && s[best] == ' ') ++best;
                 }
             }
-            size_t end = best;
-            while (end > pos && IsBlank(l[end - 1])) --end;
-            out.push_back(Line(l.begin() + long(pos), l.begin() + long(end)));
+            Line out;
+            out.s = s.substr(pos, TrimEnd(s, pos, best) - pos);
+            if (l.mnemonic != npos && l.mnemonic >= pos && l.mnemonic < pos + out.s.size())
+                out.mnemonic = l.mnemonic - pos;
+            if (!place(std::move(out))) return false;
             pos = best;
-            while (pos < l.size() && IsBlank(l[pos])) ++pos;
+            while (pos < n && s[pos] == ' ') ++pos;
         }
+        return true;
     }
 
-    Line EndEllipsis(Line l, int width)
+    // Shortened to fit in width, ending in "...".
+    void EndEllipsis(Line& l, int width)
     {
-        if (Width(l) <= width) return l;
-        const Line dots{{".", false}, {".", false}, {".", false}};
-        while (!l.empty()) {
-            l.pop_back();
-            Line t = l;
-            t.insert(t.end(), dots.begin(), dots.end());
-            if (Width(t) <= width) return t;
+        if (Fits(l.s, 0, l.s.size(), width)) return;
+        // The longest start that fits with the dots.
+        const std::vector<size_t> starts = CharStarts(l.s, 0, WidthLimit(l.s, 0, width));
+        size_t keep = npos;
+        size_t lo = 0, hi = starts.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (Width(l.s.substr(0, starts[mid]) + "...") <= width) {
+                keep = starts[mid];
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
         }
-        return dots;
+        if (keep == npos) {
+            l = Line{"...", npos};
+            return;
+        }
+        l.s = l.s.substr(0, keep) + "...";
+        if (l.mnemonic != npos && l.mnemonic >= keep) l.mnemonic = npos;
     }
 
-    Line PathEllipsis(const Line& l, int width)
+    // The part after the last "\" or "/" kept, what comes before it
+    // shortened and followed by "...".
+    void PathEllipsis(Line& l, int width)
     {
-        if (Width(l) <= width) return l;
-        size_t sep = std::string::npos;
-        for (size_t i = 0; i < l.size(); ++i)
-            if (l[i].c == "\\" || l[i].c == "/") sep = i;
-        if (sep == std::string::npos) return EndEllipsis(l, width);
-        Line head(l.begin(), l.begin() + long(sep));
-        Line tail(l.begin() + long(sep), l.end());
-        const Line dots{{".", false}, {".", false}, {".", false}};
-        while (true) {
-            Line t = head;
-            t.insert(t.end(), dots.begin(), dots.end());
-            t.insert(t.end(), tail.begin(), tail.end());
-            if (Width(t) <= width || head.empty()) return t;
-            head.pop_back();
+        if (Fits(l.s, 0, l.s.size(), width)) return;
+        const size_t sep = l.s.find_last_of("\\/");
+        if (sep == npos) return EndEllipsis(l, width);
+        const std::string tail = "..." + l.s.substr(sep);
+        // The longest start before the part that fits with it (none when
+        // the part alone is too wide).
+        size_t keep = 0;
+        if (!Fits(tail, 0, tail.size(), width)) {
+            keep = 0;
+        } else if (Fits(l.s.substr(0, sep) + tail, 0, sep + tail.size(), width)) {
+            keep = sep;
+        } else {
+            const std::vector<size_t> starts = CharStarts(l.s, 0, std::min(sep, WidthLimit(l.s, 0, width)));
+            size_t lo = 0, hi = starts.size();
+            while (lo < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (Width(l.s.substr(0, starts[mid]) + tail) <= width) {
+                    keep = starts[mid];
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
         }
+        size_t mnemonic = npos;
+        if (l.mnemonic != npos && l.mnemonic < keep) mnemonic = l.mnemonic;
+        if (l.mnemonic != npos && l.mnemonic >= sep) mnemonic = l.mnemonic - sep + keep + 3;
+        l.s = l.s.substr(0, keep) + tail;
+        l.mnemonic = mnemonic;
+    }
+
+private:
+    // The end of s[from, to) without its trailing blanks.
+    static size_t TrimEnd(const std::string& s, size_t from, size_t to)
+    {
+        while (to > from && s[to - 1] == ' ') --to;
+        return to;
+    }
+
+    // Where each character of s[from, to) starts, and `to` itself when it
+    // is inside s.
+    static std::vector<size_t> CharStarts(const std::string& s, size_t from, size_t to)
+    {
+        std::vector<size_t> v;
+        for (size_t i = from; i < to; i += size_t(Utf8CharLength(s, i))) v.push_back(i);
+        if (to < s.size() || v.empty()) v.push_back(to);
+        return v;
+    }
+
+    // A word too wide for the line broken between characters: the end of
+    // the longest start of it that fits, at least one character.
+    size_t BreakWord(const std::string& s, size_t pos, size_t limit, int width)
+    {
+        // Characters from the limit on cannot fit.
+        size_t wordEnd = pos;
+        while (wordEnd < s.size() && wordEnd < limit && s[wordEnd] != ' ') ++wordEnd;
+        const size_t first = pos + size_t(Utf8CharLength(s, pos));
+        std::vector<size_t> ends;  // after the second character, the third ...
+        for (size_t i = first; i < wordEnd;) {
+            i += size_t(Utf8CharLength(s, i));
+            ends.push_back(i);
+        }
+        size_t best = first;
+        size_t lo = 0, hi = ends.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (Width(s, pos, ends[mid]) <= width) {
+                best = ends[mid];
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return best;
     }
 
     ITextTarget& t_;
@@ -212,9 +417,70 @@ bool IsPlainLine(const std::string& text, unsigned fmt)
 // Where x is left as it is, the line's width is not needed to draw it.
 constexpr int UnknownWidth = -1;
 
+// Whether the text may hold right-to-left letters or direction marks
+// (Hebrew, Arabic and the other right-to-left blocks, their presentation
+// forms, the direction controls): the order such text shows in depends on
+// all of it.
+bool MayRunRightToLeft(const std::string& s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto b = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+        const unsigned c = b(0);
+        if (c < 0xD6) continue;
+        if (c <= 0xDF) return true;                                       // U+0590..U+07FF
+        if (c == 0xE0 && b(1) >= 0xA0 && b(1) <= 0xA3) return true;       // U+0800..U+08FF
+        if (c == 0xE2 && b(1) == 0x80 && (b(2) == 0x8E || b(2) == 0x8F || (b(2) >= 0xAA && b(2) <= 0xAE)))
+            return true;                                                  // marks and embeddings
+        if (c == 0xE2 && b(1) == 0x81 && b(2) >= 0xA6 && b(2) <= 0xA9) return true;  // isolates
+        if (c == 0xEF && b(1) >= 0xAC && b(1) <= 0xBB) return true;       // U+FB00..U+FEFF
+        if (c == 0xF0 && (b(1) == 0x90 || b(1) == 0x9E)) return true;     // U+10000.., U+1E000..
+    }
+    return false;
+}
+
+// Draws one line at y, aligned in rect (its width w when known). A line
+// far wider than the rectangle, drawn clipped, is drawn (and measured)
+// only as far as it can show: from its start when it starts at the left
+// edge, its end when it ends at the right one (unless whole is asked).
+// Returns where the text drawn starts.
+int OutLine(ITextTarget& target, const std::string& s, int y, const TRect& rect, unsigned fmt, int w,
+            bool whole = false)
+{
+    const TRect* clip = (fmt & DT_NOCLIP) ? nullptr : &rect;
+    const bool draw = !(fmt & DT_PREFIXONLY) && !s.empty();
+    constexpr size_t LongLine = 4096;
+    if (draw && clip && !whole && s.size() > LongLine && !(fmt & (DT_CENTER | DT_RTLREADING)) &&
+        !MayRunRightToLeft(s)) {
+        // Room for glyphs that reach beyond their advance.
+        const int room = rect.Right - rect.Left + 2 * target.LineHeight(false);
+        Layout lay(target, fmt);
+        if (fmt & DT_RIGHT) {
+            const size_t from = lay.SuffixLimit(s, room);
+            if (from > 0) {
+                const std::string shown = s.substr(from);
+                const int x = rect.Right - target.TextWidth(shown);
+                target.Out(x, y, shown, clip);
+                return x;
+            }
+        } else {
+            const size_t to = lay.WidthLimit(s, 0, room);
+            if (to < s.size()) {
+                target.Out(rect.Left, y, s.substr(0, to), clip);
+                return rect.Left;
+            }
+        }
+    }
+    int x = rect.Left;
+    if (fmt & (DT_RIGHT | DT_CENTER)) {
+        if (w == UnknownWidth) w = target.TextWidth(s);
+        x = (fmt & DT_RIGHT) ? rect.Right - w : rect.Left + (rect.Right - rect.Left - w) / 2;
+    }
+    if (draw) target.Out(x, y, s, clip);
+    return x;
+}
+
 int PlainLineLayout(ITextTarget& target, const std::string& text, TRect& rect, unsigned fmt, int w)
 {
-    const int width = rect.Right - rect.Left;
     const int lh = target.LineHeight((fmt & DT_EXTERNALLEADING) != 0);
     if (fmt & DT_CALCRECT) {
         rect.Right = rect.Left + (w == UnknownWidth ? target.TextWidth(text) : w);
@@ -222,12 +488,7 @@ int PlainLineLayout(ITextTarget& target, const std::string& text, TRect& rect, u
         return lh;
     }
     const int y = FirstLineTop(rect, fmt, lh);
-    int x = rect.Left;
-    if (fmt & (DT_RIGHT | DT_CENTER)) {
-        if (w == UnknownWidth) w = target.TextWidth(text);
-        x = (fmt & DT_RIGHT) ? rect.Right - w : rect.Left + (width - w) / 2;
-    }
-    if (!(fmt & DT_PREFIXONLY) && !text.empty()) target.Out(x, y, text, (fmt & DT_NOCLIP) ? nullptr : &rect);
+    OutLine(target, text, y, rect, fmt, w);
     return y - rect.Top + lh;
 }
 
@@ -244,87 +505,57 @@ int DrawTextLayout(ITextTarget& target, const std::string& text, TRect& rect, un
             !(fmt & DT_CALCRECT) && (fmt & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS));
         if (!wordBreak && !ellipsis) return PlainLineLayout(target, text, rect, fmt, UnknownWidth);
         if (!(wordBreak && !text.empty() && text.back() == ' ')) {
-            const int w = target.TextWidth(text);
-            if (w <= rect.Right - rect.Left) return PlainLineLayout(target, text, rect, fmt, w);
+            int w = 0;
+            if (Layout(target, fmt).Fits(text, 0, text.size(), rect.Right - rect.Left, &w))
+                return PlainLineLayout(target, text, rect, fmt, w);
         }
     }
     Layout lay(target, fmt);
-    Line all = Decode(text, fmt);
-    int width = rect.Right - rect.Left;
-
-    // Hard lines.
-    std::vector<Line> hard;
-    if (fmt & DT_SINGLELINE) {
-        Line one;
-        for (const Ch& c : all)
-            if (c.c != "\r" && c.c != "\n") one.push_back(c);
-        hard.push_back(one);
-    } else {
-        Line cur;
-        for (size_t i = 0; i < all.size(); ++i) {
-            const std::string& c = all[i].c;
-            if (c == "\r" || c == "\n") {
-                hard.push_back(cur);
-                cur.clear();
-                if (c == "\r" && i + 1 < all.size() && all[i + 1].c == "\n") ++i;
-                continue;
-            }
-            cur.push_back(all[i]);
-        }
-        hard.push_back(cur);
-    }
-    for (Line& l : hard) l = lay.ExpandTabs(l);
-
-    std::vector<Line> lines;
-    if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) {
-        for (const Line& l : hard) lay.WordBreak(l, width, lines);
-    } else {
-        lines = hard;
-    }
-
-    bool calc = (fmt & DT_CALCRECT) != 0;
-    if (!calc) {
-        for (Line& l : lines) {
-            if (fmt & DT_PATH_ELLIPSIS)
-                l = lay.PathEllipsis(l, width);
-            else if (fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-                l = lay.EndEllipsis(l, width);
-        }
-    }
-
-    int lh = target.LineHeight((fmt & DT_EXTERNALLEADING) != 0);
-    int total = lh * int(lines.size());
-
-    if (calc) {
-        int maxw = 0;
-        for (const Line& l : lines) maxw = std::max(maxw, lay.Width(l));
-        rect.Right = rect.Left + maxw;
-        rect.Bottom = rect.Top + total;
-        return total;
-    }
-
-    int y = FirstLineTop(rect, fmt, lh);
-    int result = y - rect.Top + total;
+    const int width = rect.Right - rect.Left;
+    const bool calc = (fmt & DT_CALCRECT) != 0;
+    const bool wordBreak = (fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE);
+    const int lh = target.LineHeight((fmt & DT_EXTERNALLEADING) != 0);
+    const int top = FirstLineTop(rect, fmt, lh);
     const TRect* clip = (fmt & DT_NOCLIP) ? nullptr : &rect;
-    int ascent = target.Ascent();
-    for (const Line& l : lines) {
-        std::string s = Join(l);
-        int w = target.TextWidth(s);
-        int x = rect.Left;
-        if (fmt & DT_RIGHT)
-            x = rect.Right - w;
-        else if (fmt & DT_CENTER)
-            x = rect.Left + (width - w) / 2;
-        if (!(fmt & DT_PREFIXONLY) && !s.empty()) target.Out(x, y, s, clip);
-        for (size_t i = 0; i < l.size(); ++i) {
-            if (!l[i].mnemonic) continue;
-            int x0 = x + lay.Width(l, 0, i);
-            int x1 = x0 + target.TextWidth(l[i].c);
+    // Drawing clipped, the lines below the rectangle are not laid out: the
+    // result then counts the lines up to the first of them.
+    const bool stopBelow = !calc && clip;
+    const int ascent = calc ? 0 : target.Ascent();
+    int y = top, lines = 0, widest = 0;
+
+    auto place = [&](Line l) {
+        ++lines;
+        if (calc) {
+            widest = std::max(widest, lay.Width(l.s));
+            return true;
+        }
+        if (fmt & DT_PATH_ELLIPSIS)
+            lay.PathEllipsis(l, width);
+        else if (fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
+            lay.EndEllipsis(l, width);
+        const int x = OutLine(target, l.s, y, rect, fmt, UnknownWidth, l.mnemonic != npos);
+        if (l.mnemonic != npos) {
+            const int x0 = x + lay.Width(l.s, 0, l.mnemonic);
+            const int x1 = x0 + target.TextWidth(l.s.substr(l.mnemonic, size_t(Utf8CharLength(l.s, l.mnemonic))));
             target.Underline(x0, x1, y + ascent + 1, clip);
         }
         y += lh;
+        return !(stopBelow && y >= rect.Bottom);
+    };
+
+    HardLines hard(text, fmt);
+    Line l;
+    while (hard.Next(l)) {
+        lay.ExpandTabs(l);
+        if (!(wordBreak ? lay.WordBreak(l, width, place) : place(std::move(l)))) break;
     }
-    return result;
+
+    if (calc) {
+        rect.Right = rect.Left + widest;
+        rect.Bottom = rect.Top + lh * lines;
+        return lh * lines;
+    }
+    return top - rect.Top + lh * lines;
 }
 
 namespace {

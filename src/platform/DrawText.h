@@ -21,7 +21,12 @@
 //   the text's extent (Right = Left + widest line, Bottom = Top + height);
 // - output is clipped to the rectangle unless DT_NOCLIP;
 // - the background of the text follows the canvas's background mode.
-// The result is the height of the text in pixels.
+// The result is the height of the text in pixels. Drawn clipped, the lines
+// below the rectangle are not laid out (the result then counts the lines
+// up to the first of them), and a line far wider than the rectangle is
+// drawn only as far as it shows, so the work follows what the rectangle
+// shows, not the text's length; DT_CALCRECT lays out every line, in time
+// linear in the text's length.
 
 #include "platform/ClassBase.h"
 

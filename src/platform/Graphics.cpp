@@ -94,12 +94,14 @@ struct TFontEntry {
     // Advances of texts measured with this font. Painting measures the same
     // texts at every paint (to align, wrap or shorten them), and shaping a
     // text is far dearer than finding it here; the table is emptied when it
-    // grows large.
+    // grows large. Long texts are not kept (a cell may hold megabytes).
     std::unordered_map<std::string, int> widths;
 
     int Width(const std::string& text)
     {
         if (text.empty()) return 0;
+        constexpr size_t MaxKeptText = 1024;
+        if (text.size() > MaxKeptText) return metrics.horizontalAdvance(QString::fromStdString(text));
         auto it = widths.find(text);
         if (it != widths.end()) return it->second;
         constexpr size_t MaxWidths = 4096;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Recorder : ITextTarget {
@@ -161,6 +163,74 @@ TEST(DrawTextLayoutTest, MnemonicIsUnderlinedUnlessHiddenOrNoPrefix)
     Recorder t;  // a lone trailing "&" shows nothing
     DrawTextLayout(t, "ab&", rect, DT_SINGLELINE);
     EXPECT_EQ(t.outs[0].s, "ab");
+}
+
+// A cell's text with a long run without blanks is laid out only as far as
+// the cell shows it, whatever its length: the characters measured stay
+// about the same for a text of 2 KB or 40 KB. Measuring such a text in
+// lines (DT_CALCRECT) measures every line, a few times at most.
+TEST(DrawTextLayoutTest, ALongRunWithoutBlanksIsMeasuredOnlyAsFarAsTheCellShows)
+{
+    struct Counting : Recorder {
+        long long measured = 0;
+        int TextWidth(const std::string& s) override
+        {
+            measured += Utf8Length(s);
+            return Recorder::TextWidth(s);
+        }
+    };
+    struct Case {
+        const char* name;
+        unsigned flags;
+        std::function<std::string(const std::string&)> text;  // of the run
+        size_t lines;  // drawn into 200 x 60: lines of 28 characters
+    };
+    const auto same = [](const std::string& run) { return run; };
+    const Case cases[] = {
+        {"word break between characters", DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS, same, 5},
+        {"two hard lines, word break", DT_WORDBREAK | DT_EDITCONTROL,
+         [](const std::string& run) { return run + "\r\n" + run; }, 5},
+        {"after a word", DT_WORDBREAK | DT_EDITCONTROL, [](const std::string& run) { return "word " + run; }, 5},
+        {"one line, end ellipsis", DT_SINGLELINE | DT_END_ELLIPSIS | DT_EDITCONTROL | DT_NOPREFIX, same, 1},
+        {"word break, end ellipsis", DT_WORDBREAK | DT_END_ELLIPSIS, same, 1},
+        {"one line, path ellipsis", DT_SINGLELINE | DT_PATH_ELLIPSIS,
+         [](const std::string& run) { return run + "/name.txt"; }, 1},
+        {"one line, path ellipsis, long name", DT_SINGLELINE | DT_PATH_ELLIPSIS,
+         [](const std::string& run) { return "C:/" + run; }, 1},
+        {"one line, left", DT_SINGLELINE | DT_EDITCONTROL | DT_NOPREFIX, same, 1},
+        {"one line, right", DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX, same, 1},
+    };
+    for (const Case& c : cases) {
+        for (const std::string unit : {"x", "\xC3\xA4"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + unit);
+            long long measured[2] = {};
+            for (int big = 0; big < 2; ++big) {
+                std::string run;
+                for (int i = 0; i < (big ? 40000 : 2000); ++i) run += unit;
+                Counting r;
+                TRect rect = Rect(0, 0, 200, 60);
+                const int h = DrawTextLayout(r, c.text(run), rect, c.flags);
+                ASSERT_EQ(r.outs.size(), c.lines);
+                if (c.lines == 5) {
+                    EXPECT_EQ(h, 65);
+                }
+                if (c.flags == (DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS)) {
+                    for (const auto& o : r.outs) EXPECT_EQ(o.s, run.substr(0, 28 * unit.size()));
+                }
+                measured[big] = r.measured;
+            }
+            EXPECT_LT(measured[0], 5000);
+            EXPECT_LT(measured[1], 2 * measured[0] + 500);
+        }
+    }
+
+    // Measured in lines of 28 characters: 40 000 characters make 1429 lines.
+    Counting r;
+    const std::string text(40000, 'x');
+    TRect rect = Rect(0, 0, 200, 0);
+    EXPECT_EQ(DrawTextLayout(r, text, rect, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL), 1429 * 13);
+    EXPECT_EQ(rect, Rect(0, 0, 196, 1429 * 13));
+    EXPECT_LT(r.measured, 20 * 40000);
 }
 
 // --- real rendering

@@ -524,6 +524,60 @@ TEST(GridPaintText, PlainTextFlags)
     }
 }
 
+// A cell holding a megabyte without a blank paints as the same cell
+// holding only what it shows: word-wrapped its first lines, on one line
+// its start; aligned right its end ends at the cell's right edge as the
+// end alone does (a long text's glyphs may sit a fraction of a pixel
+// apart from a short one's).
+TEST(GridPaintText, AMegabyteWithoutBlanksPaintsAsWhatTheCellShows)
+{
+    std::string run;
+    while (run.size() < (1u << 20)) run += "0123456789abcdefghijklmnopqrstuvwxyz";
+    struct Case {
+        const char* name;
+        bool wordWrap;
+        TAlignment align;
+        std::string shown;
+    } cases[] = {
+        {"word-wrapped", true, TAlignment::taLeftJustify, run.substr(0, 3000)},
+        {"one line, left", false, TAlignment::taLeftJustify, run.substr(0, 3000)},
+        {"one line, right", false, TAlignment::taRightJustify, run.substr(run.size() - 3000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap pictures[2] = {TBitmap(1, 1), TBitmap(1, 1)};
+        TRect cell;
+        for (int i = 0; i < 2; ++i) {
+            TExStringGrid g;
+            Shape(g);
+            g.SetColWidths(2, 120);
+            g.SetRowHeights(2, 60);
+            g.WordWrap = c.wordWrap;
+            g.DefaultAlignment = c.align;
+            g.SetCells(2, 2, i == 0 ? run : c.shown);
+            pictures[i] = Picture(g);
+            cell = g.CellRect(2, 2);
+        }
+        if (c.align == TAlignment::taRightJustify) {
+            // The rightmost column with text in it, and text showing.
+            int right[2] = {}, dark[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                dark[i] = DarkPixels(pictures[i], cell);
+                for (int x = cell.Left; x < cell.Right - 1; ++x)
+                    if (DarkPixels(pictures[i], {x, cell.Top, x + 1, cell.Bottom}) > 0) right[i] = x;
+            }
+            EXPECT_NEAR(right[0], right[1], 1);
+            EXPECT_GT(dark[0], 100);
+            EXPECT_GT(dark[1], 100);
+            continue;
+        }
+        int differ = 0;
+        for (int y = 0; y < pictures[0].Height(); ++y)
+            for (int x = 0; x < pictures[0].Width(); ++x) differ += pictures[0].Pixel(x, y) != pictures[1].Pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 namespace {
 
 // A 10 x 7 picture whose every pixel tells where in the picture it lies.
