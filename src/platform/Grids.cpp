@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 [[noreturn]] void IndexOutOfRange() { throw EInvalidGridOperation("Grid index out of range"); }
@@ -1662,68 +1663,340 @@ void TCustomGrid::KillTimer(int id)
 
 bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 
+// --- TGridCellStore ---------------------------------------------------------------------
+
+namespace {
+// Arrays grow at once up to these many entries, or twice the grid's count
+// (columns, capped: hidden columns keep their cells past the count), or
+// twice what they hold; an index further out goes to a side list.
+constexpr size_t kMinColumnReach = 64;
+constexpr size_t kMinRowReach = 1024;
+constexpr int kMaxColumnReach = 65536;
+
+// The new index of an item at i when the item at From moves to To (the
+// items between shift by one).
+int IndexAfterMove(int i, int From, int To)
+{
+    if (i == From) return To;
+    if (From < To && i > From && i <= To) return i - 1;
+    if (To < From && i >= To && i < From) return i + 1;
+    return i;
+}
+}  // namespace
+
+TGridCellStore::~TGridCellStore()
+{
+    for (Row* row : rows_) delete row;
+    for (auto& [r, row] : farRows_) delete row;
+}
+
+const std::string& TGridCellStore::EmptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+const TGridCellStore::Cell* TGridCellStore::FindFar(const Row& row, int c)
+{
+    auto it = row.Far->find(c);
+    return it == row.Far->end() ? nullptr : &it->second;
+}
+
+const TGridCellStore::Row* TGridCellStore::FindFarRow(int r) const
+{
+    auto it = farRows_.find(r);
+    return it == farRows_.end() ? nullptr : it->second;
+}
+
+TGridCellStore::Row*& TGridCellStore::RowSlot(int r)
+{
+    if (size_t(r) < rows_.size()) return rows_[size_t(r)];
+    const size_t reach = std::max({kMinRowReach, 2 * rows_.size(), size_t(std::max(rowsHint_, 0))});
+    if (size_t(r) >= reach) return farRows_[r];
+    rows_.resize(size_t(r) + 1, nullptr);
+    // Rows of the side list the array now covers move into it.
+    while (!farRows_.empty() && farRows_.begin()->first <= r) {
+        rows_[size_t(farRows_.begin()->first)] = farRows_.begin()->second;
+        farRows_.erase(farRows_.begin());
+    }
+    return rows_[size_t(r)];
+}
+
+TGridCellStore::Row* TGridCellStore::TakeRow(int r)
+{
+    if (r < 0) return nullptr;
+    if (size_t(r) < rows_.size()) return std::exchange(rows_[size_t(r)], nullptr);
+    auto it = farRows_.find(r);
+    if (it == farRows_.end()) return nullptr;
+    Row* row = it->second;
+    farRows_.erase(it);
+    return row;
+}
+
+void TGridCellStore::PutRow(int r, Row* row)
+{
+    if (row) RowSlot(r) = row;
+}
+
+template <class F> void TGridCellStore::ForEachRow(F&& f)
+{
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r]) f(int(r), *rows_[r]);
+    for (auto& [r, row] : farRows_)
+        if (row) f(r, *row);
+}
+
+void TGridCellStore::TrimTail()
+{
+    while (!rows_.empty() && !rows_.back()) rows_.pop_back();
+    for (auto it = farRows_.begin(); it != farRows_.end();) it = it->second ? std::next(it) : farRows_.erase(it);
+}
+
+void TGridCellStore::FreeRow(int r)
+{
+    delete TakeRow(r);
+    --stored_;
+    TrimTail();
+}
+
+TGridCellStore::Cell& TGridCellStore::MakeIn(Row& row, int c)
+{
+    const size_t n = row.Cells.size();
+    if (size_t(c) < n) return row.Cells[size_t(c)];
+    const size_t reach =
+        std::max({kMinColumnReach, 2 * n, 2 * size_t(std::clamp(cols_, 0, kMaxColumnReach))});
+    if (size_t(c) >= reach) {
+        if (!row.Far) row.Far = std::make_unique<std::map<int, Cell>>();
+        return (*row.Far)[c];
+    }
+    if (n == 0 && size_t(c) < size_t(std::clamp(cols_, 0, int(kMinRowReach))))
+        row.Cells.reserve(size_t(std::clamp(cols_, 0, int(kMinRowReach))));
+    row.Cells.resize(size_t(c) + 1);
+    if (row.Far) {
+        // Cells of the side list the array now covers move into it.
+        while (!row.Far->empty() && row.Far->begin()->first <= c) {
+            row.Cells[size_t(row.Far->begin()->first)] = std::move(row.Far->begin()->second);
+            row.Far->erase(row.Far->begin());
+        }
+        if (row.Far->empty()) row.Far.reset();
+    }
+    return row.Cells[size_t(c)];
+}
+
+void TGridCellStore::Account(int r, Row& row, bool wasEmpty, bool nowEmpty)
+{
+    if (wasEmpty == nowEmpty) return;
+    if (wasEmpty) {
+        if (row.Used++ == 0) ++stored_;
+        return;
+    }
+    if (--row.Used == 0) FreeRow(r);
+}
+
+bool TGridCellStore::SetText(int c, int r, std::string_view v)
+{
+    if (c < 0 || r < 0) return false;
+    const Cell* found = Find(c, r);
+    if (found ? found->Text == v : v.empty()) return false;
+    Row*& slot = RowSlot(r);
+    if (!slot) slot = new Row;
+    Row& row = *slot;
+    Cell& cell = MakeIn(row, c);
+    const bool wasEmpty = cell.Empty();
+    cell.Text.assign(v);
+    const bool nowEmpty = cell.Empty();
+    if (nowEmpty && size_t(c) >= row.Cells.size()) {
+        row.Far->erase(c);
+        if (row.Far->empty()) row.Far.reset();
+    }
+    Account(r, row, wasEmpty, nowEmpty);
+    return true;
+}
+
+void TGridCellStore::SetObject(int c, int r, TObject* v)
+{
+    if (c < 0 || r < 0) return;
+    const Cell* found = Find(c, r);
+    if (found ? found->Object == v : !v) return;
+    Row*& slot = RowSlot(r);
+    if (!slot) slot = new Row;
+    Row& row = *slot;
+    Cell& cell = MakeIn(row, c);
+    const bool wasEmpty = cell.Empty();
+    cell.Object = v;
+    const bool nowEmpty = cell.Empty();
+    if (nowEmpty && size_t(c) >= row.Cells.size()) {
+        row.Far->erase(c);
+        if (row.Far->empty()) row.Far.reset();
+    }
+    Account(r, row, wasEmpty, nowEmpty);
+}
+
+int TGridCellStore::LastColumn(const Row& row) const
+{
+    return row.Far ? row.Far->rbegin()->first : int(row.Cells.size()) - 1;
+}
+
+void TGridCellStore::ExchangeRows(int a, int b)
+{
+    if (a < 0 || b < 0 || a == b) return;
+    if (size_t(std::max(a, b)) < rows_.size()) {
+        std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+        return;
+    }
+    Row* pa = TakeRow(a);
+    Row* pb = TakeRow(b);
+    PutRow(b, pa);
+    PutRow(a, pb);
+    TrimTail();
+}
+
+void TGridCellStore::MoveRow(int From, int To)
+{
+    if (From < 0 || To < 0 || From == To) return;
+    const int lo = std::min(From, To), hi = std::max(From, To);
+    if (size_t(hi) < rows_.size()) {
+        auto first = rows_.begin() + lo, last = rows_.begin() + hi + 1;
+        if (From < To)
+            std::rotate(first, first + 1, last);
+        else
+            std::rotate(first, last - 1, last);
+        TrimTail();
+        return;
+    }
+    // The span reaches past the array: every stored row in it to its new
+    // place.
+    std::vector<std::pair<int, Row*>> moved;
+    for (size_t r = size_t(lo); r < rows_.size(); ++r)
+        if (rows_[r]) moved.emplace_back(int(r), std::exchange(rows_[r], nullptr));
+    for (auto it = farRows_.lower_bound(lo); it != farRows_.end() && it->first <= hi;) {
+        moved.emplace_back(it->first, it->second);
+        it = farRows_.erase(it);
+    }
+    for (auto& [r, row] : moved) PutRow(IndexAfterMove(r, From, To), row);
+    TrimTail();
+}
+
+TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
+{
+    Cell out;
+    if (size_t(c) < row.Cells.size()) {
+        out = std::exchange(row.Cells[size_t(c)], Cell{});
+    } else if (row.Far) {
+        auto it = row.Far->find(c);
+        if (it != row.Far->end()) {
+            out = std::move(it->second);
+            row.Far->erase(it);
+            if (row.Far->empty()) row.Far.reset();
+        }
+    }
+    if (!out.Empty()) --row.Used;
+    return out;
+}
+
+void TGridCellStore::Put(Row& row, int c, Cell&& cell)
+{
+    if (cell.Empty()) return;
+    MakeIn(row, c) = std::move(cell);
+    ++row.Used;
+}
+
+void TGridCellStore::MoveColumn(int From, int To)
+{
+    if (From < 0 || To < 0 || From == To) return;
+    const int lo = std::min(From, To), hi = std::max(From, To);
+    ForEachRow([&](int, Row& row) {
+        if (!row.Far && size_t(hi) < row.Cells.size()) {
+            auto first = row.Cells.begin() + lo, last = row.Cells.begin() + hi + 1;
+            if (From < To)
+                std::rotate(first, first + 1, last);
+            else
+                std::rotate(first, last - 1, last);
+            return;
+        }
+        const int lastCol = std::min(hi, LastColumn(row));
+        if (lastCol < lo) return;
+        // Part of the span lies past the row's array: cell by cell.
+        std::vector<Cell> span(size_t(hi - lo + 1));
+        for (int c = lo; c <= lastCol; ++c) span[size_t(c - lo)] = Take(row, c);
+        if (From < To)
+            std::rotate(span.begin(), span.begin() + 1, span.end());
+        else
+            std::rotate(span.rbegin(), span.rbegin() + 1, span.rend());
+        for (int c = lo; c <= hi; ++c) Put(row, c, std::move(span[size_t(c - lo)]));
+    });
+}
+
+void TGridCellStore::ClearColumn(int c)
+{
+    if (c < 0) return;
+    std::vector<int> emptied;
+    ForEachRow([&](int r, Row& row) {
+        Take(row, c);
+        if (row.Used == 0) emptied.push_back(r);
+    });
+    for (int r : emptied) FreeRow(r);
+}
+
+void TGridCellStore::DropRowsFrom(int r)
+{
+    r = std::max(r, 0);
+    for (size_t i = size_t(r); i < rows_.size(); ++i)
+        if (rows_[i]) {
+            delete rows_[i];
+            --stored_;
+        }
+    if (size_t(r) < rows_.size()) rows_.resize(size_t(r));
+    for (auto it = farRows_.lower_bound(r); it != farRows_.end();) {
+        if (it->second) --stored_;
+        delete it->second;
+        it = farRows_.erase(it);
+    }
+    TrimTail();
+}
+
+void TGridCellStore::PermuteRows(int First, const std::vector<int>& Order)
+{
+    if (First < 0 || Order.empty()) return;
+    const size_t n = Order.size();
+    std::vector<bool> seen(n, false);
+    for (int o : Order) {
+        const long long k = static_cast<long long>(o) - First;
+        if (k < 0 || size_t(k) >= n || seen[size_t(k)]) return;
+        seen[size_t(k)] = true;
+    }
+    if (size_t(First) + n <= rows_.size()) {
+        std::vector<Row*> taken(rows_.begin() + First, rows_.begin() + std::ptrdiff_t(First + n));
+        for (size_t k = 0; k < n; ++k) rows_[First + k] = taken[size_t(Order[k] - First)];
+        TrimTail();
+        return;
+    }
+    std::vector<Row*> taken(n);
+    for (size_t k = 0; k < n; ++k) taken[k] = TakeRow(First + int(k));
+    for (size_t k = 0; k < n; ++k) PutRow(First + int(k), taken[size_t(Order[k] - First)]);
+    TrimTail();
+}
+
 // --- TStringGrid ------------------------------------------------------------------------
 
-TStringGrid::TStringGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
+TStringGrid::TStringGrid(TComponent* AOwner) : TCustomGrid(AOwner) { store_.SetExtent(ColCount(), RowCount()); }
 
-const TStringGrid::Cell* TStringGrid::Find(int c, int r) const
-{
-    if (c < 0 || r < 0) return nullptr;
-    auto rit = rows_.find(r);
-    if (rit == rows_.end()) return nullptr;
-    auto cit = rit->second.find(c);
-    return cit == rit->second.end() ? nullptr : &cit->second;
-}
-
-TStringGrid::Cell* TStringGrid::Slot(int c, int r)
-{
-    if (c < 0 || r < 0) return nullptr;
-    return &rows_[r][c];
-}
-
-void TStringGrid::Tidy(int c, int r)
-{
-    auto rit = rows_.find(r);
-    if (rit == rows_.end()) return;
-    auto cit = rit->second.find(c);
-    if (cit != rit->second.end() && cit->second.text.empty() && !cit->second.object) rit->second.erase(cit);
-    if (rit->second.empty()) rows_.erase(rit);
-}
-
-std::string TStringGrid::Cells(int ACol, int ARow) const
-{
-    const Cell* cell = Find(ACol, ARow);
-    return cell ? cell->text : std::string();
-}
+std::string TStringGrid::Cells(int ACol, int ARow) const { return store_.Text(ACol, ARow); }
 
 void TStringGrid::SetCells(int ACol, int ARow, const std::string& Value)
 {
-    Cell* cell = Slot(ACol, ARow);
-    if (!cell) return;
-    bool changed = cell->text != Value;
-    cell->text = Value;
-    Tidy(ACol, ARow);
-    if (changed) InvalidateCell(ACol, ARow);
+    if (store_.SetText(ACol, ARow, Value)) InvalidateCell(ACol, ARow);
 }
 
-TObject* TStringGrid::Objects(int ACol, int ARow) const
-{
-    const Cell* cell = Find(ACol, ARow);
-    return cell ? cell->object : nullptr;
-}
+TObject* TStringGrid::Objects(int ACol, int ARow) const { return store_.Object(ACol, ARow); }
 
-void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value)
-{
-    Cell* cell = Slot(ACol, ARow);
-    if (!cell) return;
-    cell->object = Value;
-    Tidy(ACol, ARow);
-}
+void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) { store_.SetObject(ACol, ARow, Value); }
 
 std::vector<std::string> TStringGrid::Rows(int ARow) const
 {
     std::vector<std::string> v;
-    for (int c = 0; c < ColCount(); ++c) v.push_back(Cells(c, ARow));
+    v.reserve(size_t(ColCount()));
+    for (int c = 0; c < ColCount(); ++c) v.push_back(CellText(c, ARow));
     return v;
 }
 
@@ -1735,7 +2008,8 @@ void TStringGrid::SetRows(int ARow, const std::vector<std::string>& texts)
 std::vector<std::string> TStringGrid::Cols(int ACol) const
 {
     std::vector<std::string> v;
-    for (int r = 0; r < RowCount(); ++r) v.push_back(Cells(ACol, r));
+    v.reserve(size_t(RowCount()));
+    for (int r = 0; r < RowCount(); ++r) v.push_back(CellText(ACol, r));
     return v;
 }
 
@@ -1756,78 +2030,33 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
 
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
-    int lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
-    for (auto& [r, row] : rows_) {
-        // Rotate the cells lo..hi by one place.
-        std::vector<Cell> span;
-        for (int c = lo; c <= hi; ++c) {
-            auto it = row.find(c);
-            span.push_back(it == row.end() ? Cell{} : it->second);
-        }
-        if (FromIndex < ToIndex)
-            std::rotate(span.begin(), span.begin() + 1, span.end());
-        else
-            std::rotate(span.rbegin(), span.rbegin() + 1, span.rend());
-        for (int c = lo; c <= hi; ++c) {
-            const Cell& v = span[size_t(c - lo)];
-            if (v.text.empty() && !v.object)
-                row.erase(c);
-            else
-                row[c] = v;
-        }
-    }
-    for (auto it = rows_.begin(); it != rows_.end();)
-        it = it->second.empty() ? rows_.erase(it) : std::next(it);
+    store_.MoveColumn(FromIndex, ToIndex);
     TCustomGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
-    int lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
-    std::vector<RowData> span;
-    for (int r = lo; r <= hi; ++r) {
-        auto it = rows_.find(r);
-        span.push_back(it == rows_.end() ? RowData{} : std::move(it->second));
-        if (it != rows_.end()) rows_.erase(it);
-    }
-    if (FromIndex < ToIndex)
-        std::rotate(span.begin(), span.begin() + 1, span.end());
-    else
-        std::rotate(span.rbegin(), span.rbegin() + 1, span.rend());
-    for (int r = lo; r <= hi; ++r)
-        if (!span[size_t(r - lo)].empty()) rows_[r] = std::move(span[size_t(r - lo)]);
+    store_.MoveRow(FromIndex, ToIndex);
     TCustomGrid::RowMoved(FromIndex, ToIndex);
 }
 
-void TStringGrid::ExchangeRowCells(int ARow1, int ARow2)
-{
-    if (ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2) return;
-    auto a = rows_.find(ARow1), b = rows_.find(ARow2);
-    if (a != rows_.end() && b != rows_.end())
-        std::swap(a->second, b->second);
-    else if (a != rows_.end()) {
-        rows_[ARow2] = std::move(a->second);
-        rows_.erase(ARow1);
-    } else if (b != rows_.end()) {
-        rows_[ARow1] = std::move(b->second);
-        rows_.erase(ARow2);
-    }
-}
+void TStringGrid::ExchangeRowCells(int ARow1, int ARow2) { store_.ExchangeRows(ARow1, ARow2); }
+
+void TStringGrid::PermuteRowCells(int First, const std::vector<int>& Order) { store_.PermuteRows(First, Order); }
 
 void TStringGrid::DeleteColumn(int ACol)
 {
     if (ACol < 0 || ACol >= ColCount()) IndexOutOfRange();
     TCustomGrid::DeleteColumn(ACol);  // moves the column to the end, then drops it
-    for (auto& [r, row] : rows_) row.erase(ColCount());
-    for (auto it = rows_.begin(); it != rows_.end();)
-        it = it->second.empty() ? rows_.erase(it) : std::next(it);
+    store_.ClearColumn(ColCount());
 }
 
 void TStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     // Rows beyond the count are dropped; cells beyond the column count stay
     // (hidden columns keep their cells there).
-    if (RowCount() < OldRowCount) rows_.erase(rows_.lower_bound(RowCount()), rows_.end());
+    if (RowCount() < OldRowCount) store_.DropRowsFrom(RowCount());
+    store_.SetExtent(ColCount(), RowCount());
     TCustomGrid::SizeChanged(OldColCount, OldRowCount);
 }
 

@@ -11,10 +11,11 @@
 // queues posted messages (DeliverPostedMessages) and keeps timers by id as
 // records, so the data side runs and is tested with no widget.
 //
-// TStringGrid adds the cell store: a text and an object per cell, sparse by
-// row. Reads never allocate; negative indices read empty and writes to them
-// are ignored; cells beyond the column count are kept (hidden columns live
-// there), rows beyond a lowered row count are dropped.
+// TStringGrid adds the cell store (TGridCellStore): a text and an object per
+// cell, each row one contiguous array of cells reached by index. Reads never
+// allocate; negative indices read empty and writes to them are ignored;
+// cells beyond the column count are kept (hidden columns live there), rows
+// beyond a lowered row count are dropped.
 //
 // Geometry: every column takes ColWidths(c) + GridLineWidth pixels, the line
 // to the right of the cell; CellRect covers ColWidths(c) x RowHeights(r) and
@@ -39,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TGridOption {
@@ -653,6 +655,113 @@ private:
     bool mouseSelecting_ = false;
 };
 
+// The cells of a string grid. Each row that holds a cell is one array of
+// cells (text and object side by side) indexed by column, and the rows are
+// an array indexed by row, so a read or a write is two index steps; a row
+// without cells costs one null pointer, a column never written in a row
+// costs nothing beyond its row's array. Rows and columns grow at once up to
+// the grid's counts; a cell written far beyond both the counts and what is
+// stored (a stray index) is kept in a small ordered side list instead, so
+// that it cannot make the arrays huge. A cell that becomes empty (no text,
+// no object) counts as not stored, and a row whose last cell became empty
+// is freed.
+class TGridCellStore {
+public:
+    struct Cell {
+        std::string Text;
+        TObject* Object = nullptr;
+        bool Empty() const { return Text.empty() && !Object; }
+    };
+
+    TGridCellStore() = default;
+    ~TGridCellStore();
+    TGridCellStore(const TGridCellStore&) = delete;
+    TGridCellStore& operator=(const TGridCellStore&) = delete;
+
+    // The grid's counts: how far the arrays may grow at once.
+    void SetExtent(int Cols, int Rows)
+    {
+        cols_ = Cols;
+        rowsHint_ = Rows;
+    }
+
+    // nullptr for a cell not stored (also for negative indices).
+    const Cell* Find(int c, int r) const
+    {
+        if (c < 0) return nullptr;
+        const Row* row = RowAt(r);
+        if (!row) return nullptr;
+        if (size_t(c) < row->Cells.size()) return &row->Cells[size_t(c)];
+        return row->Far ? FindFar(*row, c) : nullptr;
+    }
+    const std::string& Text(int c, int r) const
+    {
+        const Cell* cell = Find(c, r);
+        return cell ? cell->Text : EmptyText();
+    }
+    TObject* Object(int c, int r) const
+    {
+        const Cell* cell = Find(c, r);
+        return cell ? cell->Object : nullptr;
+    }
+    // Writes; negative indices are ignored. SetText answers whether the
+    // text changed.
+    bool SetText(int c, int r, std::string_view v);
+    void SetObject(int c, int r, TObject* v);
+
+    // Rows holding at least one stored cell.
+    int StoredRows() const { return stored_; }
+    void ExchangeRows(int a, int b);
+    // The row at From goes to To, the rows between shift by one.
+    void MoveRow(int From, int To);
+    // The same for columns, in every row.
+    void MoveColumn(int From, int To);
+    // Empties column c of every row (the cells right of it stay).
+    void ClearColumn(int c);
+    // Drops the rows from r on.
+    void DropRowsFrom(int r);
+    // Puts the rows First .. First + Order.size() - 1 in a new order: the
+    // row at First + k is the one that was at Order[k]. Order must be a
+    // permutation of those rows; anything else changes nothing.
+    void PermuteRows(int First, const std::vector<int>& Order);
+
+private:
+    struct Row {
+        std::vector<Cell> Cells;
+        // Cells at columns past Cells, written far out; null when none.
+        std::unique_ptr<std::map<int, Cell>> Far;
+        int Used = 0;  // cells not empty
+    };
+    const Row* RowAt(int r) const
+    {
+        if (r < 0) return nullptr;
+        if (size_t(r) < rows_.size()) return rows_[size_t(r)];
+        return farRows_.empty() ? nullptr : FindFarRow(r);
+    }
+    static const std::string& EmptyText();
+    static const Cell* FindFar(const Row& row, int c);
+    const Row* FindFarRow(int r) const;
+    // The slot of row r (in the array or the side list), made when missing.
+    Row*& RowSlot(int r);
+    // Takes row r out of the store (nullptr when it holds nothing).
+    Row* TakeRow(int r);
+    void PutRow(int r, Row* row);
+    // Every stored row with its index, in no particular order.
+    template <class F> void ForEachRow(F&& f);
+    Cell& MakeIn(Row& row, int c);
+    Cell Take(Row& row, int c);
+    void Put(Row& row, int c, Cell&& cell);
+    int LastColumn(const Row& row) const;
+    // After a cell of row r changed from empty (wasEmpty) or to empty.
+    void Account(int r, Row& row, bool wasEmpty, bool nowEmpty);
+    void FreeRow(int r);
+    void TrimTail();
+    std::vector<Row*> rows_;
+    std::map<int, Row*> farRows_;  // rows past rows_, written far out
+    int stored_ = 0;
+    int cols_ = 0, rowsHint_ = 0;
+};
+
 // The string grid: TCustomGrid with a cell store.
 class TStringGrid : public TCustomGrid {
 public:
@@ -663,6 +772,9 @@ public:
     // writes to them are ignored. Writing repaints the cell.
     std::string Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const std::string& Value);
+    // The stored text of a cell without a copy ("" when none); valid until
+    // the cell is next written.
+    const std::string& CellText(int ACol, int ARow) const { return store_.Text(ACol, ARow); }
     // Objects are not owned by the grid.
     TObject* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, TObject* Value);
@@ -672,10 +784,14 @@ public:
     std::vector<std::string> Cols(int ACol) const;
     void SetCols(int ACol, const std::vector<std::string>& texts);
     // Number of rows holding stored cells (for tests of sparseness).
-    int StoredRowCount() const { return int(rows_.size()); }
+    int StoredRowCount() const { return store_.StoredRows(); }
     // Exchanges every stored cell (texts and objects, at any column) of two
     // rows; heights and the current cell stay. Negative indices: nothing.
     void ExchangeRowCells(int ARow1, int ARow2);
+    // Puts the stored cells of rows First .. First + Order.size() - 1 in a
+    // new order: row First + k gets the cells row Order[k] had (Order is a
+    // permutation of those rows).
+    void PermuteRowCells(int First, const std::vector<int>& Order);
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;
@@ -689,13 +805,5 @@ protected:
     void SetEditText(int ACol, int ARow, const std::string& Value) override;
 
 private:
-    struct Cell {
-        std::string text;
-        TObject* object = nullptr;
-    };
-    using RowData = std::map<int, Cell>;
-    const Cell* Find(int c, int r) const;
-    Cell* Slot(int c, int r);
-    void Tidy(int c, int r);
-    std::map<int, RowData> rows_;
+    TGridCellStore store_;
 };

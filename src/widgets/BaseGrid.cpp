@@ -220,19 +220,24 @@ bool TBaseGrid::HasCellProperties(int c, int r) const
     return TStringGrid::Objects(c, r) != nullptr;
 }
 
+TCellProperties* TBaseGrid::GridCellProperties(int c, int r) const
+{
+    if (c < 0 || c >= TotalColCount() || r < 0 || r >= RowCount()) return nullptr;
+    TObject* o = TStringGrid::Objects(c, r);
+    return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
+}
+
 // --- cells --------------------------------------------------------------------------
 
 std::string TBaseGrid::GetCellEx(int c, int r) const
 {
     int bc = c, br = r;
-    if (HasCellProperties(c, r)) {
-        if (const TCellProperties* p = FindCellProperties(c, r)) {
-            const TPoint b = p->GetBaseCell(c, r);
-            bc = b.X;
-            br = b.Y;
-        }
+    if (const TCellProperties* p = GridCellProperties(c, r)) {
+        const TPoint b = p->GetBaseCell(c, r);
+        bc = b.X;
+        br = b.Y;
     }
-    std::string value = GetGridCell(bc, br);
+    std::string value = CellText(bc, br);
     if (br < NormalRowCount) {
         FireGetDisplText(bc, br, value);
         if (OnGetDisplWideText) {
@@ -246,7 +251,7 @@ std::string TBaseGrid::GetCellEx(int c, int r) const
 
 void TBaseGrid::SetCellEx(int c, int r, const std::string& Value)
 {
-    const TCellProperties* p = HasCellProperties(c, r) ? FindCellProperties(c, r) : nullptr;
+    const TCellProperties* p = GridCellProperties(c, r);
     if (p) {
         const TPoint b = p->GetBaseCell(c, r);
         SetGridCell(b.X, b.Y, Value);
@@ -410,7 +415,7 @@ void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
     // left pointing at a base that no longer spans it.
     for (int i = c; i <= c2; ++i)
         for (int j = r; j <= r2; ++j) {
-            const TCellProperties* p = HasCellProperties(i, j) ? FindCellProperties(i, j) : nullptr;
+            const TCellProperties* p = GridCellProperties(i, j);
             if (p && (p->CellSpanX != -1 || p->CellSpanY != -1)) SplitCells(i, j);
         }
     for (int i = c; i <= c2; ++i)
@@ -459,45 +464,43 @@ void TBaseGrid::SplitCells(int c, int r)
 
 bool TBaseGrid::IsMergedCell(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return false;
-    const TCellProperties* p = FindCellProperties(ACol, ARow);
+    const TCellProperties* p = GridCellProperties(ACol, ARow);
     return p && (p->CellSpanX > 0 || p->CellSpanY > 0);
 }
 
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return false;
-    const TCellProperties* p = FindCellProperties(ACol, ARow);
+    const TCellProperties* p = GridCellProperties(ACol, ARow);
     return p && (p->CellSpanX > 0 || p->CellSpanY > 0) && !p->IsBaseCell;
 }
 
 bool TBaseGrid::IsXMergedCell(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return false;
-    const TPoint b = BaseCell(ACol, ARow);
+    const TCellProperties* own = GridCellProperties(ACol, ARow);
+    if (!own) return false;
+    const TPoint b = own->GetBaseCell(ACol, ARow);
     const TCellProperties* p = FindCellProperties(b.X, b.Y);
     return p && p->CellSpanX > 0;
 }
 
 bool TBaseGrid::IsYMergedCell(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return false;
-    const TPoint b = BaseCell(ACol, ARow);
+    const TCellProperties* own = GridCellProperties(ACol, ARow);
+    if (!own) return false;
+    const TPoint b = own->GetBaseCell(ACol, ARow);
     const TCellProperties* p = FindCellProperties(b.X, b.Y);
     return p && p->CellSpanY > 0;
 }
 
 TPoint TBaseGrid::BaseCell(int ACol, int ARow) const
 {
-    if (HasCellProperties(ACol, ARow))
-        if (const TCellProperties* p = FindCellProperties(ACol, ARow)) return p->GetBaseCell(ACol, ARow);
+    if (const TCellProperties* p = GridCellProperties(ACol, ARow)) return p->GetBaseCell(ACol, ARow);
     return {ACol, ARow};
 }
 
 bool TBaseGrid::IsBaseCell(int ACol, int ARow) const
 {
-    if (HasCellProperties(ACol, ARow))
-        if (const TCellProperties* p = FindCellProperties(ACol, ARow)) return p->IsBaseCell;
+    if (const TCellProperties* p = GridCellProperties(ACol, ARow)) return p->IsBaseCell;
     return true;
 }
 
@@ -505,8 +508,7 @@ bool TBaseGrid::GetBaseCellPos(int c, int r, int& bc, int& br) const
 {
     bc = c;
     br = r;
-    if (!HasCellProperties(c, r)) return true;
-    const TCellProperties* p = FindCellProperties(c, r);
+    const TCellProperties* p = GridCellProperties(c, r);
     if (!p || p->IsBaseCell) return true;
     const TPoint b = p->GetBaseCell(c, r);
     bc = b.X;
@@ -516,8 +518,7 @@ bool TBaseGrid::GetBaseCellPos(int c, int r, int& bc, int& br) const
 
 TPoint TBaseGrid::CellSpan(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return {0, 0};
-    const TCellProperties* p = FindCellProperties(ACol, ARow);
+    const TCellProperties* p = GridCellProperties(ACol, ARow);
     if (!p || p->CellSpanX == -1 || p->CellSpanY == -1) return {0, 0};
     const TPoint b = p->GetBaseCell(ACol, ARow);
     const TCellProperties* base = FindCellProperties(b.X, b.Y);
@@ -527,8 +528,7 @@ TPoint TBaseGrid::CellSpan(int ACol, int ARow) const
 
 TPoint TBaseGrid::CellExt(int ACol, int ARow) const
 {
-    if (!HasCellProperties(ACol, ARow)) return {0, 0};
-    const TCellProperties* p = FindCellProperties(ACol, ARow);
+    const TCellProperties* p = GridCellProperties(ACol, ARow);
     if (!p || p->CellSpanX == -1 || p->CellSpanY == -1) return {0, 0};
     const TPoint b = p->GetBaseCell(ACol, ARow);
     const TCellProperties* base = FindCellProperties(b.X, b.Y);
@@ -561,7 +561,7 @@ TRect TBaseGrid::VirtualCellRect(int c, int r) const
 
 TRect TBaseGrid::CellRect(int c, int r) const
 {
-    const TCellProperties* p = HasCellProperties(c, r) ? FindCellProperties(c, r) : nullptr;
+    const TCellProperties* p = GridCellProperties(c, r);
     if (p && (p->CellSpanX != -1 || p->CellSpanY != -1)) {
         const TPoint b = p->GetBaseCell(c, r);
         const TCellProperties* base = FindCellProperties(b.X, b.Y);
@@ -581,7 +581,7 @@ TRect TBaseGrid::CellRect(int c, int r) const
 
 TPoint TBaseGrid::CellSize(int c, int r) const
 {
-    const TCellProperties* p = HasCellProperties(c, r) ? FindCellProperties(c, r) : nullptr;
+    const TCellProperties* p = GridCellProperties(c, r);
     if (p && (p->CellSpanX != -1 || p->CellSpanY != -1)) {
         const TPoint b = p->GetBaseCell(c, r);
         const TCellProperties* base = FindCellProperties(b.X, b.Y);
@@ -651,8 +651,8 @@ void TBaseGrid::MoveCurrentCell(int col, int row)
 
 void TBaseGrid::SnapToBaseCell()
 {
-    const TCellProperties* p = FindCellProperties(Col(), Row());
-    if (!p || !HasCellProperties(Col(), Row())) return;
+    const TCellProperties* p = GridCellProperties(Col(), Row());
+    if (!p) return;
     const TPoint b = p->GetBaseCell(Col(), Row());
     if (b.X != Col()) SetCol(b.X);
     if (b.Y != Row()) SetRow(b.Y);
@@ -662,7 +662,7 @@ void TBaseGrid::SnapToBaseCell()
 
 void TBaseGrid::KeyDown(int& Key, TShiftState Shift)
 {
-    if (const TCellProperties* cur = FindCellProperties(Col(), Row()); cur && HasCellProperties(Col(), Row())) {
+    if (const TCellProperties* cur = GridCellProperties(Col(), Row())) {
         const TPoint b = cur->GetBaseCell(Col(), Row());
         const TCellProperties* p = FindCellProperties(b.X, b.Y);
         const int spanX = p ? std::max(p->CellSpanX, 0) : 0;

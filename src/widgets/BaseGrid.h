@@ -137,6 +137,10 @@ public:
     bool HasCellProperties(int c, int r) const;
     // The slot's property object or nullptr (never creates one).
     TCellProperties* FindCellProperties(int c, int r) const;
+    // The property object of a cell inside the grid (columns counted with
+    // the hidden ones), or nullptr: HasCellProperties and
+    // FindCellProperties in one look at the cell.
+    TCellProperties* GridCellProperties(int c, int r) const;
 
     void RepaintCell(int c, int r);
     void ClearRowCells(int r);

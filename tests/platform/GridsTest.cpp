@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 // 10 columns x 100 rows, one fixed of each, 9 data rows fully visible
@@ -327,3 +334,132 @@ TEST(GridCoreTest, PostedMessagesWaitForDeliveryAndTimersGoByID)
 }
 
 }  // namespace
+
+// --- the cell store against a plain map of cells ---------------------------------------
+
+namespace {
+
+struct ModelCell {
+    std::string text;
+    TObject* object = nullptr;
+};
+using CellModel = std::map<std::pair<int, int>, ModelCell>;  // (row, column)
+
+int AfterMove(int i, int from, int to)
+{
+    if (i == from) return to;
+    if (from < to && i > from && i <= to) return i - 1;
+    if (to < from && i >= to && i < from) return i + 1;
+    return i;
+}
+
+void ExpectSame(const TStringGrid& g, const CellModel& m, const std::string& step)
+{
+    std::set<int> rows;
+    for (const auto& [at, cell] : m) {
+        rows.insert(at.first);
+        ASSERT_EQ(g.Cells(at.second, at.first), cell.text) << step << " at " << at.second << "," << at.first;
+        ASSERT_EQ(g.Objects(at.second, at.first), cell.object) << step << " at " << at.second << "," << at.first;
+    }
+    ASSERT_EQ(g.StoredRowCount(), int(rows.size())) << step;
+}
+
+}  // namespace
+
+// Random writes (inside the counts, past them, far out in rows and columns),
+// moves, exchanges, deletes and shrinking, each checked against a map of
+// the cells that should be stored.
+TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
+{
+    std::mt19937 rnd(20240611);
+    auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    std::vector<TObject> objects(4);
+    TStringGrid g;
+    g.SetColCount(12);
+    g.SetRowCount(60);
+    CellModel m;
+    auto index = [&](int count, int far) {
+        const int k = pick(20);
+        return k == 0 ? far + pick(3) : k == 1 ? count + pick(80) : pick(count);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int op = pick(100);
+        std::string what = std::to_string(step) + " op " + std::to_string(op);
+        if (op < 45) {
+            const int c = index(g.ColCount(), 200000), r = index(g.RowCount(), 3000000);
+            const std::string t = pick(4) == 0 ? std::string() : "t" + std::to_string(step);
+            g.SetCells(c, r, t);
+            ModelCell& cell = m[{r, c}];
+            cell.text = t;
+            if (cell.text.empty() && !cell.object) m.erase({r, c});
+        } else if (op < 55) {
+            const int c = index(g.ColCount(), 200000), r = index(g.RowCount(), 3000000);
+            TObject* o = pick(3) == 0 ? nullptr : &objects[size_t(pick(4))];
+            g.SetObjects(c, r, o);
+            ModelCell& cell = m[{r, c}];
+            cell.object = o;
+            if (cell.text.empty() && !cell.object) m.erase({r, c});
+        } else if (op < 65) {
+            const int from = pick(g.RowCount()), to = pick(g.RowCount());
+            g.MoveRow(from, to);
+            CellModel n;
+            for (auto& [at, cell] : m) n[{AfterMove(at.first, from, to), at.second}] = cell;
+            m.swap(n);
+        } else if (op < 75) {
+            const int from = pick(g.ColCount()), to = pick(g.ColCount());
+            g.MoveColumn(from, to);
+            CellModel n;
+            for (auto& [at, cell] : m) n[{at.first, AfterMove(at.second, from, to)}] = cell;
+            m.swap(n);
+        } else if (op < 83) {
+            const int a = index(g.RowCount(), 3000000), b = index(g.RowCount(), 3000000);
+            g.ExchangeRowCells(a, b);
+            CellModel n;
+            for (auto& [at, cell] : m) n[{at.first == a ? b : at.first == b ? a : at.first, at.second}] = cell;
+            m.swap(n);
+        } else if (op < 88) {
+            const int first = pick(g.RowCount() - 1), count = 1 + pick(g.RowCount() - first);
+            std::vector<int> order(static_cast<size_t>(count));
+            for (int k = 0; k < count; ++k) order[size_t(k)] = first + k;
+            std::shuffle(order.begin(), order.end(), rnd);
+            g.PermuteRowCells(first, order);
+            CellModel n;
+            for (auto& [at, cell] : m) {
+                int r = at.first;
+                if (r >= first && r < first + count)
+                    r = first + int(std::find(order.begin(), order.end(), r) - order.begin());
+                n[{r, at.second}] = cell;
+            }
+            m.swap(n);
+        } else if (op < 92 && g.RowCount() > 20) {
+            const int r = pick(g.RowCount());
+            g.DeleteRow(r);
+            CellModel n;
+            for (auto& [at, cell] : m) {
+                const int to = AfterMove(at.first, r, g.RowCount());
+                if (to < g.RowCount()) n[{to, at.second}] = cell;
+            }
+            m.swap(n);
+        } else if (op < 95 && g.ColCount() > 4) {
+            const int c = pick(g.ColCount());
+            g.DeleteColumn(c);
+            CellModel n;
+            for (auto& [at, cell] : m) {
+                const int to = AfterMove(at.second, c, g.ColCount());
+                if (to != g.ColCount()) n[{at.first, to}] = cell;
+            }
+            m.swap(n);
+        } else {
+            // A lower row count drops the rows past it; a higher one keeps
+            // the cells stored past the old count.
+            const int rows = 20 + pick(60), cols = 4 + pick(12);
+            const bool drops = rows < g.RowCount();
+            g.SetRowCount(rows);
+            g.SetColCount(cols);
+            if (drops)
+                for (auto it = m.begin(); it != m.end();) it = it->first.first >= rows ? m.erase(it) : std::next(it);
+        }
+        ExpectSame(g, m, what);
+        if (HasFatalFailure()) return;
+    }
+}

@@ -351,7 +351,7 @@ void TExStringGrid::SaveRectToBinStream(const TRect& ARect, TStream& Stream)
     for (int r = ARect.Top; r <= ARect.Bottom; ++r) {
         ExportNotification(5, r);
         for (int c = ARect.Left; c <= ARect.Right; ++c) {
-            const TCellProperties* props = HasCellProperties(c, r) ? FindCellProperties(c, r) : nullptr;
+            const TCellProperties* props = GridCellProperties(c, r);
             W.BeginRecord("TGridCellIO");
             W.Int("Col", c);
             W.Int("Row", r);
