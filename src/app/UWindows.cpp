@@ -39,110 +39,156 @@
 #include "rules/field/USNMP_Trap_Access.h"
 #include "rules/field/USetAccess.h"
 
-#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
+// One window of the table: how it is made (its global set) and forgotten.
 struct TWindowEntry {
     TWindowId id;
-    std::function<TForm*()> create;
-    std::function<void()> forget;  // clears the window's global
+    TForm* (*make)();
+    void (*forget)();
 };
 
-// The windows that exist, in creation order (the main window comes first
-// and is created apart).
-const std::vector<TWindowEntry>& Creation_Table()
+// The entry of the window held in the global Global.
+template <auto& Global>
+constexpr TWindowEntry Entry(TWindowId id)
 {
-    static const std::vector<TWindowEntry> table = {
-        {TWindowId::ParGen, [] { return FParGen = new TFParGen; }, [] { FParGen = nullptr; }},
-        {TWindowId::New_Project, [] { return FNew_Project = new TFNew_Project; }, [] { FNew_Project = nullptr; }},
-        {TWindowId::OpenConf, [] { return FOpenConf = new TFOpenConf; }, [] { FOpenConf = nullptr; }},
-        {TWindowId::About, [] { return FAbout = new TFAbout; }, [] { FAbout = nullptr; }},
-        {TWindowId::SoftOptions, [] { return FSoftOptions = new TFSoftOptions; }, [] { FSoftOptions = nullptr; }},
-        {TWindowId::MQTT_Set_Topic, [] { return FMQTT_Set_Topic = new TFMQTT_Set_Topic; }, [] { FMQTT_Set_Topic = nullptr; }},
-        {TWindowId::Meter_Bus, [] { return FMeter_Bus = new TFMeter_Bus; }, [] { FMeter_Bus = nullptr; }},
-        {TWindowId::NewIDNode, [] { return FNewIDNode = new TFNewIDNode; }, [] { FNewIDNode = nullptr; }},
-        {TWindowId::Boot, [] { return FBoot = new TFBoot; }, [] { FBoot = nullptr; }},
-        {TWindowId::SetAccess, [] { return FSetAccess = new TFSetAccess; }, [] { FSetAccess = nullptr; }},
-        {TWindowId::MQTT_Set_Access, [] { return FMQTT_Set_Access = new TFMQTT_Set_Access; }, [] { FMQTT_Set_Access = nullptr; }},
-        {TWindowId::TopicTemplate, [] { return FTopicTemplate = new TFTopicTemplate; }, [] { FTopicTemplate = nullptr; }},
-        {TWindowId::Modbus_TCP_Master_Set_Access,
-         [] { return FModbus_TCP_Master_Set_Access = new TFModbus_TCP_Master_Set_Access; },
-         [] { FModbus_TCP_Master_Set_Access = nullptr; }},
-        {TWindowId::ReceiveCAN, [] { return FReceiveCAN = new TFReceiveCAN; }, [] { FReceiveCAN = nullptr; }},
-        {TWindowId::TransmitCAN, [] { return FTransmitCAN = new TFTransmitCAN; }, [] { FTransmitCAN = nullptr; }},
-        {TWindowId::Set_PDO_Access, [] { return FSet_PDO_Access = new TFSet_PDO_Access; }, [] { FSet_PDO_Access = nullptr; }},
-        {TWindowId::Set_SDO_Client_Access, [] { return FSet_SDO_Client_Access = new TFSet_SDO_Client_Access; }, [] { FSet_SDO_Client_Access = nullptr; }},
-        {TWindowId::Set_SDO_Server_Access, [] { return FSet_SDO_Server_Access = new TFSet_SDO_Server_Access; }, [] { FSet_SDO_Server_Access = nullptr; }},
-        {TWindowId::ReceiveJ1939, [] { return FReceiveJ1939 = new TFReceiveJ1939; }, [] { FReceiveJ1939 = nullptr; }},
-        {TWindowId::TransmitJ1939, [] { return FTransmitJ1939 = new TFTransmitJ1939; }, [] { FTransmitJ1939 = nullptr; }},
-        {TWindowId::DNet, [] { return FDNet = new TFDNet; }, [] { FDNet = nullptr; }},
-        {TWindowId::DefOffset, [] { return FDefOffset = new TFDefOffset; }, [] { FDefOffset = nullptr; }},
-        {TWindowId::ScanDecode, [] { return FScanDecode = new TFScanDecode; }, [] { FScanDecode = nullptr; }},
-        {TWindowId::InsertKeyWireless, [] { return FInsertKeyWireless = new TFInsertKeyWireless; },
-         [] { FInsertKeyWireless = nullptr; }},
-        {TWindowId::ScanModbusStart, [] { return FScanModbusStart = new TFScanModbusStart; }, [] { FScanModbusStart = nullptr; }},
-        {TWindowId::ModbusStartAdd_SD, [] { return FModbusStartAdd_SD = new TFModbusStartAdd_SD; },
-         [] { FModbusStartAdd_SD = nullptr; }},
-        {TWindowId::ProfinetFileName, [] { return FProfinetFileName = new TFProfinetFileName; }, [] { FProfinetFileName = nullptr; }},
-        {TWindowId::ReceiveNMEA, [] { return FReceiveNMEA = new TFReceiveNMEA; }, [] { FReceiveNMEA = nullptr; }},
-        {TWindowId::TransmitNMEA, [] { return FTransmitNMEA = new TFTransmitNMEA; }, [] { FTransmitNMEA = nullptr; }},
-        {TWindowId::DMXDefVal, [] { return FDMXDefVal = new TFDMXDefVal; }, [] { FDMXDefVal = nullptr; }},
-        {TWindowId::KNXAccess, [] { return FKNXAccess = new TFKNXAccess; }, [] { FKNXAccess = nullptr; }},
-        {TWindowId::SNMP_Trap_Access, [] { return FSNMP_Trap_Access = new TFSNMP_Trap_Access; }, [] { FSNMP_Trap_Access = nullptr; }},
-        {TWindowId::SNMPManagerAccess, [] { return FSNMPManagerAccess = new TFSNMPManagerAccess; }, [] { FSNMPManagerAccess = nullptr; }},
-        {TWindowId::BACnetSlaveSetAccess, [] { return FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess; },
-         [] { FBACnetSlaveSetAccess = nullptr; }},
-        {TWindowId::BACnet_Eng_Unit, [] { return FBACnet_Eng_Unit = new TFBACnet_Eng_Unit; }, [] { FBACnet_Eng_Unit = nullptr; }},
-        {TWindowId::DALI_Access, [] { return FDALI_Access = new TFDALI_Access; }, [] { FDALI_Access = nullptr; }},
-        {TWindowId::BACnetAccess, [] { return FBACnetAccess = new TFBACnetAccess; }, [] { FBACnetAccess = nullptr; }},
-        {TWindowId::ImportEDEFile, [] { return FImportEDEFile = new TFImportEDEFile; }, [] { FImportEDEFile = nullptr; }},
-    };
-    return table;
+    using TWindow = std::remove_pointer_t<std::remove_reference_t<decltype(Global)>>;
+    return {id, []() -> TForm* { return Global = new TWindow; }, [] { Global = nullptr; }};
 }
 
-std::vector<std::unique_ptr<TForm>> g_windows;
+// The windows that exist, in creation order (the main window comes first
+// and is made apart).
+constexpr TWindowEntry Window_Table[] = {
+    Entry<FParGen>(TWindowId::ParGen),
+    Entry<FNew_Project>(TWindowId::New_Project),
+    Entry<FOpenConf>(TWindowId::OpenConf),
+    Entry<FAbout>(TWindowId::About),
+    Entry<FSoftOptions>(TWindowId::SoftOptions),
+    Entry<FMQTT_Set_Topic>(TWindowId::MQTT_Set_Topic),
+    Entry<FMeter_Bus>(TWindowId::Meter_Bus),
+    Entry<FNewIDNode>(TWindowId::NewIDNode),
+    Entry<FBoot>(TWindowId::Boot),
+    Entry<FSetAccess>(TWindowId::SetAccess),
+    Entry<FMQTT_Set_Access>(TWindowId::MQTT_Set_Access),
+    Entry<FTopicTemplate>(TWindowId::TopicTemplate),
+    Entry<FModbus_TCP_Master_Set_Access>(TWindowId::Modbus_TCP_Master_Set_Access),
+    Entry<FReceiveCAN>(TWindowId::ReceiveCAN),
+    Entry<FTransmitCAN>(TWindowId::TransmitCAN),
+    Entry<FSet_PDO_Access>(TWindowId::Set_PDO_Access),
+    Entry<FSet_SDO_Client_Access>(TWindowId::Set_SDO_Client_Access),
+    Entry<FSet_SDO_Server_Access>(TWindowId::Set_SDO_Server_Access),
+    Entry<FReceiveJ1939>(TWindowId::ReceiveJ1939),
+    Entry<FTransmitJ1939>(TWindowId::TransmitJ1939),
+    Entry<FDNet>(TWindowId::DNet),
+    Entry<FDefOffset>(TWindowId::DefOffset),
+    Entry<FScanDecode>(TWindowId::ScanDecode),
+    Entry<FInsertKeyWireless>(TWindowId::InsertKeyWireless),
+    Entry<FScanModbusStart>(TWindowId::ScanModbusStart),
+    Entry<FModbusStartAdd_SD>(TWindowId::ModbusStartAdd_SD),
+    Entry<FProfinetFileName>(TWindowId::ProfinetFileName),
+    Entry<FReceiveNMEA>(TWindowId::ReceiveNMEA),
+    Entry<FTransmitNMEA>(TWindowId::TransmitNMEA),
+    Entry<FDMXDefVal>(TWindowId::DMXDefVal),
+    Entry<FKNXAccess>(TWindowId::KNXAccess),
+    Entry<FSNMP_Trap_Access>(TWindowId::SNMP_Trap_Access),
+    Entry<FSNMPManagerAccess>(TWindowId::SNMPManagerAccess),
+    Entry<FBACnetSlaveSetAccess>(TWindowId::BACnetSlaveSetAccess),
+    Entry<FBACnet_Eng_Unit>(TWindowId::BACnet_Eng_Unit),
+    Entry<FDALI_Access>(TWindowId::DALI_Access),
+    Entry<FBACnetAccess>(TWindowId::BACnetAccess),
+    Entry<FImportEDEFile>(TWindowId::ImportEDEFile),
+};
+
+constexpr bool Table_In_Order()
+{
+    for (size_t i = 1; i < std::size(Window_Table); ++i)
+        if (Window_Table[i - 1].id >= Window_Table[i].id) return false;
+    return Window_Table[0].id > TWindowId::ZelvatoreFirmWare;
+}
+static_assert(Table_In_Order(), "the window table lists the windows in creation order");
+
+struct TMadeWindow {
+    TWindowId id;
+    std::unique_ptr<TForm> window;
+    void (*forget)();
+};
+
+std::vector<TMadeWindow> g_made;
 std::vector<TWindowId> g_order;
-std::vector<std::function<void()>> g_forget;
 TForm* g_byId[static_cast<int>(TWindowId::Count)] = {};
+bool g_destroying = false;
+
+void Forget_Main() { FZelvatoreFirmWare = nullptr; }
+
+void Record(TWindowId id, TForm* w, void (*forget)())
+{
+    g_made.push_back({id, std::unique_ptr<TForm>(w), forget});
+    g_order.push_back(id);
+    g_byId[static_cast<int>(id)] = w;
+}
+
+const TWindowEntry* Find_Entry(TWindowId id)
+{
+    for (const TWindowEntry& e : Window_Table)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+// Makes the window when the program runs, it is built and not made yet.
+void Make(TWindowId id)
+{
+    if (!FZelvatoreFirmWare || g_destroying || g_byId[static_cast<int>(id)]) return;
+    if (const TWindowEntry* e = Find_Entry(id)) Record(id, e->make(), e->forget);
+}
+
+bool Valid(TWindowId id) { return id >= TWindowId::ZelvatoreFirmWare && id < TWindowId::Count; }
 
 } // namespace
 
-void Create_Windows(const std::string& programFolder)
+void Create_Main_Window(const std::string& programFolder)
 {
     Destroy_Windows();
-    FZelvatoreFirmWare = new TFZelvatoreFirmWare(programFolder);
-    g_windows.emplace_back(FZelvatoreFirmWare);
-    g_forget.push_back([] { FZelvatoreFirmWare = nullptr; });
-    g_order.push_back(TWindowId::ZelvatoreFirmWare);
-    g_byId[0] = FZelvatoreFirmWare;
+    Record(TWindowId::ZelvatoreFirmWare, FZelvatoreFirmWare = new TFZelvatoreFirmWare(programFolder), Forget_Main);
     Application_SetMainForm(FZelvatoreFirmWare);
-    for (const TWindowEntry& e : Creation_Table()) {
-        TForm* w = e.create();
-        g_windows.emplace_back(w);
-        g_forget.push_back(e.forget);
-        g_order.push_back(e.id);
-        g_byId[static_cast<int>(e.id)] = w;
-    }
+    Set_Window_Maker(Window);
+}
+
+void Create_Remaining_Windows()
+{
+    for (const TWindowEntry& e : Window_Table) Make(e.id);
+}
+
+void Create_Windows(const std::string& programFolder)
+{
+    Create_Main_Window(programFolder);
+    Create_Remaining_Windows();
 }
 
 void Destroy_Windows()
 {
-    while (!g_windows.empty()) {
-        g_byId[static_cast<int>(g_order.back())] = nullptr;
-        g_windows.pop_back();
-        g_forget.back()();
-        g_forget.pop_back();
+    Set_Window_Maker(nullptr);
+    g_destroying = true;  // nothing is made while the windows go
+    while (!g_made.empty()) {
+        g_byId[static_cast<int>(g_made.back().id)] = nullptr;
+        void (*forget)() = g_made.back().forget;
+        g_made.pop_back();
+        forget();
         g_order.pop_back();
     }
+    g_destroying = false;
 }
 
 TForm* Window(TWindowId id)
 {
-    const int i = static_cast<int>(id);
-    return i >= 0 && i < static_cast<int>(TWindowId::Count) ? g_byId[i] : nullptr;
+    if (!Valid(id)) return nullptr;
+    Make(id);
+    return g_byId[static_cast<int>(id)];
 }
+
+TForm* Made_Window(TWindowId id) { return Valid(id) ? g_byId[static_cast<int>(id)] : nullptr; }
 
 const std::vector<TWindowId>& Created_Windows() { return g_order; }
 

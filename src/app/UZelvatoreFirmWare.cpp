@@ -358,7 +358,7 @@ void TFZelvatoreFirmWare::Create_New_Project()
 
 void TFZelvatoreFirmWare::Open_Project()
 {
-    if (!FOpenConf || FOpenConf->ShowModal() != mrOk) return;
+    if (Show_Window(TWindowId::OpenConf) != mrOk || !FOpenConf) return;
     // A folder whose name is no valid text cannot be a configuration's name
     // (titles, the settings file): say so, and keep what is open.
     if (!IsValidUtf8(FOpenConf->Name_Conf)) {
@@ -396,7 +396,7 @@ void TFZelvatoreFirmWare::Update_Device()
         ShowError(e.what());
         return;
     }
-    if (FBoot) FBoot->Form_Type = 1;
+    if (Window(TWindowId::Boot)) FBoot->Form_Type = 1;
     Show_Window(TWindowId::Boot);
 }
 
@@ -426,7 +426,7 @@ void TFZelvatoreFirmWare::BACnet_EDE_File()
 
 void TFZelvatoreFirmWare::Scan_Decode()
 {
-    if (!FScanDecode) return;
+    if (!Window(TWindowId::ScanDecode)) return;
     if (FileExists(File_M_Bus) &&
         MessageDlg(Text(49), TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) != mrYes)
         return;

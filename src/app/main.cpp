@@ -1,5 +1,6 @@
-// Entry of the configurator: create every window in order, show the main
-// window and run the message loop until it closes.
+// Entry of the configurator: make and show the main window (the other
+// windows are made when first needed) and run the message loop until it
+// closes.
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "platform/Application.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     Application_Initialize(argc, argv);
     GridLibraryStartup();
-    Create_Windows(ExecutableFolder());
+    Create_Main_Window(ExecutableFolder());
     FZelvatoreFirmWare->ShowForm();
     const int rc = Application_Run();
     Destroy_Windows();

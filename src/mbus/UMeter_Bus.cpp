@@ -4,6 +4,7 @@
 #include "core/UFrame.h"
 #include "core/ULanguage.h"
 #include "core/UWholeNumber.h"
+#include "core/UWindowIds.h"
 #include "mbus/UNewIDNode.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
@@ -845,7 +846,9 @@ void TFMeter_Bus::Copy_Node_Click()
 
 void TFMeter_Bus::Paste_Node()
 {
-    if (!Copy_Node || !FNewIDNode) return;
+    if (!Copy_Node) return;
+    Need_Window(TWindowId::NewIDNode);
+    if (!FNewIDNode) return;
     TFNewIDNode& dlg = *FNewIDNode;
     const TNodo& copy = *Copy_Node;
     if (copy.MBus_Type == 1) {

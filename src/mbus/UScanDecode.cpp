@@ -5,6 +5,7 @@
 #include "core/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
+#include "core/UWindowIds.h"
 #include "mbus/UInsertKeyWireless.h"
 #include "mbus/UMBus_Export.h"
 #include "mbus/UMBus_ScanFile.h"
@@ -855,8 +856,10 @@ void TFScanDecode::Grid_DblClick(int row)
         if (row < 1 || static_cast<std::size_t>(row) > list.size()) return;
         encrypted = list[static_cast<std::size_t>(row - 1)]->Cripted;
     }
+    if (!encrypted) return;
+    Need_Window(TWindowId::InsertKeyWireless);
     TFInsertKeyWireless* dlg = FInsertKeyWireless;
-    if (!encrypted || !dlg) return;
+    if (!dlg) return;
     // At the pointer, moved left and up as far as needed to stay inside
     // the client area.
     TPoint p = ScreenToControl(*this, GetCursorPos());
@@ -879,6 +882,7 @@ void TFScanDecode::Grid_DblClick(int row)
 
 void TFScanDecode::Carica_Dati_Modbus_Start_Add()
 {
+    Need_Window(TWindowId::ModbusStartAdd_SD);
     TFModbusStartAdd_SD* dlg = FModbusStartAdd_SD;
     if (!dlg) return;
     std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
@@ -900,6 +904,8 @@ void TFScanDecode::Carica_Dati_Modbus_Start_Add()
 
 void TFScanDecode::Select_SaveXML(int Type)
 {
+    // The start-register dialogs keep what they were last given.
+    Need_Window(TWindowId::ModbusStartAdd_SD);
     std::int32_t start = 1;
     bool append = false;
     if (FileExists(FileName_MBus)) {

@@ -42,7 +42,8 @@ protected:
     void Start(const std::string& settings = "")
     {
         if (!settings.empty()) WriteFile(PathJoin(dir.path(), "Zelvator.xml"), settings);
-        Create_Windows(dir.path());
+        // As the program starts: the other windows are made when needed.
+        Create_Main_Window(dir.path());
         main = FZelvatoreFirmWare;
     }
     void TearDown() override { Destroy_Windows(); }
@@ -315,6 +316,7 @@ TEST_F(MainWindow, LinksGoToTheMakersHomePage)
         return true;
     });
     main->L_Quembo->Click();
+    ASSERT_NE(Window(TWindowId::About), nullptr);
     FAbout->Label4Click();
     SetShellOpener(old);
     EXPECT_EQ(opened, (std::vector<std::string>(2, "http://www.example.com/HOME/default.asp?frompg=QS41010")));

@@ -36,7 +36,7 @@ protected:
         if (!project.empty())
             WriteFile(PathJoin(dir.path(), "Zelvator.xml"),
                       "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj></Conf_Settings>");
-        Create_Windows(dir.path());
+        Create_Main_Window(dir.path());
         main = FZelvatoreFirmWare;
         main->ShowForm();
         ActivateWindowOf(*main);

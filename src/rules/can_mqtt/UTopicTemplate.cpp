@@ -1,6 +1,7 @@
 #include "rules/can_mqtt/UTopicTemplate.h"
 
 #include "core/ULanguage.h"
+#include "core/UWindowIds.h"
 #include "platform/GridView.h"
 
 using ULanguage::Text;
@@ -119,6 +120,7 @@ std::string TFTopicTemplate::Text_CRLF() const
 
 bool Edit_Template_Cell(TExStringGrid& grid, int col, int row)
 {
+    Need_Window(TWindowId::TopicTemplate);
     if (!FTopicTemplate) return false;
     FTopicTemplate->TopicTemplate = 1;
     FTopicTemplate->Set_Text(grid.GetCellEx(col, row));

@@ -2,6 +2,7 @@
 #include "rules/field/UBACnetAccess.h"
 
 #include "core/UComon.h"
+#include "core/UWindowIds.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SysMetrics.h"
@@ -52,6 +53,7 @@ void TFBACnetAccess::Set_Lang()
 
 void TFBACnetAccess::Btn_Import_CSVClick()
 {
+    Need_Window(TWindowId::ImportEDEFile);
     TFImportEDEFile* dialog = FImportEDEFile;
     if (!dialog) return;
     dialog->App_BACnet_Type = Client.App_BACnet_Type;

@@ -2,6 +2,7 @@
 #include "rules/field/UBACnetSlaveSetAccess.h"
 
 #include "core/UComon.h"
+#include "core/UWindowIds.h"
 #include "rules/field/UBACnet_Eng_Unit.h"
 
 TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess()
@@ -29,7 +30,9 @@ void TFBACnetSlaveSetAccess::ECG_BACnet_in_WriteComboChange(int col, int row, co
 void TFBACnetSlaveSetAccess::DblClickCell(int g, int row, int col)
 {
     TExColumnGrid& grid = *Grid(g);
-    if (col == BACnet_Slave_Col::Eng_Unit && row >= 1 && row < grid.RowCount() && FBACnet_Eng_Unit) {
+    const bool unitCell = col == BACnet_Slave_Col::Eng_Unit && row >= 1 && row < grid.RowCount();
+    if (unitCell) Need_Window(TWindowId::BACnet_Eng_Unit);
+    if (unitCell && FBACnet_Eng_Unit) {
         // The picker's text is the cell's final text: an editor open on the
         // cell is closed first, so it cannot write its older text back.
         if (grid.EditMode()) grid.HideInplaceEdit();
