@@ -1,9 +1,10 @@
 #include "platform/Http.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -25,10 +26,47 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-void GlobalInit()
+// The libcurl functions the client calls. The library is loaded at the
+// first request (SharedLibrary.h): it and the libraries it needs (TLS,
+// Kerberos, LDAP, SSH, ...) are large, and most runs never ask the web host
+// anything.
+struct TCurl {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL* h);
+    CURLcode (*easy_setopt)(CURL* h, CURLoption option, ...);
+    CURLcode (*easy_perform)(CURL* h);
+    CURLcode (*easy_getinfo)(CURL* h, CURLINFO info, ...);
+    const char* (*easy_strerror)(CURLcode code);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+};
+
+// The library's name with its interface version (the same since 7.16).
+constexpr const char* Curl_Library = "libcurl.so.4";
+
+// libcurl, loaded and initialised once; nullptr when it cannot be loaded.
+const TCurl* Curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const TCurl* const loaded = []() -> const TCurl* {
+        void* lib = LoadSharedLibrary(Curl_Library);
+        if (!lib) return nullptr;
+        static TCurl c;
+        bool ok = true;
+        auto bind = [&](auto& fn, const char* name) { ok = BindSharedFunction(lib, fn, name) && ok; };
+        bind(c.global_init, "curl_global_init");
+        bind(c.easy_init, "curl_easy_init");
+        bind(c.easy_cleanup, "curl_easy_cleanup");
+        bind(c.easy_setopt, "curl_easy_setopt");
+        bind(c.easy_perform, "curl_easy_perform");
+        bind(c.easy_getinfo, "curl_easy_getinfo");
+        bind(c.easy_strerror, "curl_easy_strerror");
+        bind(c.slist_append, "curl_slist_append");
+        bind(c.slist_free_all, "curl_slist_free_all");
+        if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &c;
+    }();
+    return loaded;
 }
 
 class CurlHttpClient : public IHttpClient {
@@ -37,17 +75,22 @@ public:
     {
         body.clear();
         error.clear();
-        GlobalInit();
+        const TCurl* lib = Curl();
+        if (!lib) {
+            error = std::string("HTTP library ") + Curl_Library + " could not be loaded";
+            return false;
+        }
+        const TCurl& c = *lib;
         const THttpSettings settings = HttpSettings();
 
-        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        std::unique_ptr<CURL, void (*)(CURL*)> curl(c.easy_init(), c.easy_cleanup);
         if (!curl) {
             error = "HTTP client could not be created";
             return false;
         }
         const std::string accept = std::string("Accept: ") + Http_Accept;
-        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-            curl_slist_append(nullptr, accept.c_str()), &curl_slist_free_all);
+        std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(c.slist_append(nullptr, accept.c_str()),
+                                                                  c.slist_free_all);
         if (!headers) {
             error = "HTTP headers could not be built";
             return false;
@@ -56,32 +99,32 @@ public:
         Sink sink{&body, settings.MaxBodyBytes};
         char errbuf[CURL_ERROR_SIZE] = {};
         CURL* h = curl.get();
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-        curl_easy_setopt(h, CURLOPT_USERAGENT, Http_User_Agent);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_PROXY, "");  // never take a proxy from the environment
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.ConnectTimeoutMs);
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.TotalTimeoutMs);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+        c.easy_setopt(h, CURLOPT_URL, url.c_str());
+        c.easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        c.easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        c.easy_setopt(h, CURLOPT_USERAGENT, Http_User_Agent);
+        c.easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        c.easy_setopt(h, CURLOPT_PROXY, "");  // never take a proxy from the environment
+        c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.ConnectTimeoutMs);
+        c.easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.TotalTimeoutMs);
+        c.easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+        c.easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+        c.easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
 
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = c.easy_perform(h);
         if (rc != CURLE_OK) {
             body.clear();
             if (sink.overflow)
                 error = "answer too large";
             else
-                error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+                error = errbuf[0] ? errbuf : c.easy_strerror(rc);
             return false;
         }
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status > 299) {
             body.clear();
             error = "HTTP status " + std::to_string(status);

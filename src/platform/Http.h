@@ -4,7 +4,8 @@
 // The request is HTTP/1.0 with a fixed user agent and Accept header; no
 // cookies are kept, redirects are not followed, no proxy is used. Any
 // transport failure, time-out or answer outside 2xx is a failure the caller
-// sees. The default client uses libcurl; tests may install their own.
+// sees. The default client uses libcurl, loaded at the first request;
+// tests may install their own.
 
 #include <string>
 

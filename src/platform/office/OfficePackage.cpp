@@ -2,6 +2,7 @@
 
 #include "platform/office/Office.h"
 #include "platform/Paths.h"
+#include "platform/SharedLibrary.h"
 
 #include <zip.h>
 
@@ -12,14 +13,48 @@
 
 namespace {
 
+// The libzip functions the package uses. The library is loaded when the
+// first package is read or written (SharedLibrary.h): it and the crypto
+// library it needs would otherwise load with every start of the program.
+#define ZEL_ZIP_FUNCTIONS(X) \
+    X(zip_close) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_strerror) X(zip_fclose) \
+    X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_num_entries) X(zip_open_from_source) \
+    X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_buffer_create) X(zip_source_close) \
+    X(zip_source_free) X(zip_source_keep) X(zip_source_open) X(zip_source_read) X(zip_source_stat) \
+    X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
+
+struct TZipApi {
+#define ZEL_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
+    ZEL_ZIP_FUNCTIONS(ZEL_ZIP_MEMBER)
+#undef ZEL_ZIP_MEMBER
+};
+
+constexpr const char* Zip_Library = "libzip.so.4";
+
+// libzip; an office error when it cannot be loaded.
+const TZipApi& Zip()
+{
+    static const TZipApi* const loaded = []() -> const TZipApi* {
+        void* lib = LoadSharedLibrary(Zip_Library);
+        static TZipApi api;
+        bool ok = lib != nullptr;
+#define ZEL_ZIP_BIND(f) ok = ok && BindSharedFunction(lib, api.f, #f);
+        ZEL_ZIP_FUNCTIONS(ZEL_ZIP_BIND)
+#undef ZEL_ZIP_BIND
+        return ok ? &api : nullptr;
+    }();
+    if (!loaded) throw EOfficeError(std::string("The zip library ") + Zip_Library + " cannot be loaded");
+    return *loaded;
+}
+
 struct TZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { Zip().zip_discard(z); }
 };
 struct TZipFileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { Zip().zip_fclose(f); }
 };
 struct TZipSourceFree {
-    void operator()(zip_source_t* s) const { zip_source_free(s); }
+    void operator()(zip_source_t* s) const { Zip().zip_source_free(s); }
 };
 
 bool EndsWith(const std::string& s, const std::string& suffix)
@@ -41,41 +76,41 @@ void TOfficePackage::Load()
     if (!ReadFileBytes(FFileName, bytes, &why)) Fail("Cannot read the file (" + (why.empty() ? "no such file" : why) + ")");
 
     zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+    Zip().zip_error_init(&err);
+    zip_source_t* src = Zip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
     if (!src) Fail("Cannot read the file");
-    std::unique_ptr<zip_t, TZipCloser> za(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    std::unique_ptr<zip_t, TZipCloser> za(Zip().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!za) {
-        zip_source_free(src);
-        const std::string msg = zip_error_strerror(&err);
-        zip_error_fini(&err);
+        Zip().zip_source_free(src);
+        const std::string msg = Zip().zip_error_strerror(&err);
+        Zip().zip_error_fini(&err);
         Fail("Not an Office Open XML package (" + msg + ")");
     }
-    zip_error_fini(&err);
+    Zip().zip_error_fini(&err);
 
-    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t n = Zip().zip_get_num_entries(za.get(), 0);
     std::size_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        Zip().zip_stat_init(&st);
+        if (Zip().zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
             Fail("Damaged package entry " + std::to_string(i + 1));
         const std::string name = st.name;
         if (EndsWith(name, "/")) continue;
         if (st.size > MaxPartSize || total + st.size > MaxTotalSize)
             Fail("Part too large to read (" + std::to_string(st.size) + " bytes)", name);
-        std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(za.get(), static_cast<zip_uint64_t>(i), 0));
+        std::unique_ptr<zip_file_t, TZipFileCloser> f(Zip().zip_fopen_index(za.get(), static_cast<zip_uint64_t>(i), 0));
         if (!f) Fail("Damaged part", name);
         std::string data(static_cast<std::size_t>(st.size), '\0');
         zip_int64_t got = 0;
         while (static_cast<zip_uint64_t>(got) < st.size) {
-            const zip_int64_t r = zip_fread(f.get(), data.data() + got, st.size - static_cast<zip_uint64_t>(got));
+            const zip_int64_t r = Zip().zip_fread(f.get(), data.data() + got, st.size - static_cast<zip_uint64_t>(got));
             if (r <= 0) break;
             got += r;
         }
         char extra;
-        if (static_cast<zip_uint64_t>(got) != st.size || zip_fread(f.get(), &extra, 1) != 0) Fail("Damaged part", name);
+        if (static_cast<zip_uint64_t>(got) != st.size || Zip().zip_fread(f.get(), &extra, 1) != 0) Fail("Damaged part", name);
         total += data.size();
         FParts.emplace_back(name, std::move(data));
     }
@@ -84,38 +119,38 @@ void TOfficePackage::Load()
 void TOfficePackage::Save() const
 {
     zip_error_t err;
-    zip_error_init(&err);
-    std::unique_ptr<zip_source_t, TZipSourceFree> src(zip_source_buffer_create(nullptr, 0, 0, &err));
-    zip_error_fini(&err);
+    Zip().zip_error_init(&err);
+    std::unique_ptr<zip_source_t, TZipSourceFree> src(Zip().zip_source_buffer_create(nullptr, 0, 0, &err));
+    Zip().zip_error_fini(&err);
     if (!src) Fail("Cannot create the file");
-    zip_error_init(&err);
-    zip_t* za = zip_open_from_source(src.get(), ZIP_TRUNCATE, &err);
-    zip_error_fini(&err);
+    Zip().zip_error_init(&err);
+    zip_t* za = Zip().zip_open_from_source(src.get(), ZIP_TRUNCATE, &err);
+    Zip().zip_error_fini(&err);
     if (!za) Fail("Cannot create the file");
-    zip_source_keep(src.get());  // the archive's close must leave the bytes to us
+    Zip().zip_source_keep(src.get());  // the archive's close must leave the bytes to us
     for (const auto& [name, data] : FParts) {
-        zip_source_t* part = zip_source_buffer(za, data.data(), data.size(), 0);
-        const zip_int64_t idx = part ? zip_file_add(za, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* part = Zip().zip_source_buffer(za, data.data(), data.size(), 0);
+        const zip_int64_t idx = part ? Zip().zip_file_add(za, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
         if (idx < 0) {
-            if (part) zip_source_free(part);
-            zip_discard(za);
+            if (part) Zip().zip_source_free(part);
+            Zip().zip_discard(za);
             Fail("Cannot write the part", name);
         }
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
+        Zip().zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(za) != 0) {
-        const std::string msg = zip_strerror(za);
-        zip_discard(za);
+    if (Zip().zip_close(za) != 0) {
+        const std::string msg = Zip().zip_strerror(za);
+        Zip().zip_discard(za);
         Fail("Cannot write the file (" + msg + ")");
     }
 
     std::string bytes;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(src.get(), &st) != 0 || zip_source_open(src.get()) != 0) Fail("Cannot write the file");
+    Zip().zip_stat_init(&st);
+    if (Zip().zip_source_stat(src.get(), &st) != 0 || Zip().zip_source_open(src.get()) != 0) Fail("Cannot write the file");
     bytes.resize(static_cast<std::size_t>(st.size));
-    const zip_int64_t got = zip_source_read(src.get(), bytes.data(), bytes.size());
-    zip_source_close(src.get());
+    const zip_int64_t got = Zip().zip_source_read(src.get(), bytes.data(), bytes.size());
+    Zip().zip_source_close(src.get());
     if (got != static_cast<zip_int64_t>(bytes.size())) Fail("Cannot write the file");
     if (FileIsReadOnly(FFileName)) Fail("The file is read-only");
     if (!WriteFileAtomic(FFileName, bytes)) Fail("Cannot create the file");

@@ -1,0 +1,12 @@
+#include "platform/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+void* LoadSharedLibrary(const char* name)
+{
+    // dlopen counts the loads of a library and keeps it loaded; a library
+    // that could not be loaded is tried again at the next call.
+    return dlopen(name, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* SharedLibrarySymbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
