@@ -10,6 +10,7 @@
 // is hidden: it is carried through loading, copying and saving.
 
 #include "rules/can_mqtt/URuleWindow.h"
+#include "rulefiles/URuleFiles.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +22,7 @@ constexpr int Data_Type = 1, Eng_Unit = 2, Position = 3, Bit = 4, Length = 5, Sw
 }
 
 // The internal data array the objects address.
-inline constexpr int BACnet_Slave_Num_Byte = 1440;
+inline constexpr int BACnet_Slave_Num_Byte = URuleFiles::Data_Array_Size;
 // Objects of both pages together (and data rows per page): normal and
 // long-name mode.
 inline constexpr int BACnet_Slave_Max_Objects = 2000;

@@ -10,6 +10,7 @@
 // by Btn_DALI_MapsClick, whose button no page shows.
 
 #include "rules/can_mqtt/URuleFrame.h"
+#include "rulefiles/URuleFiles.h"
 
 #include "core/UFrame.h"
 #include "platform/Forms.h"
@@ -39,7 +40,7 @@ constexpr int Function = 1, Condition = 2, Value = 3, Channel = 4, Val = 5, Next
 inline constexpr int DALI_Devices = 64;
 inline constexpr int DALI_Functions = 250;
 inline constexpr int DALI_Rules = 256;
-inline constexpr int DALI_Max_Num_Byte = 1440;
+inline constexpr int DALI_Max_Num_Byte = URuleFiles::Data_Array_Size;
 // The Min-Max Value of a device before its file is read.
 inline constexpr const char* DALI_Min_Max_Initial = "N";
 

@@ -6,6 +6,7 @@
 // "KNX_SetAccess.xml" (root "BACnet_to_KNX", section "KNX_in_Write").
 
 #include "rules/can_mqtt/URuleWindow.h"
+#include "rulefiles/URuleFiles.h"
 
 // Real columns of the grid.
 namespace KNX_Col {
@@ -15,7 +16,7 @@ constexpr int Enable = 1, Source = 2, Destination = 3, APCI = 4, Priority = 5, D
 }
 
 // The internal data array the rules address.
-inline constexpr int KNX_Max_Num_Byte = 1440;
+inline constexpr int KNX_Max_Num_Byte = URuleFiles::Data_Array_Size;
 
 TRuleWindowDesc KNXAccess_Desc();
 

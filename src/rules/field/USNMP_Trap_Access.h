@@ -8,6 +8,7 @@
 // (root "SNMP_Trap", sections "SNMP_Trap_Read" and "SNMP_Trap_Write").
 
 #include "rules/can_mqtt/URuleWindow.h"
+#include "rulefiles/URuleFiles.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ constexpr int Enable = 1, Community = 2, Type = 3, Position = 4, Bit = 5, NumBit
 }
 
 // The internal data array the objects address.
-inline constexpr int SNMP_Max_Num_Byte = 1440;
+inline constexpr int SNMP_Max_Num_Byte = URuleFiles::Data_Array_Size;
 // Characters a community name or a description may have.
 inline constexpr int SNMP_Name_Length = 15;
 
