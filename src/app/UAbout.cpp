@@ -2,7 +2,49 @@
 
 #include "core/UFrame.h"
 #include "app/UZelvatoreFirmWare.h"
+#include "platform/Graphics.h"
 #include "platform/Shell.h"
+
+#include <cmath>
+
+namespace {
+
+// The program's logo, drawn here: a rounded tile shading from deep to light
+// blue with a white Z, its ends two orange ports (the two sides a gateway
+// joins).
+TBitmap Zelvator_Logo(int size)
+{
+    TBitmap b(size, size);
+    TCanvas& c = b.Canvas();
+    c.Brush().SetColor(Window_Color);
+    c.FillRect({0, 0, size, size});
+    const double radius = size / 6.0;
+    for (int y = 0; y < size; ++y) {
+        // How far the rounded corners cut into this line.
+        const double dy = y < radius ? radius - y - 0.5 : y >= size - radius ? y + 0.5 - (size - radius) : 0.0;
+        const int inset = dy > 0 ? static_cast<int>(std::lround(radius - std::sqrt(radius * radius - dy * dy))) : 0;
+        const double t = static_cast<double>(y) / (size - 1);
+        c.Brush().SetColor(RGB(static_cast<int>(20 + 60 * t), static_cast<int>(70 + 100 * t),
+                               static_cast<int>(150 + 90 * t)));
+        c.FillRect({inset, y, size - inset, y + 1});
+    }
+    const int m = size / 5;           // margin of the Z
+    const int w = size / 9;           // thickness of its strokes
+    const int l = m, r = size - m, t = m, bt = size - m;
+    c.Pen().SetColor(clWhite);
+    c.Brush().SetColor(clWhite);
+    c.Polygon({{l, t}, {r, t}, {r, t + w}, {l + w + 2, bt - w}, {r, bt - w}, {r, bt}, {l, bt}, {l, bt - w},
+               {r - w - 2, t + w}, {l, t + w}});
+    const int p = w + 3;              // the ports
+    c.Pen().SetColor(RGB(255, 128, 0));
+    c.Brush().SetColor(RGB(255, 160, 40));
+    c.Ellipse(l - p / 2, t + w / 2 - p / 2, l - p / 2 + p, t + w / 2 - p / 2 + p);
+    c.Ellipse(r - p / 2, bt - w / 2 - p / 2, r - p / 2 + p, bt - w / 2 - p / 2 + p);
+    c.Flush();
+    return b;
+}
+
+} // namespace
 
 TFAbout::TFAbout()
 {
@@ -16,6 +58,7 @@ TFAbout::TFAbout()
     Image2 = new TImage(this);
     Image2->SetBounds(12, 12, 81, 81);
     Image2->SetStretch(true);
+    Image2->SetPicture(Zelvator_Logo(81));
     Image2->SetCursor(crHandPoint);
     Image2->OnClick = [this](TControl*) { Label4Click(); };
 
