@@ -168,9 +168,11 @@ TRuleWindowDesc MQTT_Set_Topic_Desc(std::function<bool()> allowCRLF, std::functi
         pugi::xml_node options = root.append_child(Options);
         AddTextElement(options, Allow_CR_LF, allowCRLF() ? "Y" : "N");
     };
-    // Read from the file, and unticked when the file or the option is
-    // missing: the box never carries over from another configuration.
-    d.loadOptions = [setAllowCRLF](pugi::xml_node root, bool) {
+    // Read from the file, unticked when the file lacks the option (or
+    // cannot be read); without a file the box keeps what the last showing
+    // left.
+    d.loadOptions = [setAllowCRLF](pugi::xml_node root, TXmlLoad load) {
+        if (load == TXmlLoad::Missing) return;
         const pugi::xml_node option = ChildElement(ChildElement(root, Options), Allow_CR_LF);
         setAllowCRLF(option && ElementText(option) == "Y");
     };

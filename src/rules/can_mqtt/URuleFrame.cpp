@@ -199,7 +199,7 @@ TXmlLoad TRuleFrame::Load()
         Report_Unreadable(path, doc.LoadError());
     }
     if (result != TXmlLoad::Read) {
-        if (desc_.loadOptions) desc_.loadOptions(pugi::xml_node(), false);
+        if (desc_.loadOptions) desc_.loadOptions(pugi::xml_node(), result);
         return result;
     }
     const pugi::xml_node root = doc.Root();
@@ -224,7 +224,7 @@ TXmlLoad TRuleFrame::Load()
             ++r;
         }
     }
-    if (desc_.loadOptions) desc_.loadOptions(root, true);
+    if (desc_.loadOptions) desc_.loadOptions(root, result);
     return result;
 }
 

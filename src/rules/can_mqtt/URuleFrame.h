@@ -192,7 +192,9 @@ struct TRuleWindowDesc {
     bool copyPasteButtons = true;
     // Elements after the sections, and reading them back (nullptr: none).
     std::function<void(pugi::xml_node root)> saveOptions;
-    std::function<void(pugi::xml_node root, bool fileRead)> loadOptions;
+    // loadOptions gets the root of a file read (null otherwise) and how
+    // the load went.
+    std::function<void(pugi::xml_node root, TXmlLoad load)> loadOptions;
     // A showing's own steps after the reset, before the file is read.
     std::function<void(TRuleFrame& frame)> beforeLoad;
     // After the attributes of a loaded row are in its cells (defaults that

@@ -216,13 +216,16 @@ TEST_F(TopicTables, OddFilesLoadWhatFits)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(TopicTables, MissingFileUnticksTheOption)
+// The rows are reset; the option keeps the state of the last showing.
+TEST_F(TopicTables, MissingFileKeepsTheOption)
 {
-    allow = true;
-    Fill(pub, 1, {{Topic, "left over"}});
-    EXPECT_EQ(frame.Show(), TXmlLoad::Missing);
-    EXPECT_FALSE(allow);
-    EXPECT_EQ(pub.GetCellEx(Topic, 1), "");
+    for (bool before : {true, false}) {
+        allow = before;
+        Fill(pub, 1, {{Topic, "left over"}});
+        EXPECT_EQ(frame.Show(), TXmlLoad::Missing);
+        EXPECT_EQ(allow, before);
+        EXPECT_EQ(pub.GetCellEx(Topic, 1), "");
+    }
 }
 
 TEST_F(TopicTables, UnreadableFileIsReplacedOnlyWhenTheUserAgrees)
