@@ -49,6 +49,14 @@ TBitmap ScreenImage(const TControl* control)
     return bmp;
 }
 
+int ShownPopupCount()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) ++n;
+    return n;
+}
+
 void PaintParentBackground(const TControl& control, TCanvas& canvas)
 {
     const QWidget* w = control.Widget();

@@ -17,6 +17,9 @@ TBitmap ControlImage(const TControl* control);
 // Empty for no control or a control not shown.
 TBitmap ScreenImage(const TControl* control);
 
+// The pop-up windows (drop-down lists, menus) the screen shows now.
+int ShownPopupCount();
+
 // Draws what the control's parent shows under the control (its background
 // and its own painting, not its other children) into canvas, with the
 // control's top-left at the canvas's origin. Nothing for a control without

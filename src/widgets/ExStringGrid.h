@@ -1407,6 +1407,11 @@ public:
     // the editor control of the current cell).
     void HideInplaceEdit();
     void HideCellEdit();
+    // Ends the edit of the current cell without keeping what its editor
+    // holds, as Escape does: an open list closes, the editor (text or
+    // control) closes and the cell keeps the text it had when the edit
+    // began. Nothing happens while no edit is open.
+    void CancelEdit();
     // Ends editing after a navigation key (Tab, an arrow, Enter) of an
     // editor and moves on.
     void DoneInplaceEdit(int Key, TShiftState Shift);

@@ -153,8 +153,14 @@ void TRuleFrame::Set_Lang()
     }
 }
 
+void TRuleFrame::Cancel_Edits()
+{
+    for (TExColumnGrid* grid : grids_) grid->CancelEdit();
+}
+
 void TRuleFrame::Reset()
 {
+    Cancel_Edits();
     for (int g = 0; g < GridCount(); ++g) {
         const TRuleGridDesc& d = desc_.grids[static_cast<size_t>(g)];
         TExColumnGrid& grid = Grid(g);

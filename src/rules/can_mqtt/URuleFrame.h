@@ -233,9 +233,13 @@ public:
     void Set_Lang();
     TStringList& Hint_List(int g);
 
-    // What a showing does before the window's own steps: the data-row
-    // counts decided, the hidden columns, every data row reset (row number
-    // and reset texts), the copy flags cleared.
+    // Ends an edit still open in any grid without keeping its value (an
+    // open list closes too): what a window does whenever it closes.
+    void Cancel_Edits();
+    // What a showing does before the window's own steps: an edit left open
+    // ended without its value, the data-row counts decided, the hidden
+    // columns, every data row reset (row number and reset texts), the copy
+    // flags cleared.
     void Reset();
     // Loads the rule file into the grids. Missing: nothing happens. A file
     // that does not parse: an error box names it, the grids stay reset and

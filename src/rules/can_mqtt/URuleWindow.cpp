@@ -70,6 +70,10 @@ TRuleWindow::TRuleWindow(const TRuleWindowDesc& desc, std::function<std::string(
     frame_ = std::make_unique<TRuleFrame>(desc, grids_, std::move(path));
     frame_->Setup();
     OnShow = [this](TControl*) { FormShow(); };
+    // However the window closes (OK, Cancel, the frame's close box or the
+    // window manager), an edit still open in a grid ends without its value:
+    // no editor or list outlives the showing.
+    OnClose = [this](TControl*, TCloseAction&) { frame_->Cancel_Edits(); };
     if (lang_) ULanguage::Register_Set_Lang(*lang_, [this] { Set_Lang(); });
 }
 

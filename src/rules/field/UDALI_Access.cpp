@@ -159,6 +159,11 @@ TFDALI_Access::TFDALI_Access()
 
     SD_DALI_Maps.Filter = "Comma-separated value (CSV file)|*.csv";
     OnShow = [this](TControl*) { FormShow(); };
+    // However the window closes, an edit still open ends without its value.
+    OnClose = [this](TControl*, TCloseAction&) {
+        ECG_DALI_Device->CancelEdit();
+        frame_->Cancel_Edits();
+    };
     Set_Lang();
     PC_DALI->SetActivePage(TS_Select_Device);
     ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DALI_Access, [this] { Set_Lang(); });
@@ -195,6 +200,7 @@ void TFDALI_Access::Reset_Set_Access()
 void TFDALI_Access::FormShow()
 {
     SD_DALI_Maps.InitialDir = UComon::Project_Folder;
+    ECG_DALI_Device->CancelEdit();
     DALI_Reset_Devices(*ECG_DALI_Device);
     devicesUnreadable_ = false;
     const std::string devicesPath = UComon::File_DALI_Access;

@@ -13,6 +13,7 @@
 #include "widgets/GridUndo.h"
 #include "widgets/GridUtil.h"
 #include "widgets/grid_render/Html_Render.h"
+#include "widgets/grid_render/Editor_Controls.h"
 #include "widgets/grid_render/Editor_Text.h"
 
 #include <algorithm>
@@ -129,6 +130,26 @@ void TExStringGrid::HideInplaceEdit()
 }
 
 void TExStringGrid::HideCellEdit() { CloseEditorControl(Col(), Row()); }
+
+void TExStringGrid::CancelEdit()
+{
+    const bool open = FParts->Edit.FEditMode;
+    if (!open && !EditorMode()) return;
+    const TPoint b = BaseCell(Model().RealCol(Col()), Row());
+    const std::string keep = FParts->Edit.FCellCache;
+    if (TGridEditorSet* set = FParts->Edit.FEditorSet.get())
+        if (TGridCombo* c = set->ComboIfMade(); c && c->DroppedDown()) c->SetDroppedDown(false);
+    if (TExInplaceEdit* ed = NormalEdit(); ed && ed->Visible()) {
+        TFlagSet quiet(FParts->Edit.FNoEditChange, true);
+        ed->SetText(keep);
+    }
+    if (open) HideInplaceEdit();
+    if (EditorMode()) SetEditorMode(false);
+    FParts->Edit.FEditing = false;
+    // What an editor control wrote while closing is taken back.
+    if (open) SetCells(b.X, b.Y, keep);
+    Invalidate();
+}
 
 void TExStringGrid::FireEditingDone(int ACol, int ARow)
 {

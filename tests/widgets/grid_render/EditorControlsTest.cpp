@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -98,6 +99,52 @@ TEST_F(EditorFixture, ComboListOnATextNotInTheListShowsItem0AndEscapeKeepsTheTex
     EXPECT_EQ(grid->Cells(3, 2), "x");
     EXPECT_FALSE(grid->EditMode());
     EXPECT_EQ(comboEvents.size(), 1u);
+}
+
+// CancelEdit (what a window does when it closes during an edit) drops what
+// the open editor holds, closing an open list first, for the text editor
+// and both combo kinds; the cell keeps the text it had.
+TEST_F(EditorFixture, CancelEditDropsTheValueOfEveryEditorKind)
+{
+    Items({"CAN", "MQTT", "Modbus"});
+    struct Case {
+        TEditorType kind;
+        std::function<void()> keys;
+    };
+    const Case cases[] = {
+        {edNormal, [&] { TypeKeys(form, "Zq"); }},
+        {edComboList, [&] { Key(VK_F2); Key(VK_DOWN, {ssAlt}); Key(VK_DOWN); }},
+        {edComboEdit, [&] { Key(VK_F2); TypeKeys(form, "Zq"); Key(VK_DOWN, {ssAlt}); }},
+    };
+    int row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row);
+        kind = c.kind;
+        grid->SetCells(2, row, "MQTT");
+        grid->FocusCell(2, row);
+        c.keys();
+        Settle();
+        ASSERT_TRUE(grid->EditMode());
+        grid->CancelEdit();
+        Settle();
+        EXPECT_FALSE(grid->EditMode());
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_FALSE(grid->View()->EditorWindowShown());
+        if (grid->Editors().ComboIfMade()) {
+            EXPECT_FALSE(Combo().Visible());
+            EXPECT_FALSE(Combo().DroppedDown());
+        }
+        EXPECT_EQ(grid->Cells(2, row), "MQTT");
+        // The next key goes to the grid, not to a left-over editor.
+        Key(VK_DOWN);
+        Settle();
+        EXPECT_EQ(grid->Row(), row + 1);
+        EXPECT_EQ(grid->Cells(2, row), "MQTT");
+        ++row;
+    }
+    // Without an open edit nothing changes.
+    grid->CancelEdit();
+    EXPECT_EQ(grid->Row(), row);
 }
 
 TEST_F(EditorFixture, ComboListEnterCommitsTheChosenItemAndTypingSearchesIt)
