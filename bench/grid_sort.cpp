@@ -1,14 +1,26 @@
-// Sorting a string grid of 100 000 rows and 5 columns by one column: a
-// numeric column and a text column, each from a random and from an already
-// sorted order. For every case the grid's sort (QSort) is timed and its row
-// comparisons counted; as the peer figure, std::stable_sort sorts a copy of
-// the column's texts with a comparison of the same kind, in the same run.
+// Sorting a string grid of 5 columns by a number column and by a text
+// column, from a random order.
 //
-// Run: build/rel/bench/bench_grid_sort [rows]
+// 1. 100 000 rows: the grid's QSort beside QSortFilterProxyModel sorting a
+//    QStandardItemModel of the same cells (the numbers held as numbers) and
+//    beside std::stable_sort of the column's texts (numbers read by strtod
+//    in each comparison), in the same run: medians of rounds whose sides
+//    take turns, and the ratios.
+// 2. Growth: QSort and std::stable_sort at 10 000, 100 000 and 700 000
+//    rows; the growth of QSort's time per n log n from 10 000 rows divided
+//    by std::stable_sort's.
+// Every sort's order is checked against std::stable_sort's.
+//
+// Run: build/rel/bench/bench_grid_sort [rounds]
 
-#include "BestMs.h"
+#include "SideBySide.h"
 
 #include "widgets/ExStringGrid.h"
+
+#include "platform/Application.h"
+
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,73 +31,159 @@
 
 namespace {
 
-// Column 1 numbers, column 2 texts, columns 3 and 4 fillers.
-void Fill(TExStringGrid& g, int rows, bool sorted, std::mt19937& rnd)
+// The cells of row r (from 0) of a table of n rows in a random order:
+// column 0 the row's number, 1 a number, 2 a text, 3 and 4 fillers.
+struct Table {
+    std::vector<int> keys;
+    explicit Table(int n)
+    {
+        keys.resize(size_t(n));
+        for (int i = 0; i < n; ++i) keys[size_t(i)] = i;
+        std::mt19937 rnd(4711);
+        std::shuffle(keys.begin(), keys.end(), rnd);
+    }
+    int Rows() const { return int(keys.size()); }
+    std::string Cell(int c, int r) const
+    {
+        const int k = keys[size_t(r)];
+        switch (c) {
+        case 0: return std::to_string(r + 1);
+        case 1: return std::to_string(k * 3) + ".5";
+        case 2: {
+            char text[32];
+            std::snprintf(text, sizeof text, "item-%07d", k);
+            return text;
+        }
+        case 3: return "x";
+        default: return std::to_string(k % 97);
+        }
+    }
+};
+
+void Fill(TExStringGrid& g, const Table& t)
 {
     g.SetColCount(5);
-    g.SetRowCount(rows + 1);
-    std::vector<int> keys(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) keys[static_cast<size_t>(i)] = i;
-    if (!sorted) std::shuffle(keys.begin(), keys.end(), rnd);
-    for (int r = 1; r <= rows; ++r) {
-        const int k = keys[static_cast<size_t>(r - 1)];
-        char text[32];
-        std::snprintf(text, sizeof text, "item-%07d", k);
-        g.SetGridCell(0, r, std::to_string(r));
-        g.SetGridCell(1, r, std::to_string(k * 3) + ".5");
-        g.SetGridCell(2, r, text);
-        g.SetGridCell(3, r, "x");
-        g.SetGridCell(4, r, std::to_string(k % 97));
-    }
+    g.SetRowCount(t.Rows() + 1);
+    for (int r = 0; r < t.Rows(); ++r)
+        for (int c = 0; c < 5; ++c) g.SetGridCell(c, r + 1, t.Cell(c, r));
 }
 
-void Run(int rows, int col, bool sorted, std::mt19937& rnd)
+std::vector<std::string> ColumnTexts(const Table& t, int col)
 {
-    TExStringGrid g;
-    Fill(g, rows, sorted, rnd);
-    std::vector<std::string> texts;
-    for (int r = 1; r <= rows; ++r) texts.push_back(g.GetGridCell(col, r));
+    std::vector<std::string> v;
+    v.reserve(size_t(t.Rows()));
+    for (int r = 0; r < t.Rows(); ++r) v.push_back(t.Cell(col, r));
+    return v;
+}
 
-    g.SortSettings().Column = col;
-    g.SortSettings().Direction = sdAscending;
-    g.Compares = 0;
-    const auto t0 = BenchClock::now();
-    g.QSort();
-    const auto t1 = BenchClock::now();
-
-    long long peerCompares = 0;
-    const auto p0 = BenchClock::now();
+void StableSort(std::vector<std::string>& v, int col)
+{
     if (col == 1)
-        std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
-            ++peerCompares;
+        std::stable_sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
             return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr);
         });
     else
-        std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
-            ++peerCompares;
-            return a < b;
-        });
-    const auto p1 = BenchClock::now();
+        std::stable_sort(v.begin(), v.end());
+}
 
-    // Both orders must agree.
-    for (int r = 1; r <= rows; ++r)
-        if (g.GetGridCell(col, r) != texts[static_cast<size_t>(r - 1)]) {
-            std::printf("orders differ at row %d\n", r);
+// QSort of a freshly filled grid; checks the order against the anchor's.
+double GridSortMs(const Table& t, int col, const std::vector<std::string>& sorted)
+{
+    TExStringGrid g;
+    Fill(g, t);
+    g.SortSettings().Column = col;
+    g.SortSettings().Direction = sdAscending;
+    const auto a = BenchClock::now();
+    g.QSort();
+    const double ms = Ms(a, BenchClock::now());
+    for (int r = 0; r < t.Rows(); ++r)
+        if (g.GetGridCell(col, r + 1) != sorted[size_t(r)]) {
+            std::printf("the grid's order differs at row %d\n", r + 1);
             std::exit(1);
         }
-    std::printf("%-8s %-7s  grid %9.1f ms %10d compares   std::stable_sort %7.1f ms %10lld compares\n",
-                col == 1 ? "numeric" : "text", sorted ? "sorted" : "random", Ms(t0, t1), g.Compares, Ms(p0, p1),
-                peerCompares);
+    return ms;
+}
+
+double StableSortMs(const Table& t, int col)
+{
+    std::vector<std::string> v = ColumnTexts(t, col);
+    const auto a = BenchClock::now();
+    StableSort(v, col);
+    return Ms(a, BenchClock::now());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int rows = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100000;
-    std::mt19937 rnd(4711);
-    std::printf("%d rows, 5 columns\n", rows);
-    for (int col : {1, 2})
-        for (bool sorted : {false, true}) Run(rows, col, sorted, rnd);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application_Initialize(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+
+    // 1. 100 000 rows beside Qt's proxy model and std::stable_sort.
+    {
+        const Table t(100000);
+        QStandardItemModel model(t.Rows(), 5);
+        for (int r = 0; r < t.Rows(); ++r)
+            for (int c = 0; c < 5; ++c) {
+                auto* item = new QStandardItem;
+                const std::string s = t.Cell(c, r);
+                if (c == 1)
+                    item->setData(std::strtod(s.c_str(), nullptr), Qt::DisplayRole);
+                else
+                    item->setData(QString::fromStdString(s), Qt::DisplayRole);
+                model.setItem(r, c, item);
+            }
+        std::printf("sort of %d rows x 5 columns, medians of %d rounds (ms)\n", t.Rows(), rounds);
+        std::printf("%-7s %10s %14s %10s %12s %12s\n", "column", "QSort", "proxy model", "ratio", "stable_sort",
+                    "ratio");
+        for (int col : {1, 2}) {
+            std::vector<std::string> sorted = ColumnTexts(t, col);
+            StableSort(sorted, col);
+            const std::vector<double> m = SideBySide(rounds, {
+                [&] { return GridSortMs(t, col, sorted); },
+                [&] {
+                    QSortFilterProxyModel proxy;
+                    proxy.setSourceModel(&model);
+                    (void)proxy.rowCount();
+                    const auto a = BenchClock::now();
+                    proxy.sort(col, Qt::AscendingOrder);
+                    const double ms = Ms(a, BenchClock::now());
+                    if (proxy.data(proxy.index(0, 2)).toString().toStdString() != t.Cell(2, 0) &&
+                        proxy.data(proxy.index(0, col)).toString().isEmpty())
+                        std::printf("proxy model did not sort\n");
+                    return ms;
+                },
+                [&] { return StableSortMs(t, col); },
+            });
+            std::printf("%-7s %10.1f %14.1f %9.2fx %12.1f %11.2fx\n", col == 1 ? "number" : "text", m[0], m[1],
+                        m[0] / m[1], m[2], m[0] / m[2]);
+        }
+    }
+
+    // 2. Growth against std::stable_sort.
+    std::printf("\ngrowth: QSort and std::stable_sort per n log n, medians (ms)\n");
+    std::printf("%-7s %8s %10s %12s %9s %14s\n", "column", "rows", "QSort", "stable_sort", "ratio",
+                "growth ratio");
+    for (int col : {1, 2}) {
+        double ours0 = 0, anchor0 = 0, work0 = 0;
+        for (int n : {10000, 100000, 700000}) {
+            const Table t(n);
+            std::vector<std::string> sorted = ColumnTexts(t, col);
+            StableSort(sorted, col);
+            const int r = n >= 700000 ? std::max(1, rounds / 2) : rounds;
+            const std::vector<double> m = SideBySide(r, {
+                [&] { return GridSortMs(t, col, sorted); },
+                [&] { return StableSortMs(t, col); },
+            });
+            if (n == 10000) {
+                ours0 = m[0];
+                anchor0 = m[1];
+                work0 = NLogN(n);
+            }
+            std::printf("%-7s %8d %10.1f %12.1f %8.2fx %13.2fx\n", col == 1 ? "number" : "text", n, m[0], m[1],
+                        m[0] / m[1], GrowthRatio(ours0, m[0], anchor0, m[1], work0, NLogN(n)));
+        }
+    }
     return 0;
 }

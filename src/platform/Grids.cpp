@@ -1406,10 +1406,16 @@ void TCustomGrid::InvalidateRect(const TRect& r)
     }
 }
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(CellRect(ACol, ARow)); }
+void TCustomGrid::InvalidateCell(int ACol, int ARow)
+{
+    // Without a window to repaint (or while its drawing is locked) the
+    // cell's place is not worth working out: every cell write comes here.
+    if (host_ && redrawLock_ == 0) InvalidateRect(CellRect(ACol, ARow));
+}
 
 void TCustomGrid::InvalidateRow(int ARow)
 {
+    if (!host_ || redrawLock_ != 0) return;  // as InvalidateCell
     int t = RowTop(ARow);
     if (t < 0) return;
     InvalidateRect({0, t, ClientWidth(), t + RowHeights(ARow)});

@@ -3,14 +3,15 @@
 // (QSortGroup, QSortGroupIndexed), undoing a sort (QUnSort), and the row
 // comparison all of them rest on.
 //
-// The sort is a quicksort over whole rows (texts, cell objects, heights and
-// row flags move with SortSwapRows, which also keeps the cross-reference of
-// the positions the rows had before the first sort). The pivot is the
-// content of the middle row as it was when the pass started: the pass
-// follows that row through its swaps, so no row is ever copied and no cell
-// object is held twice. Each pass goes on with the larger part and
-// recurses into the smaller one, so the depth stays logarithmic whatever
-// the order of the rows. Equal rows may change their order.
+// A sort reads each column it compares once: the sort column first, a
+// column that breaks ties only when a tie needs it. A column whose texts
+// all compare the same way (all numbers, or all plain texts) becomes a list
+// of numbers or texts compared directly; any other column is compared row
+// against row by SortCompareRows. The rows' new order comes from a stable
+// merge sort of their indices (equal rows keep their order), and then every
+// row moves once to its place through SortSwapRows, which moves texts, cell
+// objects, heights and row flags and keeps the cross-reference of the
+// positions the rows had before the first sort.
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
@@ -23,9 +24,12 @@
 
 #include "platform/DateUtils.h"
 #include "platform/SysUtils.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,6 +46,19 @@ int CompareOrdinal(const std::string& a, const std::string& b)
     return Sign(wa.compare(wb));
 }
 
+// True when the bytes of s order as its UTF-16 code units do: valid UTF-8
+// without characters from U+E000 on.
+bool OrdersAsBytes(const std::string& s)
+{
+    bool ascii = true;
+    for (const char ch : s) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (u >= 0xEE) return false;
+        if (u >= 0x80) ascii = false;
+    }
+    return ascii || IsValidUtf8(s);
+}
+
 std::string AsciiUpper(std::string s)
 {
     for (char& c : s)
@@ -51,6 +68,11 @@ std::string AsciiUpper(std::string s)
 
 bool IsNumberText(const std::string& s)
 {
+    // A first character that starts none of the number forms answers at
+    // once (most texts).
+    if (s.empty()) return false;
+    const TFormatSettings& fs = FormatSettings();
+    if (!IsSignedNumberChar(s[0]) && s[0] != fs.DecimalSeparator && s[0] != fs.ThousandSeparator) return false;
     const int k = NumberTextKind(s);
     return k == nkInteger || k == nkDecimal || k == nkScientific;
 }
@@ -68,6 +90,17 @@ bool SeparatorPattern(const std::string& a, const std::string& b, char sep, bool
     return IsDigit(a[p - 2]) && IsDigit(a[p]) && b.find(sep) != std::string::npos;
 }
 
+// Whether a, as the first text of a pair, can make the pair compare as
+// dates or times (when the other text holds the separator).
+bool MayCompareAsDate(const std::string& a)
+{
+    const TFormatSettings& fs = FormatSettings();
+    bool positionOk = false;
+    if (SeparatorPattern(a, std::string(1, fs.DateSeparator), fs.DateSeparator, positionOk)) return true;
+    if (positionOk) return false;
+    return SeparatorPattern(a, std::string(1, fs.TimeSeparator), fs.TimeSeparator, positionOk);
+}
+
 void RemoveFirst(std::string& s, const std::string& part)
 {
     if (part.empty()) return;
@@ -75,54 +108,23 @@ void RemoveFirst(std::string& s, const std::string& part)
     if (at != std::string::npos) s.erase(at, part.size());
 }
 
-// One partition sort over rows start..end. Compare(a, b) answers -1, 0, +1
-// for rows a and b; a row whose comparison with the pivot equals Sign is
-// out of place. SwapEqual swaps a pair even when it compares equal.
-class TRowQuickSort {
-public:
-    TRowQuickSort(TExStringGrid& G, std::function<int(int, int)> Compare, int Sign, bool SwapEqual)
-        : FGrid(G), FCompare(std::move(Compare)), FSign(Sign), FSwapEqual(SwapEqual)
-    {
+// The number a text of a numeric or financial column stands for: prefix
+// and suffix removed, the thousand separators too for money, the decimal
+// separator read as a point. Ok is false when it does not read.
+double SortNumber(std::string s, const std::string& prefix, const std::string& suffix, bool financial, bool& ok)
+{
+    const TFormatSettings& fs = FormatSettings();
+    RemoveFirst(s, prefix);
+    RemoveFirst(s, suffix);
+    if (financial) s.erase(std::remove(s.begin(), s.end(), fs.ThousandSeparator), s.end());
+    if (fs.DecimalSeparator != '.') {
+        const size_t at = s.find(fs.DecimalSeparator);
+        if (at != std::string::npos) s[at] = '.';
     }
-
-    void Run(int start, int end)
-    {
-        while (start < end) {
-            int pivot = (start + end) / 2;
-            int i = start;
-            int j = end;
-            do {
-                while (FCompare(pivot, i) == FSign && i < end) ++i;
-                while (FCompare(j, pivot) == FSign && start < j) --j;
-                if (j >= i) {
-                    if (i != j && (FSwapEqual || FCompare(i, j) != 0)) {
-                        FGrid.SortSwapRows(i, j);
-                        if (pivot == i)
-                            pivot = j;
-                        else if (pivot == j)
-                            pivot = i;
-                    }
-                    ++i;
-                    --j;
-                }
-            } while (j >= i);
-            // The smaller part by recursion, the larger by the loop.
-            if (j - start < end - i) {
-                if (start < j) Run(start, j);
-                start = i;
-            } else {
-                if (i < end) Run(i, end);
-                end = j;
-            }
-        }
-    }
-
-private:
-    TExStringGrid& FGrid;
-    std::function<int(int, int)> FCompare;
-    int FSign;
-    bool FSwapEqual;
-};
+    double v = 0;
+    ok = TryDotTextToFloat(s, v);
+    return ok ? v : 0.0;
+}
 
 } // namespace
 
@@ -176,19 +178,10 @@ int TExStringGrid::SortCompareRows(int ACol, int Row1, TSortDirection Direction,
     case ssAnsiAlphaNoCase: res = Sign(AnsiCompareText(t1, t2)); break;
     case ssNumeric:
     case ssFinancial: {
-        const TFormatSettings& fs = FormatSettings();
-        auto number = [&](std::string s, int row, bool& ok) {
-            RemoveFirst(s, prefix);
-            RemoveFirst(s, suffix);
-            if (style == ssFinancial) s.erase(std::remove(s.begin(), s.end(), fs.ThousandSeparator), s.end());
-            if (fs.DecimalSeparator != '.') {
-                const size_t at = s.find(fs.DecimalSeparator);
-                if (at != std::string::npos) s[at] = '.';
-            }
-            double v = 0;
-            ok = TryDotTextToFloat(s, v);
+        auto number = [&](const std::string& s, int row, bool& ok) {
+            const double v = SortNumber(s, prefix, suffix, style == ssFinancial, ok);
             if (!ok && Cells(ACol, row).empty()) ok = true; // an empty cell counts 0
-            return ok ? v : 0.0;
+            return v;
         };
         bool ok1 = false, ok2 = false;
         const double v1 = number(t1, Row1, ok1);
@@ -277,34 +270,328 @@ int TExStringGrid::SortCompareRows(int ACol, int Row1, TSortDirection Direction,
 
 namespace {
 
-// Rows a and b by column ACol, ties broken by the columns to its right
-// (hidden ones counted) while SortSettings.Full is on; ignored columns
-// compare equal.
-int CompareByColumn(TExStringGrid& G, int ACol, int Row1, int Row2)
+// A stable merge sort: an item moves before another only when Less says it
+// sorts before. Comparisons that do not agree with each other (an
+// application's own) give some order, never a fault.
+template <class T, class Less> void StableSort(std::vector<T>& v, Less less)
 {
-    const TSortSettings& ss = G.SortSettings();
-    const int last = G.AllColCount() - 1;
-    for (int c = ACol; c <= last; ++c) {
-        const int res = G.IsIgnoredColumn(c) ? 0 : G.SortCompareRows(c, Row1, ss.Direction, Row2);
-        if (res != 0 || !ss.Full) return res;
+    const size_t count = v.size();
+    if (count < 2) return;
+    // Short runs by binary insertion.
+    constexpr size_t Run = 16;
+    for (size_t lo = 0; lo < count; lo += Run) {
+        const size_t hi = std::min(lo + Run, count);
+        for (size_t i = lo + 1; i < hi; ++i) {
+            if (!less(v[i], v[i - 1])) continue;
+            // v[i] goes before v[i - 1]: after the last item of lo .. i - 2
+            // it does not sort before.
+            size_t l = lo, h = i - 1;
+            while (l < h) {
+                const size_t m = l + (h - l) / 2;
+                if (less(v[i], v[m]))
+                    h = m;
+                else
+                    l = m + 1;
+            }
+            T x = std::move(v[i]);
+            std::move_backward(v.begin() + std::ptrdiff_t(l), v.begin() + std::ptrdiff_t(i),
+                               v.begin() + std::ptrdiff_t(i) + 1);
+            v[l] = std::move(x);
+        }
     }
-    return 0;
+    if (count <= Run) return;
+    std::vector<T> buf(count);
+    for (size_t width = Run; width < count; width *= 2) {
+        for (size_t lo = 0; lo < count; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
+            auto out = buf.begin() + std::ptrdiff_t(lo);
+            if (mid >= hi || !less(v[mid], v[mid - 1])) {
+                // Already in order.
+                std::move(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi), out);
+                continue;
+            }
+            size_t i = lo, j = mid;
+            while (i < mid && j < hi) *out++ = less(v[j], v[i]) ? std::move(v[j++]) : std::move(v[i++]);
+            out = std::move(v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(mid), out);
+            std::move(v.begin() + std::ptrdiff_t(j), v.begin() + std::ptrdiff_t(hi), out);
+        }
+        v.swap(buf);
+    }
 }
 
-// Rows a and b by the key list, each key in its own direction; ties go on
-// to the next key while SortSettings.Full is on.
-int CompareByKeys(TExStringGrid& G, int Row1, int Row2)
-{
-    const TSortIndexList& keys = G.SortIndexes();
-    const bool full = G.SortSettings().Full;
-    for (int k = 0; k < keys.Count(); ++k) {
-        const int col = keys.GetSortColumns(k);
-        const bool asc = keys.GetSortDirections(k);
-        int res = G.IsIgnoredColumn(col) ? 0 : G.SortCompareRows(col, Row1, asc ? sdAscending : sdDescending, Row2);
-        if (res != 0 || !full) return asc ? res : -res;
+// One column of a sort, read once for the rows First .. First + n - 1 (row
+// i of the sort is grid row First + i). Compare answers what
+// SortCompareRows answers for the two rows, counting the comparison.
+class TSortColumn {
+public:
+    TSortColumn(TExStringGrid& G, int Col, TSortDirection Dir, int First, int n);
+    int Compare(int a, int b)
+    {
+        if (FKind == kIgnored) return 0;
+        if (FKind == kRows) return FGrid.SortCompareRows(FCol, FFirst + a, FDir, FFirst + b);
+        ++FGrid.Compares;
+        if (FIgnoreBlanks && FBlank[size_t(a)] != FBlank[size_t(b)]) return FBlank[size_t(a)] ? FBlankAfter : -FBlankAfter;
+        if (FKind == kNumbers) return CompareNumbers(FNumbers[size_t(a)], FNumbers[size_t(b)]);
+        return CompareTexts(FTexts[size_t(a)], FTexts[size_t(b)], FBytewise[size_t(a)] && FBytewise[size_t(b)]);
     }
-    return 0;
+    // The new order of the rows (indices from First) by this column, Sign
+    // applied to its comparison (-1 for a descending key), ties given to
+    // Tie(a, b); a row goes before another when the result is Want. The
+    // column's own keys are used up: it compares no more after this.
+    template <class Tie> std::vector<int> Order(int KeySign, int Want, Tie&& tie);
+
+private:
+    enum TKind { kIgnored, kRows, kNumbers, kTexts };
+    static int CompareNumbers(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+    static int CompareTexts(const std::string& x, const std::string& y, bool bytewise)
+    {
+        return bytewise ? Sign(x.compare(y)) : CompareOrdinal(x, y);
+    }
+    void ReadNumbers(const std::vector<std::string>& texts, const std::string& prefix, const std::string& suffix,
+                     bool financial);
+    void ReadTexts(std::vector<std::string>& texts, bool upper);
+    // Each row's key beside its index, sorted as one block: the keys
+    // compared lie next to each other in memory.
+    template <class Key, class KeyCompare, class Tie>
+    std::vector<int> OrderRecords(std::vector<Key>& keys, KeyCompare keyCompare, int KeySign, int Want, Tie& tie);
+
+    TExStringGrid& FGrid;
+    int FCol;
+    TSortDirection FDir;
+    int FFirst;
+    int FCount;
+    TKind FKind = kRows;
+    bool FIgnoreBlanks = false;
+    int FBlankAfter = 1;
+    std::vector<bool> FBlank, FBytewise;
+    std::vector<double> FNumbers;
+    std::vector<std::string> FTexts;
+};
+
+TSortColumn::TSortColumn(TExStringGrid& G, int Col, TSortDirection Dir, int First, int n)
+    : FGrid(G), FCol(Col), FDir(Dir), FFirst(First), FCount(std::max(n, 0))
+{
+    if (G.IsIgnoredColumn(Col)) {
+        FKind = kIgnored;
+        return;
+    }
+    const TSortSettings& ss = G.SortSettings();
+    TSortStyle style = ss.AutoFormat ? ssAutomatic : (ss.IgnoreCase ? ssAlphaNoCase : ssAlphabetic);
+    std::string prefix, suffix;
+    G.GetColFormat(Col, style, prefix, suffix);
+    const bool automatic = style == ssAutomatic;
+    const bool alphaNumeric = style == ssAlphaNumeric || style == ssAlphaNumericNoCase;
+    const bool numeric = style == ssNumeric || style == ssFinancial;
+    const bool text = style == ssAlphabetic || style == ssAlphaCase || style == ssAlphaNoCase;
+    if (!automatic && !alphaNumeric && !numeric && !text) return; // row against row
+
+    std::vector<std::string> texts(static_cast<size_t>(FCount));
+    FIgnoreBlanks = ss.IgnoreBlanks;
+    FBlankAfter = ((Dir == sdAscending) == (ss.BlankPos == blLast)) ? 1 : -1;
+    FBlank.assign(texts.size(), false);
+    // Which way the pairs of this column compare: all as numbers, all as
+    // texts, or it depends on the pair (then row against row). Blanks
+    // placed by IgnoreBlanks never compare with a text that is not blank.
+    bool allNumbers = true, noNumbers = true;
+    for (int i = 0; i < FCount; ++i) {
+        std::string& t = texts[size_t(i)];
+        t = ss.SortOnVirtualCells ? G.Cells(Col, First + i) : G.GetGridCell(Col, First + i);
+        FBlank[size_t(i)] = t.empty();
+        if (numeric || text) continue;
+        if (automatic) {
+            const TCellType ct = G.GetCellType(Col, First + i);
+            if (ct == ctCheckBox || ct == ctDataCheckBox || ct == ctVirtCheckBox || ct == ctRowCheckBox) return;
+        }
+        if (FIgnoreBlanks && t.empty()) continue;
+        if (IsNumberText(t))
+            noNumbers = false;
+        else {
+            allNumbers = false;
+            if (automatic && MayCompareAsDate(t)) return;
+        }
+        if (!allNumbers && !noNumbers) return;
+    }
+    if (numeric || (!text && allNumbers))
+        ReadNumbers(texts, prefix, suffix, style == ssFinancial);
+    else
+        ReadTexts(texts, style == ssAlphaNoCase || style == ssAlphaNumericNoCase || (automatic && ss.IgnoreCase));
 }
+
+void TSortColumn::ReadNumbers(const std::vector<std::string>& texts, const std::string& prefix,
+                              const std::string& suffix, bool financial)
+{
+    // A text that does not read counts as 0 against a number, as an empty
+    // cell does, and two such texts are equal: 0 as its key says both.
+    FNumbers.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        bool ok = false;
+        FNumbers[i] = SortNumber(texts[i], prefix, suffix, financial, ok);
+    }
+    FKind = kNumbers;
+}
+
+void TSortColumn::ReadTexts(std::vector<std::string>& texts, bool upper)
+{
+    FBytewise.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (upper) texts[i] = AsciiUpper(std::move(texts[i]));
+        FBytewise[i] = OrdersAsBytes(texts[i]);
+    }
+    FTexts = std::move(texts);
+    FKind = kTexts;
+}
+
+template <class Key, class KeyCompare, class Tie>
+std::vector<int> TSortColumn::OrderRecords(std::vector<Key>& keys, KeyCompare keyCompare, int KeySign, int Want,
+                                           Tie& tie)
+{
+    struct Record {
+        Key key;
+        int index = 0;
+        bool blank = false, bytewise = true;
+    };
+    std::vector<Record> records(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        records[i].key = std::move(keys[i]);
+        records[i].index = int(i);
+        records[i].blank = FBlank[i];
+        if (!FBytewise.empty()) records[i].bytewise = FBytewise[i];
+    }
+    int& compares = FGrid.Compares;
+    const bool ignoreBlanks = FIgnoreBlanks;
+    const int blankAfter = FBlankAfter;
+    StableSort(records, [&](const Record& x, const Record& y) {
+        ++compares;
+        int res;
+        if (ignoreBlanks && x.blank != y.blank)
+            res = x.blank ? blankAfter : -blankAfter;
+        else
+            res = keyCompare(x, y);
+        res *= KeySign;
+        if (res == 0) res = tie(x.index, y.index);
+        return res == Want;
+    });
+    std::vector<int> order(records.size());
+    for (size_t i = 0; i < records.size(); ++i) order[i] = records[i].index;
+    return order;
+}
+
+template <class Tie> std::vector<int> TSortColumn::Order(int KeySign, int Want, Tie&& tie)
+{
+    if (FKind == kNumbers)
+        return OrderRecords(FNumbers, [](const auto& x, const auto& y) { return CompareNumbers(x.key, y.key); },
+                            KeySign, Want, tie);
+    if (FKind == kTexts) {
+        // A text's key is the 8 bytes after the part all texts share (read
+        // as one number, big-end first, zeros past the end): two keys that
+        // differ order their texts as the bytes do, equal keys leave it to
+        // the texts themselves.
+        size_t shared = FTexts.empty() ? 0 : FTexts[0].size();
+        for (size_t i = 1; i < FTexts.size() && shared > 0; ++i) {
+            const std::string& t = FTexts[i];
+            size_t k = 0;
+            while (k < shared && k < t.size() && t[k] == FTexts[0][k]) ++k;
+            shared = k;
+        }
+        std::vector<std::uint64_t> keys(FTexts.size());
+        for (size_t i = 0; i < FTexts.size(); ++i) {
+            const std::string& t = FTexts[i];
+            std::uint64_t key = 0;
+            for (size_t k = 0; k < 8; ++k)
+                key = (key << 8) | (shared + k < t.size() ? static_cast<unsigned char>(t[shared + k]) : 0u);
+            keys[i] = key;
+        }
+        const std::vector<std::string>& texts = FTexts;
+        return OrderRecords(keys,
+                            [&texts](const auto& x, const auto& y) {
+                                if (!x.bytewise || !y.bytewise)
+                                    return CompareOrdinal(texts[size_t(x.index)], texts[size_t(y.index)]);
+                                if (x.key != y.key) return x.key < y.key ? -1 : 1;
+                                return Sign(texts[size_t(x.index)].compare(texts[size_t(y.index)]));
+                            },
+                            KeySign, Want, tie);
+    }
+    // Row against row (or no comparison at all): the rows' indices sorted.
+    std::vector<int> order(static_cast<size_t>(FCount));
+    for (int i = 0; i < FCount; ++i) order[size_t(i)] = i;
+    StableSort(order, [&](int a, int b) {
+        int res = KeySign * Compare(a, b);
+        if (res == 0) res = tie(a, b);
+        return res == Want;
+    });
+    return order;
+}
+
+// Puts the rows First .. First + Order.size() - 1 in Order (each entry the
+// index from First of the row that goes there), every row moved once, with
+// all that SortSwapRows moves along: texts and cell objects, heights, the
+// row selection and modified flags, the sort cross-reference and the row
+// the sort follows; Swaps counts the exchanges it stands for.
+void MoveRowsInto(TExStringGrid& G, int First, const std::vector<int>& Order)
+{
+    const int n = static_cast<int>(Order.size());
+    std::vector<int> rows(Order.size());
+    std::vector<bool> seen(Order.size(), false);
+    int cycles = 0;
+    for (int k = 0; k < n; ++k) {
+        rows[size_t(k)] = First + Order[size_t(k)];
+        if (seen[size_t(k)]) continue;
+        ++cycles;
+        for (int j = k; !seen[size_t(j)]; j = Order[size_t(j)]) seen[size_t(j)] = true;
+    }
+    if (cycles == n) return; // nothing moves
+    TGridModel& model = G.Model();
+    model.Swaps += n - cycles;
+    // The rows' values gathered in their new order, written where they
+    // changed.
+    const auto permute = [&](auto get, auto set) {
+        using V = decltype(get(0));
+        std::vector<V> old(Order.size());
+        for (int k = 0; k < n; ++k) old[size_t(k)] = get(First + k);
+        for (int k = 0; k < n; ++k)
+            if (old[size_t(Order[size_t(k)])] != old[size_t(k)]) set(First + k, old[size_t(Order[size_t(k)])]);
+    };
+    TIntList& xref = model.FSortRowXRef;
+    if (First + n <= xref.Count())
+        permute([&](int r) { return xref.Items(r); }, [&](int r, int v) { xref.SetInteger(r, v); });
+    G.PermuteRowCells(First, rows);
+    if (G.HasCellProps) {
+        const int lastCol = std::max(G.AllColCount(), G.Parts().FMaxColCount) - 1;
+        for (int k = 0; k < n; ++k)
+            if (Order[size_t(k)] != k) G.Parts().RenumberCellProperties(0, First + k, lastCol, First + k);
+    }
+    permute([&](int r) { return G.RowHeights(r); }, [&](int r, int h) { G.SetRowHeights(r, h); });
+    if (G.MouseActions().DisjunctRowSelect() && G.Navigation().MoveRowOnSort) {
+        const auto real = [&](int r) { return G.NumHiddenRows() > 0 ? model.RealRow(r) : r; };
+        permute([&](int r) { return G.RowSelect(real(r)); }, [&](int r, bool v) { G.SetRowSelect(real(r), v); });
+    }
+    if (G.ShowModified().Enabled)
+        permute([&](int r) { return G.RowModified(r); }, [&](int r, bool v) { G.SetRowModified(r, v); });
+    if (model.SortRow >= First && model.SortRow < First + n)
+        for (int k = 0; k < n; ++k)
+            if (rows[size_t(k)] == model.SortRow) {
+                model.SortRow = First + k;
+                break;
+            }
+    G.Invalidate();
+}
+
+// The columns of one sort, each read when a comparison first needs it.
+class TSortColumns {
+public:
+    TSortColumns(TExStringGrid& G, int First, int Last) : FGrid(G), FFirst(First), FCount(Last - First + 1) {}
+    TSortColumn& Get(size_t slot, int Col, TSortDirection Dir)
+    {
+        if (slot >= FColumns.size()) FColumns.resize(slot + 1);
+        if (!FColumns[slot]) FColumns[slot] = std::make_unique<TSortColumn>(FGrid, Col, Dir, FFirst, FCount);
+        return *FColumns[slot];
+    }
+
+private:
+    TExStringGrid& FGrid;
+    int FFirst, FCount;
+    std::vector<std::unique_ptr<TSortColumn>> FColumns;
+};
 
 // The columns a sort may read: every real column.
 void CheckSortColumn(const TExStringGrid& G, int ACol)
@@ -359,17 +646,45 @@ void TExStringGrid::QuickSort(int Col, int Left, int Right)
 {
     CheckSortColumn(*this, Col);
     if (Left < 0 || Right >= RowCount()) throw EExGridError("Invalid row accessed");
-    const int sign = FParts->FSortSettings->Direction == sdDescending ? -1 : 1;
-    TRowQuickSort sort(*this, [this, Col](int a, int b) { return CompareByColumn(*this, Col, a, b); }, sign, false);
-    sort.Run(Left, Right);
+    if (Right <= Left) return;
+    // Column Col, ties broken by the columns to its right (hidden ones
+    // counted) while Full is on.
+    const TSortSettings& ss = *FParts->FSortSettings;
+    const TSortDirection dir = ss.Direction;
+    const int sign = dir == sdDescending ? -1 : 1;
+    const bool full = ss.Full;
+    const int last = AllColCount() - 1;
+    TSortColumns columns(*this, Left, Right);
+    const std::vector<int> order = columns.Get(0, Col, dir).Order(1, -sign, [&](int a, int b) {
+        int res = 0;
+        for (int c = Col + 1; res == 0 && full && c <= last; ++c) res = columns.Get(size_t(c - Col), c, dir).Compare(a, b);
+        return res;
+    });
+    MoveRowsInto(*this, Left, order);
 }
 
 void TExStringGrid::QuickSortIndexed(int Left, int Right)
 {
     for (int k = 0; k < FModel->FSortIndexes.Count(); ++k) CheckSortColumn(*this, FModel->FSortIndexes.GetSortColumns(k));
     if (Left < 0 || Right >= RowCount()) throw EExGridError("Invalid row accessed");
-    TRowQuickSort sort(*this, [this](int a, int b) { return CompareByKeys(*this, a, b); }, 1, true);
-    sort.Run(Left, Right);
+    if (Right <= Left) return;
+    // The keys in order, each in its own direction; ties go on to the next
+    // key while Full is on.
+    const TSortIndexList& keys = FModel->FSortIndexes;
+    const bool full = FParts->FSortSettings->Full;
+    if (keys.Count() == 0) return; // every row equal: the order stays
+    TSortColumns columns(*this, Left, Right);
+    const auto key = [&](int k) -> TSortColumn& {
+        return columns.Get(size_t(k), keys.GetSortColumns(k), keys.GetSortDirections(k) ? sdAscending : sdDescending);
+    };
+    const std::vector<int> order = key(0).Order(keys.GetSortDirections(0) ? 1 : -1, -1, [&](int a, int b) {
+        for (int k = 1; full && k < keys.Count(); ++k) {
+            const int res = key(k).Compare(a, b);
+            if (res != 0) return keys.GetSortDirections(k) ? res : -res;
+        }
+        return 0;
+    });
+    MoveRowsInto(*this, Left, order);
 }
 
 void TExStringGrid::QSort()
@@ -469,10 +784,11 @@ void TExStringGrid::QUnSort()
         seen[static_cast<size_t>(v)] = true;
     }
     TExStringGridPrivate::SortScope scope(*this);
-    // Each exchange puts one row back where the record says it stood
-    // (SortSwapRows exchanges the record's entries with the rows).
-    for (int p = 0; p < n; ++p)
-        while (xref.Items(p) != p) SortSwapRows(p, xref.Items(p));
+    // Every row back where the record says it stood (the record moves with
+    // the rows and ends as each row's own position).
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) order[static_cast<size_t>(xref.Items(p))] = p;
+    MoveRowsInto(*this, 0, order);
 }
 
 void TExStringGrid::Sort(int Column, TSortDirection Direction)

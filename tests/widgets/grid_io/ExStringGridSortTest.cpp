@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -429,4 +430,131 @@ TEST(GridSort, FootersStayBelowAndLongOrderedGridsSortWithoutDeepRecursion)
         EXPECT_EQ(big.Cells(1, 1), dir == sdAscending ? "1" : std::to_string(n));
         EXPECT_EQ(big.Cells(1, n), dir == sdAscending ? std::to_string(n) : "1");
     }
+}
+
+// --- order and stability over many rows -----------------------------------------------------
+
+namespace {
+
+// Column 0 numbers the rows in their first order, column 1 holds the sort
+// texts, column 2 a second key with many ties.
+void FillRows(TExStringGrid& g, const std::vector<std::string>& keys, const std::vector<std::string>& second)
+{
+    g.SetColCount(3);
+    g.SetRowCount(static_cast<int>(keys.size()) + 1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        g.SetCells(0, r, std::to_string(r));
+        g.SetCells(1, r, keys[i]);
+        g.SetCells(2, r, second[i]);
+    }
+}
+
+// Every pair of neighbours is in order by the grid's own row comparison
+// (column 1, then column 2 with Full), and neighbours that compare equal
+// kept their first order.
+void ExpectOrdered(TExStringGrid& g, TSortDirection dir, const std::string& what)
+{
+    const int sign = dir == sdDescending ? -1 : 1;
+    for (int r = 1; r + 1 < g.RowCount(); ++r) {
+        int res = g.SortCompareRows(1, r, dir, r + 1);
+        if (res == 0 && g.SortSettings().Full) res = g.SortCompareRows(2, r, dir, r + 1);
+        ASSERT_NE(res, sign) << what << ": rows " << r << " and " << r + 1 << " (" << g.Cells(1, r) << ", "
+                             << g.Cells(1, r + 1) << ")";
+        if (res == 0) {
+            ASSERT_LT(std::stoi(g.Cells(0, r)), std::stoi(g.Cells(0, r + 1)))
+                << what << ": equal rows " << r << " and " << r + 1 << " changed their order";
+        }
+    }
+}
+
+} // namespace
+
+// Columns of numbers, of texts (with letters beyond ASCII, characters past
+// U+FFFF against U+E000..U+FFFF, bytes that are no UTF-8) and of blanks,
+// with each style, case, blank and display-text setting: the sorted rows
+// are in order by the row comparison and equal rows keep their order.
+TEST(GridSort, LargeSortsAgreeWithTheRowComparisonAndAreStable)
+{
+    FormatGuard fmt('.', ',', '/', "dd/mm/yyyy");
+    std::mt19937 rnd(99);
+    const std::vector<std::string> words = {"apple", "Apple", "APPLE", "b", "B", "\xC3\xA9t\xC3\xA9", "\xEE\x80\x80",
+                                            "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xFF\xFE", "zeta", "a b", "-x"};
+    enum Content { Numbers, Texts, NumbersAndJunk };
+    for (int round = 0; round < 48; ++round) {
+        const Content content = static_cast<Content>(round % 3);
+        const bool ignoreBlanks = (round / 3) % 2 == 1;
+        const TSortDirection dir = (round / 6) % 2 ? sdDescending : sdAscending;
+        const bool ignoreCase = (round / 12) % 2 == 1;
+        const bool virtualHook = (round / 24) % 2 == 1;
+        const int n = 300 + static_cast<int>(rnd() % 200);
+        std::vector<std::string> keys, second;
+        for (int i = 0; i < n; ++i) {
+            std::string k;
+            const unsigned pick = rnd() % 20;
+            if (ignoreBlanks && pick == 0) {
+                k.clear();
+            } else if (content == Texts) {
+                k = words[rnd() % words.size()] + (pick % 3 ? std::string() : words[rnd() % words.size()]);
+            } else {
+                const int v = static_cast<int>(rnd() % 50) - 25;
+                k = pick % 4 == 0 ? std::to_string(v) + ".25" : pick % 5 == 0 ? "1e" + std::to_string(v % 5)
+                                                                               : std::to_string(v);
+                if (content == NumbersAndJunk && pick == 7) k = "n/a";
+            }
+            keys.push_back(k);
+            second.push_back(std::to_string(rnd() % 3));
+        }
+        const std::string what = "round " + std::to_string(round);
+        SCOPED_TRACE(what);
+        TExStringGrid g;
+        FillRows(g, keys, second);
+        g.SortSettings().IgnoreBlanks = ignoreBlanks;
+        g.SortSettings().BlankPos = round % 2 ? blFirst : blLast;
+        g.SortSettings().IgnoreCase = ignoreCase;
+        if (content == NumbersAndJunk)
+            g.OnGetFormat = [](TObject*, int ACol, TSortStyle& AStyle, std::string&, std::string&) {
+                if (ACol == 1) AStyle = ssNumeric;
+            };
+        if (virtualHook)
+            g.OnGetDisplText = [](TObject*, int ACol, int, std::string& Value) {
+                if (ACol == 1 && !Value.empty() && Value[0] == 'B') Value = "b";
+            };
+        g.SortSettings().Column = 1;
+        g.SortSettings().Direction = dir;
+        g.QSort();
+        ExpectOrdered(g, dir, what);
+        if (HasFatalFailure()) return;
+        // Whole rows moved: every row still holds its own texts.
+        for (int r = 1; r < g.RowCount(); ++r) {
+            const size_t i = static_cast<size_t>(std::stoi(g.Cells(0, r)) - 1);
+            ASSERT_EQ(g.GetGridCell(1, r), keys[i]);
+            ASSERT_EQ(g.GetGridCell(2, r), second[i]);
+        }
+    }
+}
+
+TEST(GridSort, IndexedAndGroupSortsKeepTheOrderOfEqualRows)
+{
+    TExStringGrid g;
+    std::vector<std::string> keys, second;
+    for (int i = 0; i < 40; ++i) {
+        keys.push_back(i % 2 ? "b" : "a");
+        second.push_back(i % 3 ? "x" : "y");
+    }
+    FillRows(g, keys, second);
+    g.SortIndexes().AddIndex(1, false);
+    g.QSortIndexed();
+    std::vector<int> firstOrder;
+    for (int r = 1; r < g.RowCount(); ++r) firstOrder.push_back(std::stoi(g.Cells(0, r)));
+    // Descending by column 1; then, inside "b" and inside "a", the rows in
+    // their first order.
+    for (size_t k = 1; k < firstOrder.size(); ++k) {
+        const bool sameKey = keys[size_t(firstOrder[k - 1] - 1)] == keys[size_t(firstOrder[k] - 1)];
+        if (sameKey) {
+            EXPECT_LT(firstOrder[k - 1], firstOrder[k]);
+        }
+    }
+    EXPECT_EQ(g.Cells(1, 1), "b");
+    EXPECT_EQ(g.Cells(1, 40), "a");
 }
