@@ -31,7 +31,7 @@ TRuleWindowDesc DNet_Desc()
         Rule_Text(2817, 2821, "NB_OUT", 100, bytes),
         Rule_Text(2818, 2822, "Mnemonic", 375, clWindow),
     };
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         if (!In_Range(r.Number(1), 0, 63)) return r.Fault(2824);
         if (!In_Range(r.Number(2), 0, 65535)) return r.Fault(2825);

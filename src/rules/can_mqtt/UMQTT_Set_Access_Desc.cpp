@@ -91,8 +91,8 @@ TRuleWindowDesc MQTT_Set_Access_Desc(TAccessTopics& topics, std::function<std::s
     d.rowPrefix = 1446;
     d.deleteQuestion = 723;
     d.keepOtherHints = true;
-    d.grids = {Access_Grid("MQTT_Publish", 1416, 1424, 1444, 1414, topics, true),
-               Access_Grid("MQTT_Subscribe", 1430, 1438, 1445, 1415, topics, false)};
+    d.grids.push_back(Access_Grid("MQTT_Publish", 1416, 1424, 1444, 1414, topics, true));
+    d.grids.push_back(Access_Grid("MQTT_Subscribe", 1430, 1438, 1445, 1415, topics, false));
 
     // The topic lists and the Topic columns' items follow the topic file
     // on disk at every showing, before the rules are read.

@@ -161,7 +161,8 @@ TRuleWindowDesc MQTT_Set_Topic_Desc(std::function<bool()> allowCRLF, std::functi
         Rule_Check(794, 798, "", 80, Tint_Green, true, "N"),
         Rule_Text(728, 732, Attr::Mnemonic, 220, clWhite),
     };
-    d.grids = {pub, sub};
+    d.grids.push_back(std::move(pub));
+    d.grids.push_back(std::move(sub));
 
     d.check = [](TRuleRow& r) { return r.Grid() == 0 ? Check_Publish(r) : Check_Subscribe(r); };
     d.saveOptions = [allowCRLF](pugi::xml_node root) {

@@ -75,7 +75,7 @@ TRuleWindowDesc ReceiveCAN_Desc()
     for (int k = 1; k <= Max_Bytes; ++k)
         g.columns.push_back(Rule_Combo(2113 + k, 2134 + k, Byte_Attr(k).c_str(), positions, 48, Tint_Byte));
     g.columns.push_back(Rule_Text(2122, 2143, Attr::Mnemonic, 185, clWindow));
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
 
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         if (auto f = Check_CAN_Identifier(r, 2145, 2146, 2147)) return f;

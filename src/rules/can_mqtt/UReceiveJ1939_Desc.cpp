@@ -63,7 +63,7 @@ TRuleWindowDesc ReceiveJ1939_Desc()
         time,
         Rule_Text(2624, 2634, "Mnemonic", 120, clWhite),
     };
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         if (r.Cell(1).empty()) return r.Fault(2636);
         if (!In_Range(r.Number(2), 0, 0xFFFF)) return r.Fault(2637);

@@ -37,7 +37,7 @@ TRuleWindowDesc ReceiveNMEA_Desc()
         Rule_Check(3521, 3529, "Delete", 74, cancel),
         Rule_Text(3522, 3530, "Mnemonic", 195, clWhite),
     };
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         if (!In_Range(r.Number(1), 0, 0x1FFFF)) return r.Fault(3532);
         if (!In_Range(r.Number(2), 0, 239)) return r.Fault(3533);

@@ -73,9 +73,9 @@ long long& TRuleRow::Total() { return frame_.total_; }
 
 // --- the frame ----------------------------------------------------------------------
 
-TRuleFrame::TRuleFrame(const TRuleWindowDesc& desc, std::vector<TExColumnGrid*> grids,
+TRuleFrame::TRuleFrame(TRuleWindowDesc desc, std::vector<TExColumnGrid*> grids,
                        std::function<std::string()> path)
-    : desc_(desc), grids_(std::move(grids)), path_(std::move(path)), hints_(grids_.size()),
+    : desc_(std::move(desc)), grids_(std::move(grids)), path_(std::move(path)), hints_(grids_.size()),
       copied_(grids_.size(), false)
 {
     if (grids_.size() != desc_.grids.size()) throw EListError("Rule window: one grid per grid description");
@@ -126,8 +126,13 @@ void TRuleFrame::Setup()
             TGridColumnItem* item = grid.Columns().Items(static_cast<int>(i) + 1);
             item->SetWidth(c.width);
             item->SetEditor(c.editor);
-            item->ComboItems().Clear();
-            for (const std::string& s : c.items) item->ComboItems().Add(s);
+            // The grid's list takes the items at their exact size; the
+            // description lets go of its own (byte-position lists hold
+            // over a thousand items per column).
+            TStringList items;
+            for (const std::string& s : c.items) items.Add(s);
+            item->SetComboItems(items);
+            std::vector<std::string>().swap(desc_.grids[static_cast<size_t>(g)].columns[i].items);
             item->SetColor(c.color);
             item->SetAlignment(c.editor == edDataCheckBox ? TAlignment::taCenter : TAlignment::taLeftJustify);
             item->CheckTrue = "Y";

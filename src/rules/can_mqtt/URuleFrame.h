@@ -216,8 +216,9 @@ inline bool In_Range(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <=
 class TRuleFrame {
 public:
     // The grids in page order, one per grid description; the file path is
-    // asked each time the file is read or written.
-    TRuleFrame(const TRuleWindowDesc& desc, std::vector<TExColumnGrid*> grids, std::function<std::string()> path);
+    // asked each time the file is read or written. The description is
+    // moved in when the caller is done with it (its item lists are large).
+    TRuleFrame(TRuleWindowDesc desc, std::vector<TExColumnGrid*> grids, std::function<std::string()> path);
 
     const TRuleWindowDesc& Desc() const { return desc_; }
     int GridCount() const { return static_cast<int>(grids_.size()); }
@@ -227,7 +228,8 @@ public:
     std::string Path() const { return path_ ? path_() : std::string(); }
 
     // Column count, fixed row and column, widths, editors, item lists,
-    // colours and alignment of every grid (once, at creation).
+    // colours and alignment of every grid (once, at creation); the item
+    // lists go to the grids' columns, the description keeps none.
     void Setup();
     // Headers of every grid (hidden columns too) and the hint lists.
     void Set_Lang();

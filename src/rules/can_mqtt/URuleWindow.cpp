@@ -10,7 +10,7 @@ std::string Text_Or_Empty(int id) { return id >= 0 ? Text(id) : std::string(); }
 
 } // namespace
 
-TRuleWindow::TRuleWindow(const TRuleWindowDesc& desc, std::function<std::string()> path,
+TRuleWindow::TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path,
                          std::optional<ULanguage::TLangWindow> lang)
     : lang_(lang)
 {
@@ -67,7 +67,7 @@ TRuleWindow::TRuleWindow(const TRuleWindowDesc& desc, std::function<std::string(
             grid->OnCheckBoxClick = [this, g](TObject*, int, int, bool) { frame_->Number_Enabled(g); };
         grids_.push_back(grid);
     }
-    frame_ = std::make_unique<TRuleFrame>(desc, grids_, std::move(path));
+    frame_ = std::make_unique<TRuleFrame>(std::move(desc), grids_, std::move(path));
     frame_->Setup();
     OnShow = [this](TControl*) { FormShow(); };
     // However the window closes (OK, Cancel, the frame's close box or the

@@ -58,7 +58,7 @@ protected:
     // change re-texts the window (none for windows that keep the language
     // of the program's start). The derived window calls Set_Lang once its
     // own controls exist.
-    TRuleWindow(const TRuleWindowDesc& desc, std::function<std::string()> path,
+    TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path,
                 std::optional<ULanguage::TLangWindow> lang);
     // Each showing: the frame's reset and load, the first page active.
     virtual void FormShow();

@@ -54,7 +54,8 @@ TRuleWindowDesc Set_PDO_Access_Desc()
     d.rowPrefix = 2368;
     d.deleteQuestion = 2391;
     d.clickSelectsRow = true;
-    d.grids = {PDO_Grid(true), PDO_Grid(false)};
+    d.grids.push_back(PDO_Grid(true));
+    d.grids.push_back(PDO_Grid(false));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         const bool receive = r.Grid() == 0;
         const int base = receive ? 2369 : 2380;

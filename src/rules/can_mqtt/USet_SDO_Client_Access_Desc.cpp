@@ -55,7 +55,8 @@ TRuleWindowDesc Set_SDO_Client_Access_Desc()
     d.rowPrefix = 2460;
     d.deleteQuestion = 2479;
     d.clickSelectsRow = true;
-    d.grids = {SDO_Grid(true), SDO_Grid(false)};
+    d.grids.push_back(SDO_Grid(true));
+    d.grids.push_back(SDO_Grid(false));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         const bool read = r.Grid() == 0;
         const int base = read ? 2461 : 2470;

@@ -50,7 +50,8 @@ TRuleWindowDesc Set_SDO_Server_Access_Desc()
     d.rowPrefix = 2550;
     d.deleteQuestion = 2565;
     d.clickSelectsRow = true;
-    d.grids = {Server_Grid(true), Server_Grid(false)};
+    d.grids.push_back(Server_Grid(true));
+    d.grids.push_back(Server_Grid(false));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         const bool read = r.Grid() == 0;
         const int base = read ? 2551 : 2558;

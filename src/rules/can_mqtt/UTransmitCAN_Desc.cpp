@@ -54,7 +54,7 @@ TRuleWindowDesc TransmitCAN_Desc()
     for (int k = 1; k <= Max_Bytes; ++k)
         g.columns.push_back(Rule_Combo(2215 + k, 2237 + k, Byte_Attr(k).c_str(), positions, 48, Tint_Byte));
     g.columns.push_back(Rule_Text(2224, 2246, Attr::Mnemonic, 110, clWindow));
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
 
     // A row without "Time" shows 0 when its OnTimer is ticked.
     d.afterLoadRow = [](TExColumnGrid& grid, int, int row, pugi::xml_node node) {

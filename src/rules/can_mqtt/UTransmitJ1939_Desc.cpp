@@ -43,7 +43,7 @@ TRuleWindowDesc TransmitJ1939_Desc()
         Rule_Text(2723, 2733, "SendTimer", 70, send),
         Rule_Text(2724, 2734, "Mnemonic", 115, clWhite),
     };
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
     d.afterLoadRow = [](TExColumnGrid& grid, int, int row, pugi::xml_node node) {
         if (grid.GetCellEx(5, row).empty()) grid.SetCellEx(5, row, "8");
         // The single send condition of older files wins over the check boxes.

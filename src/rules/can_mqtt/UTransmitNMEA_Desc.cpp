@@ -44,7 +44,7 @@ TRuleWindowDesc TransmitNMEA_Desc()
         Rule_Text(3623, 3633, "SendTimer", 75, send),
         Rule_Text(3624, 3634, "Mnemonic", 116, clWhite),
     };
-    d.grids = {g};
+    d.grids.push_back(std::move(g));
     d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
         if (!In_Range(r.Number(1), 0, 7)) return r.Fault(3636);
         if (!In_Range(r.Number(2), 0, 0x1FFFF)) return r.Fault(3637);
