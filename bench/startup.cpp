@@ -18,6 +18,7 @@
 //                                QT_QPA_PLATFORM says otherwise)
 
 #include "BestMs.h"
+#include "StartupProbe.h"
 
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
@@ -27,10 +28,8 @@
 #include "widgets/GridLibrary.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,21 +39,6 @@ namespace {
 
 // How long both programs stay idle before their memory is read.
 constexpr int Settle_Ms = 600;
-
-long long NowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-long long RssKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
-    return 0;
-}
 
 // Answers every message box with its first button (the update step may
 // report what it could not build) so that nothing waits for a user.
