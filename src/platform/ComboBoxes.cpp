@@ -1,10 +1,13 @@
 #include "platform/ComboBoxes.h"
 
 #include "platform/ControlsImpl.h"
+#include "platform/EventGuard.h"
 #include "platform/SysUtils.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -35,24 +38,82 @@ private:
 
 } // namespace
 
+// The list of a combo box without items, dropped down all the same (the
+// platform's own list opens only with items): an empty box one line high
+// below the field, closed by a click elsewhere, Escape, Enter, F4 or
+// Alt+Up.
+struct EmptyList : QFrame {
+    explicit EmptyList(QWidget* box) : QFrame(box, Qt::Popup)
+    {
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+    }
+    std::function<void()> onClosed;
+
+protected:
+    void hideEvent(QHideEvent* e) override
+    {
+        QFrame::hideEvent(e);
+        if (onClosed) onClosed();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int k = e->key();
+        if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_F4 ||
+            ((e->modifiers() & Qt::AltModifier) && (k == Qt::Key_Up || k == Qt::Key_Down))) {
+            hide();
+            return;
+        }
+        QFrame::keyPressEvent(e);
+    }
+};
+
 struct TCustomComboBox::QtBox : QComboBox {
     explicit QtBox(TCustomComboBox* c) : control(c) {}
     TCustomComboBox* control;
+    EmptyList* emptyList = nullptr;
+
+    bool EmptyListOpen() const { return emptyList && emptyList->isVisible(); }
+    bool ListOpen() const { return view()->isVisible() || EmptyListOpen(); }
 
     void showPopup() override
     {
         control->DropDown();
+        if (count() == 0) {
+            ShowEmptyList();
+            return;
+        }
         view()->setMinimumWidth(std::max(control->droppedWidth_, width()));
         QComboBox::showPopup();
     }
     void hidePopup() override
     {
+        if (EmptyListOpen()) {
+            emptyList->hide();  // reports the closing
+            return;
+        }
         const bool wasOpen = view()->isVisible();
         QComboBox::hidePopup();
         if (wasOpen) control->CloseUp();
     }
+    void ShowEmptyList()
+    {
+        if (!emptyList) {
+            emptyList = new EmptyList(this);
+            emptyList->onClosed = [this] { FromQt([&] { control->CloseUp(); }); };
+        }
+        const int w = std::max(control->droppedWidth_, width());
+        emptyList->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(w, fontMetrics().height() + 4)));
+        emptyList->show();
+    }
 
 protected:
+    void hideEvent(QHideEvent* e) override
+    {
+        if (EmptyListOpen()) emptyList->hide();
+        QComboBox::hideEvent(e);
+    }
     void wheelEvent(QWheelEvent* e) override
     {
         if (control->MouseWheel(e->angleDelta().y())) {
@@ -233,13 +294,14 @@ void TCustomComboBox::SetDropDownCount(int n)
     CB(widget_)->setMaxVisibleItems(std::max(n, 1));
 }
 
-bool TCustomComboBox::DroppedDown() const { return CB(widget_)->view()->isVisible(); }
+bool TCustomComboBox::DroppedDown() const { return static_cast<const QtBox*>(widget_)->ListOpen(); }
 
 void TCustomComboBox::SetDroppedDown(bool v)
 {
     if (v == DroppedDown()) return;
     if (v) CB(widget_)->showPopup();
     else CB(widget_)->hidePopup();
+    EventGuard::Rethrow();
 }
 
 void TCustomComboBox::SetDroppedWidth(int w)

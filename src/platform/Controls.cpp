@@ -209,6 +209,9 @@ bool ControlHook::Filter(QObject* watched, QEvent* event)
                 if (ch == 0) return true;
             }
             if (control_->DoKeyPress(ch)) return true;
+        } else if (ch && sh.Contains(ssAlt) && !sh.Contains(ssCtrl) && control_->OnSysKeyPress) {
+            control_->OnSysKeyPress(control_, ch);
+            if (ch == 0) return true;
         }
         break;
     }
@@ -248,11 +251,18 @@ void TControl::AttachWidget(QWidget* widget)
 
 TControl::~TControl()
 {
+    removalNotice_.reset();
     if (parent_ && !parent_->destroying_) parent_->Release(this);
     if (widget_) {
         widget_->removeEventFilter(impl_->hook);
         delete widget_;
     }
+}
+
+TComponent& TControl::RemovalNotice() const
+{
+    if (!removalNotice_) removalNotice_ = std::make_unique<TComponent>();
+    return *removalNotice_;
 }
 
 void TControl::SetParent(TWinControl* parent)

@@ -18,7 +18,9 @@
 // - OnKeyDown gets the virtual key code (VK_...) and may set it to 0 to
 //   swallow the key; OnKeyPress gets the character and may change it (an
 //   edit then inserts the new character) or set it to 0 to swallow it.
-//   A form with KeyPreview sees both before the focused control.
+//   A form with KeyPreview sees both before the focused control. A
+//   character typed while Alt is held (without Ctrl) types nothing and
+//   reaches OnSysKeyPress alone.
 // - Label captions show "&&" as "&" and drop a single "&" (accelerator).
 //
 // All controls are used from the GUI thread only.
@@ -172,6 +174,13 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
+    // A character typed with Alt held (the window system's system
+    // character); setting it to 0 keeps it from going further.
+    TKeyPressEvent OnSysKeyPress;
+
+    // A component destroyed first thing when the control is: components
+    // that ask it for FreeNotification hear that the control goes away.
+    TComponent& RemovalNotice() const;
 
     // The Qt widget behind the control (for the platform layer only).
     QWidget* Widget() const { return widget_; }
@@ -208,6 +217,7 @@ protected:
     TWinControl* parent_ = nullptr;
     QWidget* widget_ = nullptr;
     std::unique_ptr<Impl> impl_;
+    mutable std::unique_ptr<TComponent> removalNotice_;
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;

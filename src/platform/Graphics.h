@@ -96,6 +96,13 @@ constexpr TColor RGB(int r, int g, int b)
 constexpr int GetRValue(TColor c) { return int(c & 0xFF); }
 constexpr int GetGValue(TColor c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(TColor c) { return int((c >> 16) & 0xFF); }
+// The grey a pixel of a picture takes in the picture's disabled look: 96 +
+// half the mean of its components (the mean rounded to nearest).
+constexpr TColor DisabledGrey(TColor c)
+{
+    const int g = 96 + (GetRValue(c) + GetGValue(c) + GetBValue(c) + 1) / 3 / 2;
+    return RGB(g, g, g);
+}
 
 // The RGB value of system colour `index` (the classic default scheme, so
 // drawing is the same on every machine).

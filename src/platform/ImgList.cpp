@@ -15,9 +15,20 @@ const TBitmap& TCustomImageList::Image(int Index) const
     return FImages[static_cast<std::size_t>(Index)];
 }
 
-void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index) const
+void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabled) const
 {
     if (Index < 0 || Index >= Count()) return;
     const TBitmap& b = FImages[static_cast<std::size_t>(Index)];
-    Canvas.DrawTransparent(X, Y, b, b.Pixel(0, b.Height() - 1));
+    const TColor transparent = b.Pixel(0, b.Height() - 1);
+    if (Enabled) {
+        Canvas.DrawTransparent(X, Y, b, transparent);
+        return;
+    }
+    TBitmap grey(b.Width(), b.Height());
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const TColor c = b.Pixel(x, y);
+            grey.SetPixel(x, y, c == transparent ? c : DisabledGrey(c));
+        }
+    Canvas.DrawTransparent(X, Y, grey, transparent);
 }

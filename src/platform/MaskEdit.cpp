@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -176,18 +177,28 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         const QPoint p = e->position().toPoint();
+        control->pressHeld_ = false;
         control->MouseDown(ButtonOf(e->button()), ToShift(e->modifiers()), p.x(), p.y());
+        if (control->pressHeld_) {
+            e->accept();
+            return;
+        }
         QLineEdit::mousePressEvent(e);
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         const QPoint p = e->position().toPoint();
         control->MouseMove(ToShift(e->modifiers()), p.x(), p.y());
+        if (control->pressHeld_) {
+            e->accept();
+            return;
+        }
         QLineEdit::mouseMoveEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        QLineEdit::mouseReleaseEvent(e);
+        if (!control->pressHeld_) QLineEdit::mouseReleaseEvent(e);
+        control->pressHeld_ = false;
         const QPoint p = e->position().toPoint();
         control->MouseUp(ButtonOf(e->button()), ToShift(e->modifiers()), p.x(), p.y());
     }
@@ -400,6 +411,22 @@ void TCustomMaskEdit::WMCut()
 void TCustomMaskEdit::DblClick()
 {
     if (OnDblClick) OnDblClick(this);
+}
+
+void TCustomMaskEdit::SetCaretVisible(bool v)
+{
+    if (v == caretVisible_) return;
+    caretVisible_ = v;
+    // The field draws its caret as wide as its style says.
+    struct NoCaretStyle : QProxyStyle {
+        int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override
+        {
+            return m == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(m, o, w);
+        }
+    };
+    static NoCaretStyle* const noCaret = new NoCaretStyle;  // kept to the end
+    widget_->setStyle(v ? nullptr : noCaret);
+    widget_->update();
 }
 
 void TCustomMaskEdit::MouseDown(TMouseButton, TShiftState, int, int) {}

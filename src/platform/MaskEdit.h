@@ -88,6 +88,10 @@ public:
 
     // The screen point of a point in the client area.
     TPoint ClientToScreen(const TPoint& p) const;
+    // The blinking caret while the field has the focus (HideCaret /
+    // ShowCaret); shown by default.
+    bool CaretVisible() const { return caretVisible_; }
+    void SetCaretVisible(bool v);
 
     // The clipboard messages (WM_PASTE, WM_CUT, WM_COPY).
     void PasteFromClipboard() { WMPaste(); }
@@ -116,7 +120,11 @@ protected:
     // pass (it may have moved the caret).
     virtual void AfterKey() {}
     virtual void DblClick();
+    // MouseDown may call HoldBackPress: the field then leaves this press and
+    // the moves until the release to the control (the caret and selection
+    // stay as they are).
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void HoldBackPress() { pressHeld_ = true; }
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     // The pointer moved over the field while a button is held.
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -153,4 +161,6 @@ private:
     TRect editRect_;
     bool editRectSet_ = false;
     int focusReason_ = 0;
+    bool pressHeld_ = false;
+    bool caretVisible_ = true;
 };

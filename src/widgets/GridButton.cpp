@@ -6,6 +6,7 @@
 #include "widgets/GridThemes.h"
 
 #include "platform/MemoBox.h"
+#include "platform/RemovalWatch.h"
 #include "platform/Screens.h"
 #include "platform/Themes.h"
 
@@ -18,23 +19,10 @@ int CurrentColorScheme()
     return (s >= 1 && s <= 3) ? s : 0;
 }
 
-class TExGridButton::TMenuWatch : public TComponent {
-public:
-    explicit TMenuWatch(TExGridButton& button) : FButton(button) {}
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FButton.FDropDownMenu) FButton.FDropDownMenu = nullptr;
-    }
-
-private:
-    TExGridButton& FButton;
-};
-
 TExGridButton::TExGridButton(TWinControl* parent)
-    : TCustomControl(parent), FMenuWatch(std::make_unique<TMenuWatch>(*this))
+    : TCustomControl(parent), FMenuWatch(std::make_unique<TRemovalWatch>([this](TComponent* c) {
+          if (c == FDropDownMenu) FDropDownMenu = nullptr;
+      }))
 {
     SetBounds(0, 0, 23, 22);
     SetTabStop(false);
@@ -45,13 +33,8 @@ TExGridButton::~TExGridButton() = default;
 
 void TExGridButton::SetDropDownMenu(TPopupMenu* v)
 {
-    if (v == FDropDownMenu) return;
-    if (FDropDownMenu) {
-        FMenuWatch->RemoveFreeNotification(FDropDownMenu);
-        FDropDownMenu->RemoveFreeNotification(FMenuWatch.get());
-    }
+    FMenuWatch->Replace(FDropDownMenu, v);
     FDropDownMenu = v;
-    if (v) FMenuWatch->FreeNotification(v);
 }
 
 void TExGridButton::SetCaption(const std::string& s)
@@ -180,12 +163,7 @@ void TExGridButton::SetGlyph(const TBitmap& v)
     if (FGlyphDisabled.Empty() && !FGlyph.Empty()) {
         FGlyphDisabled.Assign(&FGlyph);
         for (int y = 0; y < FGlyph.Height(); ++y)
-            for (int x = 0; x < FGlyph.Width(); ++x) {
-                const TColor c = FGlyph.Pixel(x, y);
-                const int avg = RoundEven((GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3.0);
-                const int g = 96 + avg / 2;
-                FGlyphDisabled.SetPixel(x, y, RGB(g, g, g));
-            }
+            for (int x = 0; x < FGlyph.Width(); ++x) FGlyphDisabled.SetPixel(x, y, DisabledGrey(FGlyph.Pixel(x, y)));
     }
     if (FShaded) BuildShade();
     Invalidate();

@@ -20,6 +20,7 @@
 #include <string>
 
 class TPopupMenu;
+class TRemovalWatch;
 
 enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 // The class library's glyph layout (blGlyphLeft ...).
@@ -166,8 +167,7 @@ private:
     bool FDropDownButton = false;
     TPopupMenu* FDropDownMenu = nullptr;
     // Hears the removal of the drop-down menu (the button is no component).
-    class TMenuWatch;
-    std::unique_ptr<TMenuWatch> FMenuWatch;
+    std::unique_ptr<TRemovalWatch> FMenuWatch;
     bool FAutoThemeAdapt = false;
     bool FAutoXPStyle = false;
     bool FShowCaption = true;

@@ -134,6 +134,13 @@ TCustomButtonPanel::TCustomButtonPanel(TWinControl* parent)
 {
     FButtons->OnChange = [this] { Changed(); };
     FButtonAppearance->OnChange = [this](TObject*) { Changed(); };
+    FWatch = std::make_unique<TRemovalWatch>([this](TComponent* c) {
+        if (c == FImages) FImages = nullptr;
+        if (c == FEditNotice) {
+            FEdit = nullptr;
+            FEditNotice = nullptr;
+        }
+    });
     SetMouseTracking(true);
 }
 
@@ -151,8 +158,18 @@ void TCustomButtonPanel::Changed()
 void TCustomButtonPanel::SetImages(TCustomImageList* Value)
 {
     if (FImages == Value) return;
+    FWatch->Replace(FImages, Value);
     FImages = Value;
     LayoutKeys();
+}
+
+void TCustomButtonPanel::SetEdit(TControl* Value)
+{
+    if (FEdit == Value) return;
+    TComponent* notice = Value ? &Value->RemovalNotice() : nullptr;
+    FWatch->Replace(FEditNotice, notice);
+    FEdit = Value;
+    FEditNotice = notice;
 }
 
 void TCustomButtonPanel::SetButtonPanelType(TButtonPanelType Value)

@@ -13,6 +13,7 @@
 #include "platform/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/RemovalWatch.h"
 
 #include <functional>
 #include <memory>
@@ -161,12 +162,13 @@ public:
     void SetButtonLayout(TItemLayout Value) { FButtonLayout = Value; }
     TSelectionColorStyle ItemColorStyle() const { return FItemColorStyle; }
     void SetItemColorStyle(TSelectionColorStyle Value) { FItemColorStyle = Value; }
-    // Not owned; a change lays the keys out again.
+    // Not owned; a change lays the keys out again. A list destroyed
+    // elsewhere is let go.
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    // Not owned.
+    // Not owned; an edit destroyed elsewhere is let go.
     TControl* Edit() const { return FEdit; }
-    void SetEdit(TControl* Value) { FEdit = Value; }
+    void SetEdit(TControl* Value);
     TButtonPanelType ButtonPanelType() const { return FButtonPanelType; }
     void SetButtonPanelType(TButtonPanelType Value);
     TButtonAppearance& ButtonAppearance() { return *FButtonAppearance; }
@@ -225,4 +227,6 @@ private:
     std::unique_ptr<TButtonAppearance> FButtonAppearance;
     int FButtonDown = -1;
     TExCustomDropDown* FExDropDown = nullptr;
+    std::unique_ptr<TRemovalWatch> FWatch;  // the image list and the edit
+    TComponent* FEditNotice = nullptr;       // the edit's removal notice
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ControlMessages.h"
 #include "platform/Grids.h"
+#include "platform/ImgList.h"
 #include "platform/KeyCodes.h"
 #include "widgets/dropdown/DropDownForm.h"
 #include "widgets/dropdown/ExLookupDropDown.h"
@@ -35,9 +36,18 @@ public:
     void SetLineColor(TColor Value) { FLineColor = Value; }
     TColor FixedLineColor() const { return FFixedLineColor; }
     void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
-    // Not owned.
+    // Not owned; a list destroyed elsewhere is let go.
     TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value) { FImages = Value; }
+    void SetImages(TCustomImageList* Value)
+    {
+        if (FImages == Value) return;
+        if (FImages) {
+            this->RemoveFreeNotification(FImages);
+            FImages->RemoveFreeNotification(this);
+        }
+        FImages = Value;
+        if (Value) this->FreeNotification(Value);
+    }
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value) { FHeaderHeight = Value; }
     TFont& HeaderFont() { return FHeaderFont; }
@@ -70,7 +80,7 @@ public:
         FHeaderColorTo = Picker.HeaderColorTo();
         FHeaderHeight = Picker.HeaderHeight();
         FHeaderFont.Assign(Picker.HeaderFont());
-        FImages = Picker.Images();
+        SetImages(Picker.Images());
         this->SetDefaultRowHeight(Picker.DropDownRowHeight());
         if (this->RowCount() > 0) this->SetRowHeights(0, Picker.HeaderHeight());
     }
@@ -97,6 +107,11 @@ public:
     }
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TGridBase::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent && AComponent == FImages) FImages = nullptr;
+    }
     // A key typed in the list chooses its row; Alt+Up and Alt+Down go to
     // the drop-down, which opens and closes its pop-up on them (true).
     bool ListKeyDown(int Key, TShiftState Shift)

@@ -43,7 +43,10 @@ TExCalculatorDropdown::TExCalculatorDropdown(TWinControl* parent)
 
 TExCalculatorDropdown::~TExCalculatorDropdown()
 {
-    if (FExButtonPanel) FExButtonPanel->OnButtonClick = nullptr;
+    if (FExButtonPanel) {
+        FExButtonPanel->OnButtonClick = nullptr;
+        FExButtonPanel->OnSysKeyPress = nullptr;
+    }
 }
 
 void TExCalculatorDropdown::CreateDropDownForm()
@@ -59,6 +62,13 @@ void TExCalculatorDropdown::CreateDropDownForm()
     }
     SetControl(FExButtonPanel);
     FExButtonPanel->OnButtonClick = [this](TControl*, int Index) { PanelKeyClick(Index); };
+    // Alt+& closes the open calculator cancelled, as Escape does.
+    FExButtonPanel->OnSysKeyPress = [this](TControl*, char32_t& Key) {
+        if (Key != '&') return;
+        BeforeCalcKey();
+        DoHideDropDown(true);
+        Key = 0;
+    };
 }
 
 void TExCalculatorDropdown::BeforeDropDown()

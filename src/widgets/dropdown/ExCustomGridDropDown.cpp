@@ -8,6 +8,7 @@
 
 #include "widgets/dropdown/DropDownForm.h"
 
+#include "platform/ImgList.h"
 #include "platform/KeyCodes.h"
 #include "platform/SysUtils.h"
 #include "platform/TextFile.h"
@@ -54,8 +55,17 @@ void TCustomExGridDropDown::SetStyle(TDropDownStyle Value)
 
 void TCustomExGridDropDown::SetGridImages(TCustomImageList* Value)
 {
+    WatchForRemoval(FGridImages, Value);
     FGridImages = Value;
     if (FExColGrid) FExColGrid->SetGridImages(Value);
+}
+
+void TCustomExGridDropDown::ComponentRemoved(TComponent* AComponent)
+{
+    TExCustomDropDown::ComponentRemoved(AComponent);
+    if (AComponent != FGridImages) return;
+    FGridImages = nullptr;
+    if (FExColGrid) FExColGrid->SetGridImages(nullptr);
 }
 
 // --- items and rows ----------------------------------------------------------------------

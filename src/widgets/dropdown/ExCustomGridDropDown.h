@@ -113,7 +113,8 @@ public:
     void SetSorting(TGridSorting Value) { FSorting = Value; }
     bool GridEditable() const { return FGridEditable; }
     void SetGridEditable(bool Value) { FGridEditable = Value; }
-    // Not owned; also the list grid's grid images.
+    // Not owned; also the list grid's grid images. A list destroyed
+    // elsewhere is let go by both.
     TCustomImageList* GridImages() const { return FGridImages; }
     void SetGridImages(TCustomImageList* Value);
     bool AutoShowDropDown() const { return FAutoShowDropDown; }
@@ -203,6 +204,7 @@ public:
     decltype(TExStringGrid::OnCheckBoxClick) OnGridCheckBoxClick;
 
 protected:
+    void ComponentRemoved(TComponent* AComponent) override;
     TStringGrid* ListGridControl() const override { return FExColGrid; }
     int ListHeightMargin() const override { return 6; }
     bool HomeEndSelect(TShiftState Shift) const override

@@ -7,6 +7,7 @@
 #include "widgets/dropdown/DropDownDraw.h"
 #include "widgets/dropdown/DropDownForm.h"
 
+#include "platform/ImgList.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -62,6 +63,9 @@ TExCustomDropDown::TExCustomDropDown(TWinControl* parent)
       FDropDownFooter(std::make_unique<TFooterAppearance>(nullptr)),
       FButtonAppearance(std::make_unique<TExButtonAppearance>()), FLabelFont(std::make_unique<TFont>())
 {
+    FWatch = std::make_unique<TRemovalWatch>([this](TComponent* c) {
+        if (!FDestroying) ComponentRemoved(c);
+    });
     TCustomMaskEdit::SetBounds(Left(), Top(), 200, 21);
     CreateDropDownForm();
     CreateDropDownButton();
@@ -392,6 +396,7 @@ void TExCustomDropDown::SetDropDownButtonHint(const std::string& Value)
 
 void TExCustomDropDown::SetImages(TCustomImageList* Value)
 {
+    FWatch->Replace(FImages, Value);
     FImages = Value;
     Invalidate();
 }
@@ -412,9 +417,45 @@ void TExCustomDropDown::SetEtched(bool Value)
 void TExCustomDropDown::SetControl(TControl* Value)
 {
     if (FControl == Value) return;
+    TComponent* notice = Value ? &Value->RemovalNotice() : nullptr;
+    FWatch->Replace(FControlNotice, notice);
     FControl = Value;
+    FControlNotice = notice;
     FControlSize = {-1, -1};
     UpdateDropDownControl();
+}
+
+void TExCustomDropDown::WatchForRemoval(TComponent* Old, TComponent* Now) { FWatch->Replace(Old, Now); }
+
+void TExCustomDropDown::ComponentRemoved(TComponent* AComponent)
+{
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FControlNotice) {
+        FControl = nullptr;
+        FControlNotice = nullptr;
+    }
+    if (AComponent == FFocusControlNotice) {
+        FFocusControl = nullptr;
+        FFocusControlNotice = nullptr;
+    }
+}
+
+void TExCustomDropDown::SetEditorEnabled(bool Value)
+{
+    FEditorEnabled = Value;
+    SetCaretVisible(Value);
+}
+
+void TExCustomDropDown::SetFocusControl(TWinControl* Value)
+{
+    if (FFocusControl == Value) return;
+    TComponent* notice = Value ? &Value->RemovalNotice() : nullptr;
+    FWatch->Replace(FFocusControlNotice, notice);
+    FFocusControl = Value;
+    FFocusControlNotice = notice;
 }
 
 void TExCustomDropDown::SetEnabled(bool v)
@@ -482,7 +523,7 @@ void TExCustomDropDown::Assign(const TControl* Source)
     SetFlat(s->FFlat);
     SetDropDownButtonWidth(s->FButtonWidth);
     SetDropDownButtonHint(s->FButtonHint);
-    FEditorEnabled = s->FEditorEnabled;
+    SetEditorEnabled(s->FEditorEnabled);
     if (FButton && s->FButton) {
         FButton->SetGlyph(s->FButton->Glyph());
         FButton->SetButtonCaption(s->FButton->ButtonCaption());

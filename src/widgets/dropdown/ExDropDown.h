@@ -17,6 +17,7 @@
 // the pop-up in its own constructor and sets it as Control.
 
 #include "platform/MaskEdit.h"
+#include "platform/RemovalWatch.h"
 #include "platform/SysUtils.h"
 #include "widgets/GridDraw.h"
 #include "widgets/GridThemes.h"
@@ -143,8 +144,9 @@ public:
     void SetDropDownButtonGlyph(const TBitmap& Value) { FButton->SetGlyph(Value); }
     bool DropDownSizeable() const override { return FDropDownSizeable; }
     void SetDropDownSizeable(bool Value) { FDropDownSizeable = Value; }
+    // False: the edit takes no typed text and shows no caret.
     bool EditorEnabled() const { return FEditorEnabled; }
-    void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
+    void SetEditorEnabled(bool Value);
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     TExButtonAppearance& ButtonAppearance() override { return *FButtonAppearance; }
@@ -192,12 +194,13 @@ public:
     void SetEtched(bool Value);
     bool FocusDraw() const { return FFocusDraw; }
     void SetFocusDraw(bool Value) { FFocusDraw = Value; }
-    // The picker control shown in the pop-up.
+    // The picker control shown in the pop-up (let go when it is destroyed
+    // elsewhere, as the image list and the focus control are).
     TControl* Control() const { return FControl; }
     void SetControl(TControl* Value);
     // The control that takes the focus when the pop-up opens.
     TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* Value) { FFocusControl = Value; }
+    void SetFocusControl(TWinControl* Value);
     TNUVStyle GetComponentStyle() const { return FNUVStyle; }
 
     // --- label
@@ -267,6 +270,12 @@ public:
     virtual void DropDownFormDestroyed() {}
     virtual void FormMouseWheelDown(TShiftState Shift, TPoint MousePos, bool& Handled);
     virtual void FormMouseWheelUp(TShiftState Shift, TPoint MousePos, bool& Handled);
+    // Watches Now (and stops watching Old) for its destruction, which
+    // ComponentRemoved then reports (not while the drop-down is destroyed).
+    void WatchForRemoval(TComponent* Old, TComponent* Now);
+    // A watched component (an image list, or the removal notice of the
+    // control or focus control) was destroyed: the base lets go of it.
+    virtual void ComponentRemoved(TComponent* AComponent);
     virtual void FormKeyPress(char32_t& Key);
     virtual void FormKeyDown(int& Key, TShiftState Shift);
     virtual void FormKeyUp(int& Key, TShiftState Shift);
@@ -435,4 +444,9 @@ private:
     bool FAltToggledNow = false;
     bool FButtonDown = false;
     mutable bool FSelectValueOnEnter = false;
+    // Hears the removal of the image list, the control and the focus
+    // control (the removal notices of the two controls).
+    std::unique_ptr<TRemovalWatch> FWatch;
+    TComponent* FControlNotice = nullptr;
+    TComponent* FFocusControlNotice = nullptr;
 };

@@ -281,10 +281,12 @@ void TExCustomDropDown::MouseDown(TMouseButton Button, TShiftState, int X, int Y
         DropDownButtonClick();
         return;
     }
-    // A press inside the selection of the focused edit: the release puts
-    // the caret where it was pressed.
+    // A press inside the selection of the focused edit is held back from
+    // the field (the selection stays while the button is held); the release
+    // puts the caret where it is let go.
     const int p = CharFromPos(X, Y);
     FButtonDown = SelLength() > 0 && Focused() && p >= SelStart() && p < SelStart() + SelLength();
+    if (FButtonDown) HoldBackPress();
 }
 
 void TExCustomDropDown::MouseUp(TMouseButton Button, TShiftState, int X, int Y)
@@ -325,6 +327,7 @@ void TExCustomDropDown::DoEnter()
 {
     FSelectValueOnEnter = false;
     if (FEditorEnabled) FOldString = Text();
+    SetCaretVisible(FEditorEnabled);
     TCustomMaskEdit::DoEnter();
     if (FEditorEnabled) {
         if (FSelectValueOnEnter)

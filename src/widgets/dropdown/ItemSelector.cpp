@@ -292,7 +292,7 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas* Canvas)
             Canvas->Rectangle(x, y, x + cw, y + ch);
             break;
         case Picture: Canvas->Draw(x, y, item.Image()); break;
-        case ListImage: images->Draw(*Canvas, x, y, item.ImageIndex()); break;
+        case ListImage: images->Draw(*Canvas, x, y, item.ImageIndex(), item.Enabled()); break;
         case None: break;
         }
     };
@@ -498,6 +498,11 @@ TExCustomItemSelector::TExCustomItemSelector(TWinControl* AOwner)
       FItemAppearance(std::make_unique<TItemAppearance>(nullptr))
 {
     FItems->OnChange = [this](TSelectorItems*) { UpdateSelectorPanel(); };
+    FImagesWatch = std::make_unique<TRemovalWatch>([this](TComponent* c) {
+        if (c != FImages) return;
+        FImages = nullptr;
+        if (FItemSelectorPanel) FItemSelectorPanel->Invalidate();
+    });
     FItemSelectorPanel = new TCustomItemSelector(this);
     FItemSelectorPanel->OnItemSelect = [this](TControl*) {
         if (OnItemSelect) OnItemSelect(this);
@@ -543,6 +548,7 @@ void TExCustomItemSelector::SetColorBoxHeight(int Value)
 void TExCustomItemSelector::SetImages(TCustomImageList* Value)
 {
     if (FImages == Value) return;
+    FImagesWatch->Replace(FImages, Value);
     FImages = Value;
     UpdateSelectorPanel();
 }

@@ -13,6 +13,7 @@
 #include "platform/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/RemovalWatch.h"
 #include "platform/ScrollBox.h"
 #include "widgets/dropdown/ItemAppearance.h"
 
@@ -195,7 +196,7 @@ public:
     void SetColorBoxWidth(int Value);
     int ColorBoxHeight() const { return FColorBoxHeight; }
     void SetColorBoxHeight(int Value);
-    // Not owned.
+    // Not owned; a list destroyed elsewhere is let go.
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     TItemAppearance& ItemAppearance() { return *FItemAppearance; }
@@ -253,4 +254,5 @@ private:
     TCustomImageList* FImages = nullptr;
     TCustomItemSelector* FItemSelectorPanel = nullptr;
     std::unique_ptr<TItemAppearance> FItemAppearance;
+    std::unique_ptr<TRemovalWatch> FImagesWatch;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/CalculatorPanel.h"
 
@@ -212,4 +213,26 @@ TEST(CalculatorPanel, AppearanceDefaultsAndAssign)
     EXPECT_EQ(a.GlowColorDown(), TColor(0x654321));
     EXPECT_EQ(a.SpecialTextColor(), TColor(0x0000FF));
     EXPECT_EQ(changes, 2) << "ColorHot and SpecialTextColor changed; the glow colour does not notify";
+}
+
+// The pad lets go of an image list and of an edit destroyed elsewhere, and
+// draws its keys without the list after.
+TEST(CalculatorPanel, AnImageListOrEditDestroyedElsewhereIsLetGo)
+{
+    PanelForm f;
+    auto* images = new TCustomImageList(16, 16);
+    TBitmap b(16, 16);
+    images->Add(b);
+    f.panel->SetImages(images);
+    f.panel->Buttons().Items(0)->SetImageIndex(0);
+    auto* edit = new TEdit(&f.form);
+    f.panel->SetEdit(edit);
+    delete images;
+    EXPECT_EQ(f.panel->Images(), nullptr);
+    delete edit;
+    EXPECT_EQ(f.panel->Edit(), nullptr);
+    f.panel->LayoutKeys();
+    ControlImage(f.panel);
+    SendClick(*f.panel, f.Centre(0).X, f.Centre(0).Y);
+    EXPECT_EQ(f.clicks, std::vector<int>{0});
 }

@@ -191,6 +191,27 @@ TEST(DropDownCycle, SizeFromTheControlTheStripsAndTheEdit)
     }
 }
 
+// A picker control and a focus control destroyed elsewhere are let go:
+// the pop-up then opens empty, as without them, with a click on the button.
+TEST(DropDownCycle, AControlDestroyedElsewhereIsLetGo)
+{
+    Fixture f;
+    f.HideStrips();
+    auto* picker = new PickerStandIn(&f.form);
+    picker->SetBounds(0, 0, 150, 100);
+    auto* focus = new PickerStandIn(&f.form);
+    f.edit->SetControl(picker);
+    f.edit->SetFocusControl(focus);
+    delete picker;
+    delete focus;
+    EXPECT_EQ(f.edit->Control(), nullptr);
+    EXPECT_EQ(f.edit->FocusControl(), nullptr);
+    f.ClickButton();
+    ASSERT_TRUE(f.edit->DroppedDown());
+    EXPECT_EQ(f.Popup().Width(), 200);
+    EXPECT_EQ(f.Popup().Height(), 50);
+}
+
 TEST(DropDownCycle, Placement)
 {
     {

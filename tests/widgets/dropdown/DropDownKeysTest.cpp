@@ -139,6 +139,65 @@ TEST(DropDownKeys, TheCaretStaysBetweenPrefixAndSuffix)
     EXPECT_EQ(e.SelLength(), 0);
 }
 
+// A press inside the selection of the focused edit is held back: the
+// selection stays while the button is held and the pointer moves; the
+// release puts the caret where the button is let go. A press outside the
+// selection is the field's own.
+TEST(DropDownKeys, APressInsideTheSelectionIsHeldBack)
+{
+    EditForm f;
+    TExCustomDropDown& e = *f.edit;
+    e.SetText("abcdefgh");
+    e.SelectAll();
+    auto xOf = [&](int p) {
+        for (int x = 0; x < e.Width(); ++x)
+            if (e.CharFromPos(x, 10) == p) return x;
+        return -1;
+    };
+    const int x2 = xOf(2), x6 = xOf(6), x1 = xOf(1);
+    ASSERT_GE(x2, 0);
+    ASSERT_GE(x6, 0);
+    SendMouseDown(e, x2, 10);
+    EXPECT_EQ(e.SelStart(), 0);
+    EXPECT_EQ(e.SelLength(), 8) << "the selection stays while the button is down";
+    SendMouseMove(e, x6, 10, true);
+    EXPECT_EQ(e.SelStart(), 0);
+    EXPECT_EQ(e.SelLength(), 8) << "moving does not select";
+    SendMouseUp(e, x6, 10);
+    EXPECT_EQ(e.SelStart(), 6);
+    EXPECT_EQ(e.SelLength(), 0);
+    // Outside the selection: the press puts the caret at once.
+    e.SetSelStart(4);
+    e.SetSelLength(2);
+    SendMouseDown(e, x1, 10);
+    EXPECT_EQ(e.SelLength(), 0);
+    EXPECT_EQ(e.SelStart(), 1);
+    SendMouseUp(e, x1, 10);
+}
+
+// An edit that takes no text shows no caret while it has the focus (here
+// without the focused-value box, which would cover it).
+TEST(DropDownKeys, AnEditThatTakesNoTextShowsNoCaret)
+{
+    EditForm f;
+    TExCustomDropDown& e = *f.edit;
+    e.SetFocusDraw(false);
+    e.SetEditorEnabled(false);
+    e.SetText("");
+    f.next->SetFocus();
+    e.SetFocus();
+    ASSERT_TRUE(e.Focused());
+    const TBitmap img = ControlImage(&e);
+    int dark = 0;
+    for (int y = 3; y < img.Height() - 3; ++y)
+        for (int x = 3; x < img.Width() - e.DropDownButtonWidth() - 3; ++x)
+            if (GetRValue(img.Pixel(x, y)) < 0x60 && GetGValue(img.Pixel(x, y)) < 0x60) ++dark;
+    EXPECT_EQ(dark, 0) << "no caret";
+    // Typing is refused all the same.
+    TypeKeys(f.form, "5");
+    EXPECT_EQ(e.Text(), "");
+}
+
 TEST(DropDownKeys, ReplacingTheWholeValueNotifiesOnce)
 {
     for (int key : {static_cast<int>('5'), VK_BACK}) {

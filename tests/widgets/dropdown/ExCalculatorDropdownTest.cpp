@@ -234,3 +234,33 @@ TEST(ExCalculatorDropdown, StyleSetsTheKeyColours)
     f.Open();
     EXPECT_EQ(p.ButtonPanel()->ButtonAppearance().ColorHot(), k.ColorHot());
 }
+
+// Alt+& typed in the open calculator closes it cancelled, as Escape does
+// (the value of the last SetText comes back). Without Alt, "&" is no key of
+// the calculator, nor is any other character typed with Alt.
+TEST(ExCalculatorDropdown, AltAmpersandClosesTheOpenCalculatorCancelled)
+{
+    std::vector<bool> closes;  // cancelled or not, per closing
+    auto run = [&](int vk, TShiftState shift, const std::string& text, bool& open) {
+        CalcForm f;
+        f.picker->OnDropUp = [&](TControl*, bool cancelled) { closes.push_back(cancelled); };
+        f.picker->SetText("4");
+        f.Open();
+        TypeKeys(f.Popup(), "12+");
+        PressKey(f.Popup(), '7', {ssShift}, "&");
+        EXPECT_TRUE(f.picker->DroppedDown());
+        PressKey(f.Popup(), '5', {ssAlt}, "5");
+        EXPECT_TRUE(f.picker->DroppedDown());
+        EXPECT_EQ(f.picker->Text(), "12.00");
+        PressKey(f.Popup(), vk, shift, text);
+        open = f.picker->DroppedDown();
+        return f.picker->Text();
+    };
+    bool escOpen = true, altOpen = true;
+    const std::string escaped = run(VK_ESCAPE, {}, "", escOpen);
+    const std::string altAmp = run('7', {ssShift, ssAlt}, "&", altOpen);
+    EXPECT_FALSE(escOpen);
+    EXPECT_FALSE(altOpen);
+    EXPECT_EQ(altAmp, escaped);
+    EXPECT_EQ(closes, (std::vector<bool>{true, true}));
+}

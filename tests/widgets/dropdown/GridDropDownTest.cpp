@@ -9,6 +9,7 @@
 #include "platform/BalloonWindow.h"
 #include "platform/ControlInput.h"
 #include "platform/GridView.h"
+#include "platform/ImgList.h"
 #include "platform/KeyCodes.h"
 #include "widgets/GridDragDropSettings.h"
 #include "widgets/dropdown/ExCustomGridDropDown.h"
@@ -381,4 +382,33 @@ TEST(GridDropDown, TheFirstPointerMoveOverTheOpenedListMakesItsBalloonHintsAnew)
     b.InitialDelay = 20;
     SendMouseMove(f.List(), p.X + 1, p.Y, TShiftState{});
     EXPECT_EQ(tip()->InitialDelay(), 10);
+}
+
+// A GridImages list destroyed elsewhere is let go by the drop-down and its
+// list grid; so are an image list and a focus control the edit was given:
+// the pop-up opens as before.
+TEST(GridDropDown, ComponentsDestroyedElsewhereAreLetGo)
+{
+    GridDropDownForm f;
+    f.Lookups({"Apple", "Pear"});
+    auto* cells = new TCustomImageList(16, 16);
+    auto* edit = new TCustomImageList(16, 16);
+    f.picker->SetGridImages(cells);
+    f.picker->SetImages(edit);
+    auto* focus = new TPanel(&f.form);
+    f.picker->SetFocusControl(focus);
+    f.Open();
+    EXPECT_EQ(f.Grid().GridImages(), cells);
+    PressKey(f.Popup(), VK_ESCAPE);
+    ASSERT_FALSE(f.picker->DroppedDown());
+    delete cells;
+    delete edit;
+    delete focus;
+    EXPECT_EQ(f.picker->GridImages(), nullptr);
+    EXPECT_EQ(f.Grid().GridImages(), nullptr);
+    EXPECT_EQ(f.picker->Images(), nullptr);
+    EXPECT_EQ(f.picker->FocusControl(), nullptr);
+    f.Open();
+    EXPECT_EQ(f.Shown(), (Rows{"Apple", "Pear"}));
+    PressKey(f.Popup(), VK_ESCAPE);
 }

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "platform/ScrollBoxInput.h"
 #include "platform/Screens.h"
 #include "platform/SysUtils.h"
@@ -340,4 +341,64 @@ TEST(ItemSelector, HotFacesOnPictures)
     f.ClickOn(1);
     p = ControlImage(&f.Panel());
     EXPECT_EQ(p.Pixel(r.Left + 3, r.Top + 2), a.ColorSelected);
+}
+
+// A disabled item shows its image-list picture in the disabled look (grey),
+// an enabled one in its colours; a press on the disabled item changes
+// nothing.
+TEST(ItemSelector, ADisabledItemShowsItsPictureGreyed)
+{
+    SelectorOnForm f;
+    TCustomImageList images(16, 16);
+    TBitmap red(16, 16);
+    red.Canvas().Brush().SetColor(clRed);
+    red.Canvas().FillRect({0, 0, 16, 16});
+    red.Canvas().SetPixel(0, 15, clWhite);  // the list's transparent colour
+    images.Add(red);
+    f.selector->SetImages(&images);
+    for (int i = 0; i < 2; ++i) f.selector->Items().Add()->SetImageIndex(0);
+    f.selector->Items().Items(1)->SetEnabled(false);
+    f.selector->UpdateSelectorPanel();
+    const TPoint on = f.Centre(0), off = f.Centre(1);
+    TBitmap p = ControlImage(&f.Panel());
+    EXPECT_EQ(p.Pixel(on.X, on.Y), ColorToRGB(clRed));
+    EXPECT_EQ(p.Pixel(off.X, off.Y), DisabledGrey(clRed));
+    f.ClickOn(1);
+    EXPECT_EQ(f.selector->ItemIndex(), -1);
+    p = ControlImage(&f.Panel());
+    EXPECT_EQ(p.Pixel(off.X, off.Y), DisabledGrey(clRed));
+}
+
+// An image list destroyed elsewhere is let go: the selector shows its items
+// without pictures and is safe to paint and to give another list.
+TEST(ItemSelector, AnImageListDestroyedElsewhereIsLetGo)
+{
+    SelectorOnForm f;
+    auto* images = new TCustomImageList(16, 16);
+    TBitmap b(16, 16);
+    b.Canvas().Brush().SetColor(clBlue);
+    b.Canvas().FillRect({0, 0, 16, 16});
+    b.Canvas().SetPixel(0, 15, clWhite);  // the list's transparent colour
+    images->Add(b);
+    f.selector->SetImages(images);
+    f.selector->Items().Add()->SetImageIndex(0);
+    f.selector->UpdateSelectorPanel();
+    const TPoint c = f.Centre(0);
+    EXPECT_EQ(ControlImage(&f.Panel()).Pixel(c.X, c.Y), ColorToRGB(clBlue));
+    delete images;
+    EXPECT_EQ(f.selector->Images(), nullptr);
+    EXPECT_NE(ControlImage(&f.Panel()).Pixel(c.X, c.Y), ColorToRGB(clBlue));
+    f.MoveTo(0);
+    f.ClickOn(0);
+    EXPECT_EQ(f.selector->ItemIndex(), 0);
+    // A list given and replaced is no longer watched: destroying the old
+    // one leaves the new one.
+    TCustomImageList first(16, 16), second(16, 16);
+    {
+        TCustomImageList gone(16, 16);
+        f.selector->SetImages(&gone);
+        f.selector->SetImages(&second);
+    }
+    EXPECT_EQ(f.selector->Images(), &second);
+    f.selector->SetImages(&first);
 }

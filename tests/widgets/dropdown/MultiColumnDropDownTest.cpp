@@ -613,6 +613,35 @@ TEST(MultiColumnDropDown, AnImageColumnPlacesImageAndText)
     EXPECT_EQ(img.Pixel(inner + 2 + 15, mid), 0x0000FFu);
 }
 
+// An image list destroyed elsewhere is let go by the picker and by its list
+// grid: the list opens again and draws the row without the picture.
+TEST(MultiColumnDropDown, AnImageListDestroyedElsewhereIsLetGo)
+{
+    PickerForm f;
+    auto* images = new TCustomImageList(16, 16);
+    TBitmap red(16, 16);
+    red.Canvas().Brush().SetColor(0x0000FF);
+    red.Canvas().FillRect({0, 0, 16, 16});
+    red.Canvas().Flush();
+    red.SetPixel(0, 15, clWhite);
+    images->Add(red);
+    f.picker->SetImages(images);
+    f.Column("Name", 120)->SetColumnType(ctImage);
+    f.Item({"WWW"}, 0);
+    f.picker->EndUpdate();
+    f.Open();
+    EXPECT_EQ(f.Grid().Images(), images);
+    PressKey(f.Popup(), VK_ESCAPE);
+    ASSERT_FALSE(f.picker->DroppedDown());
+    delete images;
+    EXPECT_EQ(f.picker->Images(), nullptr);
+    EXPECT_EQ(f.Grid().Images(), nullptr);
+    f.Open();
+    const TBitmap img = f.ListImage();
+    const TRect cell = f.Grid().CellRect(0, 1);
+    EXPECT_NE(img.Pixel(cell.Left + 3, (cell.Top + cell.Bottom) / 2), 0x0000FFu);
+}
+
 // --- colour presets ----------------------------------------------------------------------
 
 TEST(MultiColumnDropDown, StylePresets)

@@ -134,17 +134,20 @@ TEST_F(CellControlsFixture, TabStepsThroughTheEditAndComboControlsOfTheCell)
     Settle();
     EXPECT_EQ(grid->CellControlEdit()->Text(), "12345");
     Key(VK_TAB);
-    // The combo box opens editable (its list is empty: nothing fills it,
-    // so there is nothing to drop down).
+    // The combo box opens editable and dropped down, its list empty
+    // (nothing fills it).
     TControlCombo* c = grid->CellControlCombo();
     EXPECT_EQ(grid->CtrlID(), "k1");
     EXPECT_TRUE(c->Visible());
     EXPECT_EQ(Focused(), "TControlCombo");
     EXPECT_EQ(c->Style(), TComboBoxStyle::csDropDown);
     EXPECT_EQ(c->Text(), "MQTT");
+    EXPECT_TRUE(c->DroppedDown());
+    EXPECT_EQ(c->Items().Count(), 0);
     Key(VK_TAB);
     EXPECT_EQ(Focused(), "grid");
     EXPECT_FALSE(c->Visible());
+    EXPECT_FALSE(c->DroppedDown());
     EXPECT_EQ(done, (std::vector<Done>{{2, 1, "e1", "EDIT", "abc"},
                                        {2, 1, "p1", "PASSWORD", "12345"},
                                        {2, 1, "k1", "COMBO", "MQTT"}}));
