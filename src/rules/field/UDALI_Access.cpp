@@ -125,8 +125,54 @@ TFDALI_Access::TFDALI_Access()
         if (menu == PM_MinMax_Value) MinMaxValueClick(choice - 1);
         if (menu == PM_Recall_Level) RecallLevelClick(choice - 1);
     };
-    d.HideColumn(Address);
-    d.HideColumn(Dimming_Mode);
+
+    // Below the device grid, hidden for good: the group and broadcast grid
+    // and its splitter.
+    PDaliGroupBroad = new TPanel(TS_Select_Device);
+    PDaliGroupBroad->SetBevelOuter(TBevelCut::bvNone);
+    PDaliGroupBroad->SetHeight(150);
+    PDaliGroupBroad->SetTop(TS_Select_Device->Height() - 150);
+    PDaliGroupBroad->SetAlign(TAlign::alBottom);
+    ECG_DALI_GroupBroad = New_Grid(PDaliGroupBroad);
+    TExColumnGrid& g = *ECG_DALI_GroupBroad;
+    g.SetColCount(4);
+    g.SetRowCount(DALI_Group_Rows + 1);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetRowHeights(0, 22);
+    g.SetOptions(g.Options() + goEditing);
+    const struct {
+        int width;
+        TEditorType editor;
+        std::vector<std::string> items;
+    } groupColumns[4] = {{200, edNormal, {}},
+                         {120, edComboList, {"Normal", "Start Break"}},
+                         {90, edDataCheckBox, {}},
+                         {190, edComboList, Recall_Levels()}};
+    for (int c = 0; c < 4; ++c) {
+        TGridColumnItem* item = g.Columns().Items(c);
+        item->SetWidth(groupColumns[c].width);
+        item->SetEditor(groupColumns[c].editor);
+        item->ReadOnly = c == 0;
+        for (const std::string& t : groupColumns[c].items) item->ComboItems().Add(t);
+        item->CheckTrue = "Y";
+        item->CheckFalse = "N";
+    }
+    Splitter1 = new TSplitter(TS_Select_Device);
+    Splitter1->SetHeight(3);
+    Splitter1->SetTop(PDaliGroupBroad->Top() - 3);
+    Splitter1->SetAlign(TAlign::alBottom);
+    Splitter1->SetControl(PDaliGroupBroad);
+
+    // The byte-count labels of the title strip, hidden for good.
+    L_NBI_Title = new TLabel(P_Title);
+    L_NBI_Title->SetBounds(900, 8, 0, 0);
+    L_NBI_Value = new TLabel(P_Title);
+    L_NBI_Value->SetBounds(1010, 8, 0, 0);
+    L_NBO_Title = new TLabel(P_Title);
+    L_NBO_Title->SetBounds(900, 28, 0, 0);
+    L_NBO_Value = new TLabel(P_Title);
+    L_NBO_Value->SetBounds(1010, 28, 0, 0);
 
     // The DALI-2 grids on the frame (Functions first: the file's order).
     ESG = New_Grid(TS_Set_Access);
@@ -164,12 +210,27 @@ TFDALI_Access::TFDALI_Access()
         ECG_DALI_Device->CancelEdit();
         frame_->Cancel_Edits();
     };
+    Init_Form_Type();
+    SetClientSize(ClientWidth(), Client_Height);
     Set_Lang();
     PC_DALI->SetActivePage(TS_Select_Device);
     ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DALI_Access, [this] { Set_Lang(); });
 }
 
 TFDALI_Access::~TFDALI_Access() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::DALI_Access); }
+
+void TFDALI_Access::Init_Form_Type()
+{
+    using namespace DALI_Dev_Col;
+    ECG_DALI_Device->HideColumn(Address);
+    SetClientSize(Client_Width, ClientHeight());
+    for (TLabel* l : {L_NBI_Title, L_NBI_Value, L_NBO_Title, L_NBO_Value}) l->Hide();
+    ECG_DALI_Device->HideColumn(Dimming_Mode);
+    for (const int c : {Min_Max, Recall_Level})
+        if (ECG_DALI_Device->IsHiddenColumn(c)) ECG_DALI_Device->UnHideColumn(c);
+    Splitter1->Hide();
+    PDaliGroupBroad->Hide();
+}
 
 void TFDALI_Access::Set_Lang()
 {
@@ -181,9 +242,13 @@ void TFDALI_Access::Set_Lang()
         buttons[i]->SetHint(Text(4506 + i));
     }
     for (int r = 1; r <= DALI_Devices; ++r) ECG_DALI_Device->SetCellEx(DALI_Dev_Col::Label, r, Text(4509 + r));
+    L_NBI_Title->SetCaption(Text(4651));
+    L_NBO_Title->SetCaption(Text(4652));
     Btn_DALI_Maps->SetCaption(Text(4653));
     Btn_DALI_Maps->SetHint(Text(4654));
     for (int c = 0; c < 6; ++c) ECG_DALI_Device->Columns().Items(c)->SetHeader(Text(4658 + c));
+    for (int c = 0; c < 4; ++c) ECG_DALI_GroupBroad->Columns().Items(c)->SetHeader(Text(4664 + c));
+    for (int r = 1; r <= DALI_Group_Rows; ++r) ECG_DALI_GroupBroad->SetCellEx(0, r, Text(4667 + r));
     frame_->Set_Lang();
     ECG->Columns().Items(DALI_Fun_Col::Channel)->SetHeader(DALI_Text(4960));
     ECG->Columns().Items(DALI_Fun_Col::Val)->SetHeader(DALI_Text(4961));

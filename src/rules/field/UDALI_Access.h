@@ -13,6 +13,7 @@
 #include "rulefiles/URuleFiles.h"
 
 #include "core/UFrame.h"
+#include "platform/DrawListBox.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "widgets/ExPageControl.h"
@@ -38,6 +39,8 @@ constexpr int Function = 1, Condition = 2, Value = 3, Channel = 4, Val = 5, Next
 }
 
 inline constexpr int DALI_Devices = 64;
+// Rows of the hidden group grid: groups 1 to 16 and the broadcast.
+inline constexpr int DALI_Group_Rows = 17;
 inline constexpr int DALI_Functions = 250;
 inline constexpr int DALI_Rules = 256;
 inline constexpr int DALI_Max_Num_Byte = URuleFiles::Data_Array_Size;
@@ -128,6 +131,17 @@ public:
     TLbButton* Btn_InsRow;
     TLbButton* Btn_CopyRow;
     TLbButton* Btn_PasteRow;
+    // Hidden for good by Init_Form_Type (captioned by Set_Lang all the
+    // same): the byte-count labels, and below the device grid a splitter
+    // and the panel of the group and broadcast grid (rows "DALI Group 1" to
+    // "DALI Group 16" and "DALI Broadcast"), whose content no file holds.
+    TLabel* L_NBI_Title;
+    TLabel* L_NBI_Value;
+    TLabel* L_NBO_Title;
+    TLabel* L_NBO_Value;
+    TSplitter* Splitter1;
+    TPanel* PDaliGroupBroad;
+    TExColumnGrid* ECG_DALI_GroupBroad;
     TDALI_PopupMenu* PM_MinMax_Value;
     TDALI_PopupMenu* PM_Recall_Level;
     TSaveDialog SD_DALI_Maps;
@@ -136,6 +150,8 @@ public:
     bool Do_Copy_Fun = false;
 
     TRuleFrame& Frame() { return *frame_; }
+    // Hides the parts that stay hidden and sets the client width.
+    void Init_Form_Type();
     void Set_Lang();
     void FormShow();
     // Page change: the buttons of the page, the function choices rebuilt.

@@ -149,3 +149,43 @@ TEST_F(DALIWindow, DevicesRulesAndFunctionsDrivenByMouseAndKeys)
     EXPECT_EQ(FDALI_Access->ModalResult(), mrCancel);
     SetPopupMenuHandler(oldMenu);
 }
+
+// The parts the window carries hidden for good: the byte-count labels, the
+// splitter and the group and broadcast grid below the device grid. They are
+// captioned by the texts (also after a language change) and never shown:
+// the device grid fills its page.
+TEST_F(DALIWindow, HiddenPartsAreCaptionedAndStayHidden)
+{
+    acts.push_back([&](TForm& f) {
+        ASSERT_EQ(&f, FDALI_Access);
+        TFDALI_Access& w = *FDALI_Access;
+        for (TControl* c : std::initializer_list<TControl*>{w.L_NBI_Title, w.L_NBI_Value, w.L_NBO_Title,
+                                                             w.L_NBO_Value, w.Splitter1, w.PDaliGroupBroad})
+            EXPECT_FALSE(c->Showing()) << c->ClassName();
+        EXPECT_EQ(w.L_NBI_Title->Caption(), "Num Byte In   :");
+        EXPECT_EQ(w.L_NBO_Title->Caption(), "Num Byte Out :");
+        TExColumnGrid& g = *w.ECG_DALI_GroupBroad;
+        EXPECT_EQ(g.ColCount(), 4);
+        EXPECT_EQ(g.RowCount(), 18);
+        EXPECT_EQ(g.Columns().Items(0)->Header(), "DALI Group Broadcast");
+        EXPECT_EQ(g.Columns().Items(3)->Header(), "Recall Level");
+        EXPECT_EQ(g.GetCellEx(0, 1), "DALI Group 1");
+        EXPECT_EQ(g.GetCellEx(0, 16), "DALI Group 16");
+        EXPECT_EQ(g.GetCellEx(0, 17), "DALI Broadcast");
+        EXPECT_TRUE(w.ECG_DALI_Device->IsHiddenColumn(DALI_Dev_Col::Address));
+        EXPECT_TRUE(w.ECG_DALI_Device->IsHiddenColumn(DALI_Dev_Col::Dimming_Mode));
+        EXPECT_FALSE(w.ECG_DALI_Device->IsHiddenColumn(DALI_Dev_Col::Min_Max));
+        // The device grid takes the whole page.
+        EXPECT_EQ(w.ECG_DALI_Device->View()->Height(), w.TS_Select_Device->Height());
+        ClickButton(*w.Btn_Cancel);
+    });
+    main->Btn_Click(main->Btn_DALI_Access);  // hidden in this build
+    UComon::UI_Texts.Put(4651, "Byte in:");
+    UComon::UI_Texts.Put(4684, "Alle");
+    main->Change_Language();
+    EXPECT_EQ(FDALI_Access->L_NBI_Title->Caption(), "Byte in:");
+    EXPECT_EQ(FDALI_Access->ECG_DALI_GroupBroad->GetCellEx(0, 17), "Alle");
+    EXPECT_FALSE(FDALI_Access->L_NBI_Title->Visible());
+    EXPECT_FALSE(FDALI_Access->PDaliGroupBroad->Visible());
+    ASSERT_EQ(shown.size(), 1u);
+}
