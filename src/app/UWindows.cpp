@@ -14,6 +14,7 @@
 #include "params/UParGen.h"
 #include "rules/can_mqtt/UDNet.h"
 #include "rules/can_mqtt/UDefOffset.h"
+#include "rules/can_mqtt/UMQTT_SetAccess_Eth.h"
 #include "rules/can_mqtt/UMQTT_Set_Access.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
 #include "rules/can_mqtt/UReceiveCAN.h"
@@ -73,6 +74,7 @@ constexpr TWindowEntry Window_Table[] = {
     Entry<FBoot>(TWindowId::Boot),
     Entry<FSetAccess>(TWindowId::SetAccess),
     Entry<FMQTT_Set_Access>(TWindowId::MQTT_Set_Access),
+    Entry<FMQTT_SetAccess_Eth>(TWindowId::MQTT_SetAccess_Eth),
     Entry<FTopicTemplate>(TWindowId::TopicTemplate),
     Entry<FModbus_TCP_Master_Set_Access>(TWindowId::Modbus_TCP_Master_Set_Access),
     Entry<FReceiveCAN>(TWindowId::ReceiveCAN),

@@ -14,6 +14,7 @@
 #include "platform/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/Paths.h"
+#include "rules/can_mqtt/UMQTT_SetAccess_Eth.h"
 #include "rules/can_mqtt/UMQTT_Set_Access.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
 #include "rules/can_mqtt/UReceiveCAN.h"
@@ -284,12 +285,17 @@ TEST_F(WindowCreation, RemainingWindowsAreMadeInTheTablesOrderAndAllGoAtTheEnd)
     EXPECT_EQ(order[1], TWindowId::ReceiveCAN);
     EXPECT_TRUE(std::is_sorted(order.begin() + 2, order.end()));
     EXPECT_EQ(std::count(order.begin(), order.end(), TWindowId::ReceiveCAN), 1);
-    // Every window of the table but the one without code of its own.
-    for (int i = 0; i < static_cast<int>(TWindowId::Count); ++i) {
-        const auto id = static_cast<TWindowId>(i);
-        if (id == TWindowId::MQTT_SetAccess_Eth) continue;
-        EXPECT_NE(Made_Window(id), nullptr) << i;
-    }
+    // Every window of the table, the one without code of its own included.
+    for (int i = 0; i < static_cast<int>(TWindowId::Count); ++i)
+        EXPECT_NE(Made_Window(static_cast<TWindowId>(i)), nullptr) << i;
+    EXPECT_EQ(Made_Window(TWindowId::MQTT_SetAccess_Eth), FMQTT_SetAccess_Eth);
+    // The second MQTT access window takes no texts from the table: a
+    // language change leaves its caption.
+    EXPECT_EQ(FMQTT_SetAccess_Eth->Caption(), "MQTT Set Access");
+    EXPECT_EQ(FMQTT_SetAccess_Eth->L_SW_Code->Caption(), "QS41010");
+    UComon::UI_Texts.Put(1400, "MQTT Zugriff");
+    main->Change_Language();
+    EXPECT_EQ(FMQTT_SetAccess_Eth->Caption(), "MQTT Set Access");
     EXPECT_EQ(Need_Window(TWindowId::TopicTemplate), FTopicTemplate);
 
     Destroy_Windows();
