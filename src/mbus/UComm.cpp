@@ -365,12 +365,32 @@ bool TCustomComm::RLSD() const
     return Line(device_, ms_Rlsd);
 }
 
-// The system keeps no transmission-hold flags for its terminals.
-bool TCustomComm::CtsHold() const { return false; }
-bool TCustomComm::DsrHold() const { return false; }
-bool TCustomComm::RlsdHold() const { return false; }
-bool TCustomComm::XoffHold() const { return false; }
-bool TCustomComm::XOffSent() const { return false; }
+// The hold flags of the device's status (false on a closed port).
+bool TCustomComm::CtsHold() const
+{
+    std::lock_guard<TCriticalSection> lock(cs_);
+    return device_.Hold_Status().CtsHold;
+}
+bool TCustomComm::DsrHold() const
+{
+    std::lock_guard<TCriticalSection> lock(cs_);
+    return device_.Hold_Status().DsrHold;
+}
+bool TCustomComm::RlsdHold() const
+{
+    std::lock_guard<TCriticalSection> lock(cs_);
+    return device_.Hold_Status().RlsdHold;
+}
+bool TCustomComm::XoffHold() const
+{
+    std::lock_guard<TCriticalSection> lock(cs_);
+    return device_.Hold_Status().XoffHold;
+}
+bool TCustomComm::XOffSent() const
+{
+    std::lock_guard<TCriticalSection> lock(cs_);
+    return device_.Hold_Status().XoffSent;
+}
 
 void TCustomComm::Handle_Events(std::uint32_t events)
 {

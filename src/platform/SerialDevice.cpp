@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -42,6 +43,48 @@ int Err(int r) { return r < 0 ? errno : 0; }
 
 } // namespace
 
+TSerialStatus Serial_Hold_Status(std::uint32_t flags, std::uint32_t lines)
+{
+    TSerialStatus s;
+    s.CtsHold = (flags & dcb_OutxCtsFlow) != 0 && (lines & ms_Cts) == 0;
+    return s;
+}
+
+bool TSerialReceive::Take(const std::uint8_t* bytes, std::size_t count, std::deque<std::uint8_t>& queue)
+{
+    bool evt = false;
+    auto put = [&](std::uint8_t b) {
+        if (b == 0 && (Flags & dcb_NullStrip)) return;
+        queue.push_back(b);
+        if (static_cast<char>(b) == EvtChar) evt = true;
+    };
+    const bool replace = (Flags & dcb_ErrorChar) && (Flags & dcb_ParityCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (!Marked) {
+            put(b);
+        } else if (Pending.empty()) {
+            if (b == 0xFF) Pending.push_back('\xFF');
+            else put(b);
+        } else if (Pending.size() == 1) {
+            // After 0xFF: a 0xFF byte, or the start of a mark.
+            Pending.clear();
+            if (b == 0xFF) {
+                put(0xFF);
+            } else if (b == 0x00) {
+                Pending = std::string("\xFF\0", 2);
+            } else {
+                put(0xFF);
+                put(b);
+            }
+        } else {
+            Pending.clear();
+            put(replace ? static_cast<std::uint8_t>(ErrorChar) : b);
+        }
+    }
+    return evt;
+}
+
 TSerialDevice::~TSerialDevice() { Close(); }
 
 int TSerialDevice::Open(const std::string& name)
@@ -70,7 +113,12 @@ int TSerialDevice::Open(const std::string& name)
     fd_ = fd;
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
-    lastRx_ = 0;
+    {
+        std::lock_guard<std::mutex> lock(rxMutex_);
+        rx_.clear();
+        receive_ = TSerialReceive();
+    }
+    rxEvents_ = 0;
     haveModem_ = false;
     haveCounts_ = false;
     txPending_ = false;
@@ -88,6 +136,9 @@ void TSerialDevice::Close()
     if (wakeRead_ >= 0) ::close(wakeRead_);
     if (wakeWrite_ >= 0) ::close(wakeWrite_);
     wakeRead_ = wakeWrite_ = -1;
+    std::lock_guard<std::mutex> lock(rxMutex_);
+    rx_.clear();
+    receive_.Pending.clear();
 }
 
 bool TSerialDevice::Is_Char_Device() const
@@ -183,22 +234,30 @@ int TSerialDevice::Set_State(const TSerialSettings& s)
     if (s.StopBits != 0) t.c_cflag |= CSTOPB;
     else t.c_cflag &= ~CSTOPB;
 
+    // Errored bytes, breaks and 0xFF bytes come marked (see TSerialReceive);
+    // without the parity check bytes come as received.
+    t.c_iflag |= PARMRK;
     if (s.Flags & dcb_ParityCheck) t.c_iflag |= INPCK;
-    else t.c_iflag |= IGNPAR;
     if ((s.Flags & dcb_OutxCtsFlow) || (s.Flags & dcb_RtsControlMask) == dcb_RtsControlHandshake)
         t.c_cflag |= CRTSCTS;
     else
         t.c_cflag &= ~CRTSCTS;
     if (s.Flags & dcb_OutX) t.c_iflag |= IXON;
     if (s.Flags & dcb_InX) t.c_iflag |= IXOFF;
-    if (s.Flags & dcb_TXContinueOnXoff) t.c_iflag |= IXANY;
 
     t.c_cc[VSTART] = static_cast<cc_t>(s.XonChar);
     t.c_cc[VSTOP] = static_cast<cc_t>(s.XoffChar);
     t.c_cc[VEOF] = static_cast<cc_t>(s.EofChar);
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (::ioctl(fd_, TCSETS2, &t) != 0) return errno;
+    {
+        std::lock_guard<std::mutex> lock(rxMutex_);
+        if (::ioctl(fd_, TCSETS2, &t) != 0) return errno;
+        receive_.Flags = s.Flags;
+        receive_.ErrorChar = s.ErrorChar;
+        receive_.EvtChar = s.EvtChar;
+        receive_.Marked = true;
+    }
     shadowFlags_ = s.Flags;
     xonLim_ = s.XonLim;
     xoffLim_ = s.XoffLim;
@@ -221,13 +280,21 @@ int TSerialDevice::Set_Immediate_Timeouts()
 int TSerialDevice::Setup_Queues(int readSize, int writeSize)
 {
     if (fd_ < 0) return EBADF;
-    return readSize < 0 || writeSize < 0 ? EINVAL : 0;
+    if (readSize < 0 || writeSize < 0) return EINVAL;
+    std::lock_guard<std::mutex> lock(rxMutex_);
+    rxCapacity_ = readSize > 0 ? static_cast<std::size_t>(readSize) : 4096;
+    return 0;
 }
 
 int TSerialDevice::Purge(bool input, bool output)
 {
     if (fd_ < 0) return EBADF;
     if (!input && !output) return 0;
+    if (input) {
+        std::lock_guard<std::mutex> lock(rxMutex_);
+        rx_.clear();
+        receive_.Pending.clear();
+    }
     return Err(::ioctl(fd_, TCFLSH, input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH));
 }
 
@@ -276,6 +343,36 @@ int TSerialDevice::Read_Errors(std::uint32_t& flags, TSerialStatus& status)
     status = {};
     if (fd_ < 0) return EBADF;
     flags = errors_.exchange(0);
+    status = Hold_Status();
+    return 0;
+}
+
+TSerialStatus TSerialDevice::Hold_Status() const
+{
+    TSerialSettings term;
+    std::uint32_t lines = 0;
+    if (fd_ < 0 || Serial_Terminal_Settings(fd_, term) != 0 || Modem_Status(lines) != 0) return {};
+    return Serial_Hold_Status(term.Flags, lines);
+}
+
+int TSerialDevice::Pull() const
+{
+    if (fd_ < 0) return EBADF;
+    std::uint8_t buf[512];
+    while (rx_.size() < rxCapacity_) {
+        const std::size_t before = rx_.size();
+        const ssize_t n = ::read(fd_, buf, std::min(sizeof buf, rxCapacity_ - before));
+        if (n > 0) {
+            if (receive_.Take(buf, static_cast<std::size_t>(n), rx_)) rxEvents_ |= ev_RxFlag;
+            if (rx_.size() > before) rxEvents_ |= ev_RxChar;
+            continue;
+        }
+        if (n == 0) return 0;
+        if (errno == EINTR) continue;
+        // Nothing queued, or a terminal whose other side is gone: nothing to give.
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EIO) return 0;
+        return errno;
+    }
     return 0;
 }
 
@@ -316,23 +413,28 @@ int TSerialDevice::Read(std::uint8_t* buf, std::size_t count, int& err)
         return -1;
     }
     if (count == 0) return 0;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf, count);
-        if (n >= 0) return static_cast<int>(n);
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-        // A terminal whose other side is gone has nothing to give.
-        if (errno == EIO) return 0;
-        err = errno;
-        return -1;
+    std::lock_guard<std::mutex> lock(rxMutex_);
+    if (rx_.empty()) {
+        if (const int e = Pull()) {
+            err = e;
+            return -1;
+        }
     }
+    const std::size_t n = std::min(count, rx_.size());
+    std::copy_n(rx_.begin(), n, buf);
+    rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(n));
+    return static_cast<int>(n);
 }
 
 int TSerialDevice::In_Queue() const
 {
     if (fd_ < 0) return -1;
-    int n = 0;
-    return ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;
+    std::lock_guard<std::mutex> lock(rxMutex_);
+    Pull();
+    // Bytes the queue had no room for wait in the system's queue.
+    int waiting = 0;
+    if (rx_.size() >= rxCapacity_ && ::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
+    return static_cast<int>(rx_.size()) + waiting;
 }
 
 int TSerialDevice::Out_Queue() const
@@ -356,10 +458,14 @@ std::uint32_t TSerialDevice::Wait_Event(std::uint32_t mask)
     while (fd_ >= 0) {
         std::uint32_t ev = 0;
 
-        // Characters received since the last look.
-        const int rx = In_Queue();
-        if (rx > lastRx_) ev |= ev_RxChar;
-        lastRx_ = rx < 0 ? 0 : rx;
+        // Bytes queued since the last look (here or by a read).
+        bool room = true;
+        {
+            std::lock_guard<std::mutex> lock(rxMutex_);
+            Pull();
+            room = rx_.size() < rxCapacity_;
+        }
+        ev |= rxEvents_.exchange(0);
 
         // Transmit buffer emptied after a write.
         if (txPending_ && Out_Queue() == 0) {
@@ -407,9 +513,10 @@ std::uint32_t TSerialDevice::Wait_Event(std::uint32_t mask)
 
         if (ev & mask) return ev & mask;
 
-        // Sleep until input arrives (only while the input queue is empty:
-        // queued bytes would wake every poll), an abort, or the next look.
-        pollfd p[2] = {{wakeRead_, POLLIN, 0}, {fd_, static_cast<short>(lastRx_ == 0 ? POLLIN : 0), 0}};
+        // Sleep until input arrives (only while the input queue has room for
+        // it: bytes left in the system's queue would wake every poll), an
+        // abort, or the next look.
+        pollfd p[2] = {{wakeRead_, POLLIN, 0}, {fd_, static_cast<short>(room ? POLLIN : 0), 0}};
         const int r = ::poll(p, 2, kPollMs);
         if (r > 0 && (p[0].revents & POLLIN)) {
             char drain[64];

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 
 // Flags of the device-control block (the bits of the platform's block).
@@ -80,14 +82,38 @@ enum : std::uint32_t {
     ms_Rlsd = 0x0080,
 };
 
-// Transmission-hold state of the device (the system keeps none of these
-// here: they read False).
+// Transmission-hold state of the device. Only CtsHold can be true here:
+// the system holds output for CTS (hardware flow control with the CTS line
+// low); it does no DSR or RLSD flow control, and keeps the XON/XOFF state
+// of its software flow control to itself.
 struct TSerialStatus {
     bool CtsHold = false;
     bool DsrHold = false;
     bool RlsdHold = false;
     bool XoffHold = false;
     bool XoffSent = false;
+};
+
+// The hold state that the block's flags and the modem lines (ms_ bits)
+// give: CtsHold while CTS output flow control is on and the CTS line low.
+TSerialStatus Serial_Hold_Status(std::uint32_t flags, std::uint32_t lines);
+
+// What the device does to the bytes the terminal hands over before they
+// are queued for reading, by the block's flags and characters. With Marked
+// the terminal marks each byte received with a parity or framing error as
+// 0xFF 0x00 byte (a break as such a 0x00 byte) and sends a 0xFF byte as
+// 0xFF 0xFF: a marked byte becomes ErrorChar when dcb_ErrorChar and
+// dcb_ParityCheck are set and stays as received otherwise. With
+// dcb_NullStrip 0x00 bytes are dropped. Bytes of a mark that a read cut
+// off wait in Pending for the next call.
+struct TSerialReceive {
+    std::uint32_t Flags = 0;
+    char ErrorChar = 0;
+    char EvtChar = 0;
+    bool Marked = false;
+    std::string Pending;
+    // Appends the received bytes to queue; true when EvtChar went in.
+    bool Take(const std::uint8_t* bytes, std::size_t count, std::deque<std::uint8_t>& queue);
 };
 
 // The line settings the terminal behind an open handle holds now (rate,
@@ -117,8 +143,10 @@ public:
     int Set_State(const TSerialSettings& settings);
     // Reads return at once with what is queued.
     int Set_Immediate_Timeouts();
-    // The driver's queue sizes: the system sizes its queues itself, so
-    // only the values are checked.
+    // The queue sizes: the input queue of the device holds readSize bytes
+    // (the bytes beyond wait in the system's own queue, which applies the
+    // flow control); the system sizes its output queue itself, so
+    // writeSize is only checked.
     int Setup_Queues(int readSize, int writeSize);
     int Purge(bool input, bool output);
     int Set_DTR(bool on);
@@ -126,27 +154,37 @@ public:
     int Set_XON(bool on);  // sends XON (True) or XOFF (False)
     int Set_Break(bool on);
     int Modem_Status(std::uint32_t& lines) const;
-    // Reads and clears the error flags gathered since the last call.
+    // Reads and clears the error flags gathered since the last call; status
+    // is the hold state (Serial_Hold_Status of the flags in effect and the
+    // modem lines).
     int Read_Errors(std::uint32_t& flags, TSerialStatus& status);
+    TSerialStatus Hold_Status() const;
 
     // Writes count bytes, waiting at most timeoutMs for them to be taken.
     // Returns the count, or -1 with err 0 on time-out, or -1 with err set.
     int Write(const std::uint8_t* buf, std::size_t count, int timeoutMs, int& err);
     // Reads what is queued, at most count bytes, at once. Returns the count
-    // (0 when nothing is queued), or -1 with err set.
+    // (0 when nothing is queued), or -1 with err set. The bytes are those
+    // received as the block's error character, null stripping and the
+    // terminal's marks leave them (TSerialReceive).
     int Read(std::uint8_t* buf, std::size_t count, int& err);
     // Bytes in the input and output queues, -1 when closed or unknown.
     int In_Queue() const;
     int Out_Queue() const;
 
     // Waits until one of the events in mask occurs and returns the events
-    // seen (0 when the wait was aborted or the device closed). One waiter
-    // at a time.
+    // seen (0 when the wait was aborted or the device closed): ev_RxChar
+    // when bytes went into the input queue, ev_RxFlag when the event
+    // character did. One waiter at a time.
     std::uint32_t Wait_Event(std::uint32_t mask);
     // Ends a wait in progress (and the next one, until the wait returns).
     void Abort_Wait();
 
 private:
+    // Moves what the system received into the input queue (as long as it
+    // has room); rxMutex_ held. Returns the system's error code.
+    int Pull() const;
+
     int fd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
@@ -158,8 +196,13 @@ private:
     std::uint8_t stopBits_ = 0;
     std::atomic<bool> txPending_{false};
     std::atomic<std::uint32_t> errors_{0};
-    // What the event wait saw last (used by the waiting thread only).
-    int lastRx_ = 0;
+    // The input queue and what receiving does to the bytes (rxMutex_).
+    mutable std::mutex rxMutex_;
+    mutable std::deque<std::uint8_t> rx_;
+    mutable TSerialReceive receive_;
+    std::size_t rxCapacity_ = 4096;
+    // Events of the bytes queued since the event wait last looked.
+    mutable std::atomic<std::uint32_t> rxEvents_{0};
     bool haveModem_ = false;
     std::uint32_t lastModem_ = 0;
     bool haveCounts_ = false;

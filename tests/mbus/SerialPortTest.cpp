@@ -308,4 +308,104 @@ TEST(SerialPort, StalledWriteDoesNotHoldUpEvents)
     ::close(master);
 }
 
+// What receiving does to the bytes: the event character reported, null
+// bytes stripped, and bytes sent as 0xFF unchanged while the terminal marks
+// errored bytes (parity check on).
+TEST(SerialPort, ReceivedBytesTakeTheEventCharacterNullStrippingAndMarks)
+{
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ready());
+    TComm comm;
+    comm.SetDeviceName(pty.A());
+    comm.SetFlowControl(fcNone);
+    comm.EventChars().SetEvtChar('Z');
+    comm.SetOptions({coNullStrip});
+    int flags = 0;
+    std::vector<int> rx;
+    comm.OnRxFlag = [&flags](TObject*) { ++flags; };
+    comm.OnRxChar = [&rx](TObject*, int count) { rx.push_back(count); };
+    comm.Open();
+    TFarEnd far(pty.B());
+    ASSERT_TRUE(far.Open());
+
+    far.Write(std::string("A\0B\0\0C", 6));
+    ASSERT_TRUE(Pump_Until([&] { return !rx.empty() && rx.back() == 3; }, 5000));
+    EXPECT_EQ(comm.InQueCount(), 3) << "the null bytes never reach the queue";
+    char buf[16] = {};
+    EXPECT_EQ(comm.Read(buf, 16), 3);
+    EXPECT_EQ(std::string(buf, 3), "ABC");
+    EXPECT_EQ(flags, 0);
+
+    far.Write("xyZ");
+    ASSERT_TRUE(Pump_Until([&] { return flags > 0; }, 5000));
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(comm.Read(buf, 16), 3);
+    EXPECT_EQ(std::string(buf, 3), "xyZ");
+
+    // With the parity check and the error character on, bytes that came
+    // whole are as they were sent, 0xFF included.
+    comm.SetOptions({coParityCheck, coErrorChar});
+    comm.EventChars().SetErrorChar('?');
+    far.Write(std::string("\xFF\x10\xFF\xFF\0", 5));
+    ASSERT_TRUE(Pump_Until([&] { return comm.InQueCount() == 5; }, 5000));
+    EXPECT_EQ(comm.Read(buf, 16), 5);
+    EXPECT_EQ(std::string(buf, 5), std::string("\xFF\x10\xFF\xFF\0", 5));
+    EXPECT_FALSE(comm.CtsHold()) << "a pseudo-terminal has no CTS line";
+    comm.Close();
+}
+
+// The terminal's marks of errored bytes (0xFF 0x00 byte) and of 0xFF bytes
+// (0xFF 0xFF), also split between two reads: an errored byte becomes the
+// error character only with the parity check and the error character on.
+TEST(SerialPort, MarkedBytesBecomeTheErrorCharacter)
+{
+    const struct {
+        std::uint32_t flags;
+        std::vector<std::string> reads;
+        std::string queued;
+        bool eventChar;
+    } cases[] = {
+        {dcb_ParityCheck | dcb_ErrorChar, {std::string("a\xFF\0b", 4)}, "a?", false},
+        {dcb_ParityCheck, {std::string("a\xFF\0b", 4)}, "ab", false},
+        {dcb_ErrorChar, {std::string("a\xFF\0b", 4)}, "ab", false},
+        {dcb_ParityCheck | dcb_ErrorChar, {"\xFF", std::string("\0", 1), "c!"}, "?!", true},
+        {dcb_ParityCheck | dcb_ErrorChar, {"\xFF", "\xFF"}, "\xFF", false},
+        {0, {std::string("\xFF\0\0x", 4)}, std::string("\0x", 2), false},  // a break
+        {dcb_NullStrip, {std::string("\xFF\0\0x", 4)}, "x", false},
+        {dcb_NullStrip | dcb_ParityCheck | dcb_ErrorChar, {std::string("\xFF\0\0", 3)}, "?", false},
+    };
+    for (const auto& c : cases) {
+        TSerialReceive r;
+        r.Flags = c.flags;
+        r.ErrorChar = '?';
+        r.EvtChar = '!';
+        r.Marked = true;
+        std::deque<std::uint8_t> queue;
+        bool evt = false;
+        for (const std::string& bytes : c.reads)
+            evt |= r.Take(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), queue);
+        EXPECT_EQ(std::string(queue.begin(), queue.end()), c.queued) << c.flags;
+        EXPECT_EQ(evt, c.eventChar) << c.flags;
+        EXPECT_TRUE(r.Pending.empty());
+    }
+    // Unmarked (a terminal not set up by the device), every byte as it came.
+    TSerialReceive plain;
+    std::deque<std::uint8_t> queue;
+    const std::string bytes("\xFF\xFF\0", 3);
+    plain.Take(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), queue);
+    EXPECT_EQ(std::string(queue.begin(), queue.end()), bytes);
+}
+
+// The hold flags as the line status gives them: CTS hold while CTS output
+// flow control is on and the CTS line is low; no DSR, RLSD or XON/XOFF
+// hold here.
+TEST(SerialPort, HoldFlagsFromTheLineStatus)
+{
+    EXPECT_TRUE(Serial_Hold_Status(dcb_OutxCtsFlow, 0).CtsHold);
+    EXPECT_FALSE(Serial_Hold_Status(dcb_OutxCtsFlow, ms_Cts).CtsHold);
+    EXPECT_FALSE(Serial_Hold_Status(0, 0).CtsHold);
+    const TSerialStatus s = Serial_Hold_Status(dcb_OutxDsrFlow | dcb_OutX | dcb_InX, 0);
+    EXPECT_FALSE(s.DsrHold || s.RlsdHold || s.XoffHold || s.XoffSent || s.CtsHold);
+}
+
 } // namespace
