@@ -241,6 +241,8 @@ void TControl::AttachWidget(QWidget* widget)
         widget_->setParent(parent_->ClientWidget());
         parent_->Adopt(this);
         tabOrder_ = parent_->ControlCount() - 1;
+        // A new control starts at the parent's left (its right, mirrored).
+        if (parent_->childMirror_ >= 0) widget_->move(PlacedX(0, widget_->width()), widget_->y());
         widget_->show();
     }
     auto* hook = new ControlHook(this);
@@ -269,10 +271,11 @@ void TControl::SetParent(TWinControl* parent)
 {
     if (!parent || parent == parent_ || !parent_) return;
     const QRect g = widget_->geometry();
+    const int left = Left();
     parent_->Release(this);
     parent_ = parent;
     widget_->setParent(parent_->ClientWidget());
-    widget_->setGeometry(g);
+    widget_->setGeometry(PlacedX(left, g.width()), g.y(), g.width(), g.height());
     parent_->Adopt(this);
     widget_->setVisible(visible_);
     if (align_ != TAlign::alNone) parent_->Realign();
@@ -285,7 +288,16 @@ TForm* TControl::ParentForm() const
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
-int TControl::Left() const { return widget_->x(); }
+int TControl::Left() const
+{
+    if (parent_ && parent_->childMirror_ >= 0) return parent_->childMirror_ - widget_->x() - widget_->width();
+    return widget_->x();
+}
+
+int TControl::PlacedX(int left, int width) const
+{
+    return parent_ && parent_->childMirror_ >= 0 ? parent_->childMirror_ - left - width : left;
+}
 int TControl::Top() const { return widget_->y(); }
 int TControl::Width() const { return widget_->width(); }
 int TControl::Height() const { return widget_->height(); }
@@ -296,7 +308,7 @@ void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    widget_->setGeometry(PlacedX(left, std::max(width, 0)), top, std::max(width, 0), std::max(height, 0));
     if (parent_) {
         anchorRight_ = parent_->Width() - (left + width);
         anchorBottom_ = parent_->Height() - (top + height);
@@ -519,6 +531,19 @@ TRect TWinControl::AlignRect() const
     return Rect(0, 0, area->width(), area->height());
 }
 
+void TWinControl::SetChildMirror(int Width)
+{
+    Width = Width < 0 ? -1 : Width;
+    if (Width == childMirror_) return;
+    std::vector<int> lefts;
+    for (TControl* c : children_) lefts.push_back(c->Left());
+    childMirror_ = Width;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        QWidget* w = children_[i]->widget_;
+        w->move(children_[i]->PlacedX(lefts[i], w->width()), w->y());
+    }
+}
+
 bool TWinControl::ContainsFocus() const
 {
     const QWidget* w = widget_ ? widget_->window()->focusWidget() : nullptr;
@@ -530,7 +555,9 @@ void TWinControl::Realign()
     if (!widget_) return;
     const TRect area = AlignRect();
     int top = area.Top, left = area.Left, bottom = area.Bottom, right = area.Right;
-    auto place = [](TControl* c, int l, int t, int w, int h) { c->widget_->setGeometry(l, t, std::max(w, 0), std::max(h, 0)); };
+    auto place = [](TControl* c, int l, int t, int w, int h) {
+        c->widget_->setGeometry(c->PlacedX(l, std::max(w, 0)), t, std::max(w, 0), std::max(h, 0));
+    };
     auto pass = [&](TAlign a) {
         std::vector<TControl*> list;
         for (TControl* c : children_)

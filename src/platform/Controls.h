@@ -209,6 +209,8 @@ protected:
     virtual bool ClicksOnMouse() const { return false; }
     // Applies the own font to the widget (and re-measures labels).
     virtual void FontChanged();
+    // The widget's x for a Left (mirrored in a parent laid out right to left).
+    int PlacedX(int left, int width) const;
 
     friend class TWinControl;
     friend class TForm;
@@ -249,6 +251,13 @@ public:
     virtual QWidget* ClientWidget() const { return widget_; }
     // True when this control or a control on it has the keyboard focus.
     bool ContainsFocus() const;
+    // A client area laid out right to left: the children stand mirrored
+    // across Width (the client width), each child's Left counting from the
+    // right edge to the child's right edge. -1, the start, places them as
+    // they are. Changing it (also only Width, when the client area is
+    // resized) moves the children to their mirrored places.
+    void SetChildMirror(int Width);
+    int ChildMirror() const { return childMirror_; }
 
 protected:
     TWinControl(TWinControl* parent, QWidget* widget);
@@ -262,6 +271,7 @@ private:
     void Release(TControl* child);
     std::vector<TControl*> children_;
     bool destroying_ = false;
+    int childMirror_ = -1;
 };
 
 // --- standard controls ----------------------------------------------------------------

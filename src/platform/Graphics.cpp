@@ -500,6 +500,27 @@ TSize TCanvas::SurfaceSize() const
 
 // Painter ready for drawing: no antialiasing, the canvas's origin and clip,
 // plain copy composition.
+QPainter* TCanvas::BeginPaint()
+{
+    QPainter* p = Begin();
+    // The clip is set: it stays where it is on the surface.
+    if (p && mirror_) p->setTransform(QTransform::fromTranslate(-org_.X, -org_.Y) * QTransform(-1, 0, 0, 1, mirror_, 0));
+    return p;
+}
+
+TRect TCanvas::Mirrored(const TRect& r) const
+{
+    if (!mirror_) return r;
+    return {MirX(r.Right), r.Top, MirX(r.Left), r.Bottom};
+}
+
+void TCanvas::DrawPicture(const TRect& dest, const QImage& img)
+{
+    QPainter* p = Begin();
+    if (!p) return;
+    p->drawImage(ToQRect(Mirrored(dest)), img);
+}
+
 QPainter* TCanvas::Begin()
 {
     QPainter* p = Painter();
@@ -569,17 +590,18 @@ static const std::vector<int>& PenPattern(TPenStyle s)
     }
 }
 
-void TCanvas::FillArea(const TRect& r, TColor color)
+void TCanvas::FillArea(const TRect& area, TColor color)
 {
-    if (IsRectEmpty(r)) return;
+    if (IsRectEmpty(area)) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->fillRect(ToQRect(r), ToQColor(color));
+    p->fillRect(ToQRect(Mirrored(area)), ToQColor(color));
 }
 
-void TCanvas::FillWithBrush(const TRect& r)
+void TCanvas::FillWithBrush(const TRect& area)
 {
-    if (IsRectEmpty(r) || brush_.Style() == bsClear) return;
+    if (IsRectEmpty(area) || brush_.Style() == bsClear) return;
+    const TRect r = Mirrored(area);
     QPainter* p = Begin();
     if (!p) return;
     if (brush_.Style() == bsSolid) {
@@ -606,6 +628,11 @@ void TCanvas::DrawPenLine(int x0, int y0, int x1, int y1, bool withEnd)
     if (pen_.Style() == psClear) return;
     QPainter* p = Begin();
     if (!p) return;
+    if (mirror_) {
+        // The pixels of the line, mirrored.
+        x0 = MirX(x0) - 1;
+        x1 = MirX(x1) - 1;
+    }
     ApplyPenMode(p, pen_.Mode());
     QColor col = ToQColor(pen_.Color());
     int w = pen_.Width();
@@ -713,7 +740,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& pts)
     if (!p) return;
     if (brush_.Style() != bsClear && pts.size() > 2) {
         QPolygon poly;
-        for (auto pt : pts) poly << QPoint(pt.X, pt.Y);
+        for (auto pt : pts) poly << QPoint(mirror_ ? MirX(pt.X) : pt.X, pt.Y);
         p->setPen(Qt::NoPen);
         p->setBrush(ToQColor(brush_.Color()));
         p->drawPolygon(poly, Qt::OddEvenFill);
@@ -764,7 +791,8 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     ApplyPenMode(p, pen_.Mode());
     p->setPen(QPen(ToQColor(pen_.Color()), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
+    // Through the centres of the outline's pixels (l .. r - 1, mirrored).
+    p->drawRect(QRectF((mirror_ ? MirX(r) : l) + 0.5, t + 0.5, r - l - 1, b - t - 1));
     ApplyPenMode(p, pmCopy);
 }
 
@@ -796,7 +824,7 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int cx, int cy)
     if (!p) return;
     ApplyPenMode(p, pen_.Mode());
     ShapeSetup(p, pen_, brush_);
-    p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), cx / 2.0, cy / 2.0);
+    p->drawRoundedRect(QRect(mirror_ ? MirX(r) : l, t, r - l - 1, b - t - 1), cx / 2.0, cy / 2.0);
     ApplyPenMode(p, pmCopy);
 }
 
@@ -806,7 +834,7 @@ void TCanvas::Ellipse(int l, int t, int r, int b)
     if (!p) return;
     ApplyPenMode(p, pen_.Mode());
     ShapeSetup(p, pen_, brush_);
-    p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    p->drawEllipse(QRect(mirror_ ? MirX(r) : l, t, r - l - 1, b - t - 1));
     ApplyPenMode(p, pmCopy);
 }
 
@@ -831,7 +859,7 @@ void TCanvas::DrawFocusRect(const TRect& r)
     // Every other pixel along the frame, inverted, starting at the corner.
     int i = 0;
     auto add = [&](int x, int y) {
-        if ((i++ & 1) == 0) pts.emplace_back(x, y);
+        if ((i++ & 1) == 0) pts.emplace_back(mirror_ ? MirX(x) - 1 : x, y);
     };
     for (int x = r.Left; x < r.Right; ++x) add(x, r.Top);
     for (int y = r.Top + 1; y < r.Bottom; ++y) add(r.Right - 1, y);
@@ -852,6 +880,7 @@ TColor TCanvas::Pixel(int x, int y) const
     auto* self = const_cast<TCanvas*>(this);
     QImage* img = self->Image();
     if (!img) return clNone;
+    if (mirror_) x = MirX(x) - 1;
     x -= org_.X;
     y -= org_.Y;
     if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return clNone;
@@ -862,6 +891,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 {
     QImage* img = Image();
     if (!img) return;
+    if (mirror_) x = MirX(x) - 1;
     int dx = x - org_.X, dy = y - org_.Y;
     if (dx < 0 || dy < 0 || dx >= img->width() || dy >= img->height()) return;
     if (impl_->hasClip && !impl_->clip.contains(QPoint(dx, dy))) return;
@@ -899,12 +929,18 @@ void TCanvas::TextAt(int x, int y, const std::string& text, const TRect* clip, b
     TFontEntry& e = FontEntry(font_);
     const bool opaque = BkMode() == bkOpaque;
     // The advance is measured only where it is used.
-    int w = movePen || opaque ? e.Width(text) : 0;
+    int w = movePen || opaque || mirror_ ? e.Width(text) : 0;
     if (movePen) penPos_ = {x + w, y};
     QPainter* p = Begin();
     if (!p) return;
     p->save();
-    if (clip) p->setClipRect(ToQRect(*clip), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (clip) p->setClipRect(ToQRect(Mirrored(*clip)), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (mirror_) {
+        // The text's box goes to the mirror image of its place; the text
+        // itself still reads from left to right.
+        const double a = font_.Orientation() * 3.14159265358979323846 / 1800.0;
+        x = MirX(x) - int(std::lround(w * std::cos(a)));
+    }
     p->translate(x, y);
     if (font_.Orientation() != 0) p->rotate(-font_.Orientation() / 10.0);
     if (opaque) p->fillRect(QRect(0, 0, w, e.textMetric.Height), ToQColor(BkColor()));
@@ -935,6 +971,10 @@ void TCanvas::Draw(int x, int y, const TBitmap& bmp)
         DrawTransparent(x, y, bmp, bmp.TransparentColor());
         return;
     }
+    if (mirror_) {
+        DrawPicture({x, y, x + bmp.Width(), y + bmp.Height()}, bmp.Image());
+        return;
+    }
     QPainter* p = Begin();
     if (!p) return;
     p->drawImage(QPoint(x, y), bmp.Image());
@@ -944,6 +984,10 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bmp, TColor key)
 {
     if (bmp.Empty()) return;
     QImage img = WithKeyTransparent(bmp.Image(), key);
+    if (mirror_) {
+        DrawPicture({x, y, x + img.width(), y + img.height()}, img);
+        return;
+    }
     QPainter* p = Begin();
     if (!p) return;
     p->drawImage(QPoint(x, y), img);
@@ -959,9 +1003,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bmp)
 {
     if (bmp.Empty() || IsRectEmpty(dest)) return;
     QImage img = bmp.Transparent() ? WithKeyTransparent(bmp.Image(), bmp.TransparentColor()) : bmp.Image();
-    QPainter* p = Begin();
-    if (!p) return;
-    p->drawImage(ToQRect(dest), img);
+    DrawPicture(dest, img);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& src, const TRect& srcRect)
@@ -969,7 +1011,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& src, const TRect& srcRect)
     if (IsRectEmpty(dest) || IsRectEmpty(srcRect)) return;
     QImage* si = src.Image();
     if (!si) return;
-    TRect sr = srcRect;
+    TRect sr = src.Mirrored(srcRect);
     OffsetRect(sr, -src.org_.X, -src.org_.Y);
     QImage part = si->copy(ToQRect(sr));
     QPainter* p = Begin();
@@ -981,7 +1023,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& src, const TRect& srcRect)
     case cmSrcInvert: p->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case cmMergeCopy: p->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
     }
-    p->drawImage(ToQRect(dest), part);
+    p->drawImage(ToQRect(Mirrored(dest)), part);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -996,9 +1038,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bmp, const TRect& srcR
         for (int x = 0; x < part.width(); ++x)
             if ((line[x] & 0xFFFFFF) == k) line[x] = b;
     }
-    QPainter* p = Begin();
-    if (!p) return;
-    p->drawImage(ToQRect(dest), part);
+    DrawPicture(dest, part);
 }
 
 // --- clipping and state
@@ -1010,14 +1050,14 @@ TRect TCanvas::ClipRect() const
     QRect r = impl_->hasClip ? impl_->clip.boundingRect().intersected(whole) : whole;
     TRect t = FromQRect(r);
     OffsetRect(t, org_.X, org_.Y);
-    return t;
+    return Mirrored(t);
 }
 
 bool TCanvas::HasClip() const { return impl_->hasClip; }
 
 void TCanvas::SetClipRect(const TRect& r)
 {
-    TRect d = r;
+    TRect d = Mirrored(r);
     OffsetRect(d, -org_.X, -org_.Y);
     impl_->hasClip = true;
     impl_->clip = IsRectEmpty(d) ? QRegion() : QRegion(ToQRect(d));
@@ -1026,12 +1066,18 @@ void TCanvas::SetClipRect(const TRect& r)
 void TCanvas::SetClipRegion(const TRegion& rgn)
 {
     impl_->hasClip = true;
-    impl_->clip = rgn.impl().rgn.translated(-org_.X, -org_.Y);
+    if (!mirror_) {
+        impl_->clip = rgn.impl().rgn.translated(-org_.X, -org_.Y);
+        return;
+    }
+    QRegion m;
+    for (const QRect& q : rgn.impl().rgn) m += ToQRect(Mirrored(FromQRect(q)));
+    impl_->clip = m.translated(-org_.X, -org_.Y);
 }
 
 void TCanvas::IntersectClipRect(const TRect& r)
 {
-    TRect d = r;
+    TRect d = Mirrored(r);
     OffsetRect(d, -org_.X, -org_.Y);
     QRegion add = IsRectEmpty(d) ? QRegion() : QRegion(ToQRect(d));
     if (impl_->hasClip)
@@ -1044,7 +1090,7 @@ void TCanvas::IntersectClipRect(const TRect& r)
 
 void TCanvas::ExcludeClipRect(const TRect& r)
 {
-    TRect d = r;
+    TRect d = Mirrored(r);
     OffsetRect(d, -org_.X, -org_.Y);
     if (IsRectEmpty(d)) return;
     if (!impl_->hasClip) {

@@ -377,12 +377,27 @@ public:
     // Size of the surface in pixels.
     TSize SurfaceSize() const;
 
+    // --- right-to-left orientation
+    // While MirrorWidth is above 0 the canvas draws mirrored across that
+    // width (the client width of a control laid out right to left): an edge
+    // at x lands at MirrorWidth - x, a pixel at x at MirrorWidth - 1 - x, so
+    // lines, fills, shapes and clips show as the mirror image of what is
+    // drawn; texts and pictures go to the mirror image of their place but
+    // are not flipped themselves (a text still reads left to right, a
+    // picture is not turned round). 0, the start, draws as it is.
+    void SetMirrorWidth(int w) { mirror_ = w > 0 ? w : 0; }
+    int MirrorWidth() const { return mirror_; }
+    // r mirrored across MirrorWidth (r itself without mirroring): where r
+    // shows on the surface.
+    TRect Mirrored(const TRect& r) const;
+
     // The platform painter (platform code only); begins painting on an
     // image canvas when needed. Pen, brush and font are not applied.
     QPainter* Painter();
     // The painter set up for drawing on this canvas (origin, clip, no
-    // antialiasing), for platform code that draws with the painter itself.
-    QPainter* BeginPaint() { return Begin(); }
+    // antialiasing, the mirroring), for platform code that draws with the
+    // painter itself.
+    QPainter* BeginPaint();
     // The image of an image canvas, with all painting flushed; nullptr for
     // a painter canvas.
     QImage* Image();
@@ -394,6 +409,11 @@ private:
     struct State;
     QPainter* Begin();
     void TextAt(int x, int y, const std::string& text, const TRect* clip, bool movePen);
+    // Mirroring: the painter's coordinate of an edge at x.
+    int MirX(int x) const { return mirror_ + 2 * org_.X - x; }
+    // Draws img into dest (canvas coordinates), a picture that is not
+    // flipped by the mirroring.
+    void DrawPicture(const TRect& dest, const QImage& img);
     void DrawPenLine(int x0, int y0, int x1, int y1, bool withEnd);
     void FillArea(const TRect& r, TColor color);
     void FillWithBrush(const TRect& r);
@@ -403,7 +423,24 @@ private:
     TCopyMode copyMode_ = cmSrcCopy;
     TPoint penPos_;
     TPoint org_;
+    int mirror_ = 0;
     std::unique_ptr<Impl> impl_;
+};
+
+// Switches a canvas's right-to-left orientation off for a scope (the class
+// library's grids draw their texts and check boxes so, into a rectangle
+// they mirror themselves with TCanvas::Mirrored); the destructor switches
+// it back on.
+class TOrientationOff {
+public:
+    explicit TOrientationOff(TCanvas& c) : canvas_(c), width_(c.MirrorWidth()) { c.SetMirrorWidth(0); }
+    ~TOrientationOff() { canvas_.SetMirrorWidth(width_); }
+    TOrientationOff(const TOrientationOff&) = delete;
+    TOrientationOff& operator=(const TOrientationOff&) = delete;
+
+private:
+    TCanvas& canvas_;
+    int width_;
 };
 
 // --- bitmaps ---------------------------------------------------------------------------

@@ -411,6 +411,7 @@ protected:
 
 struct TGridView::Impl : IGridHost {
     TCustomGrid* grid = nullptr;
+    TGridView* owner = nullptr;
     GridWidget* widget = nullptr;  // the window (it owns this host)
     StripWidget* strip = nullptr;  // child of the window, made when first asked for
     int stripHeight = 0;
@@ -421,6 +422,30 @@ struct TGridView::Impl : IGridHost {
     bool updatingEditor = false;
 
     bool HasWindow() const override { return widget != nullptr; }
+    // Right to left the window shows the grid mirrored across the cell
+    // area's width: a pixel column x of the grid at Flip(x), a rectangle at
+    // Flip(r); flipping twice gives the grid's place back.
+    bool Mirrored() const { return widget && grid && grid->UseRightToLeftAlignment(); }
+    int Flip(int x) const { return Mirrored() ? widget->viewport()->width() - 1 - x : x; }
+    QRect Flip(const TRect& r) const
+    {
+        if (!Mirrored()) return ToQRect(r);
+        const int w = widget->viewport()->width();
+        return ToQRect(TRect{w - r.Right, r.Top, w - r.Left, r.Bottom});
+    }
+    // The grid's layout direction on the window: the scroll bars, the
+    // editor's field and the controls on the cells follow it.
+    void BiDiModeChanged() override
+    {
+        if (!widget) return;
+        widget->setLayoutDirection(Mirrored() ? Qt::RightToLeft : Qt::LeftToRight);
+        PlaceChildren();
+        widget->viewport()->update();
+    }
+    void PlaceChildren()
+    {
+        if (owner && widget) owner->SetChildMirror(Mirrored() ? widget->viewport()->width() : -1);
+    }
     bool IsVisible() const override { return widget && widget->isVisible(); }
     bool IsFocused() const override { return widget && (widget->hasFocus() || widget->viewport()->hasFocus()); }
     void SetFocus() override
@@ -431,13 +456,13 @@ struct TGridView::Impl : IGridHost {
     {
         if (!widget) return p;
         QPoint q = widget->viewport()->mapFromGlobal(QPoint(p.X, p.Y));
-        return {q.x(), q.y()};
+        return {Flip(q.x()), q.y()};
     }
     TPoint CursorPos() const override
     {
         if (!widget) return {-1, -1};
         const QPoint q = widget->viewport()->mapFromGlobal(QCursor::pos());
-        return {q.x(), q.y()};
+        return {Flip(q.x()), q.y()};
     }
     void SetMouseCapture(bool on) override
     {
@@ -458,7 +483,7 @@ struct TGridView::Impl : IGridHost {
     TPoint ClientToScreen(const TPoint& p) const override
     {
         if (!widget) return p;
-        QPoint q = widget->viewport()->mapToGlobal(QPoint(p.X, p.Y));
+        QPoint q = widget->viewport()->mapToGlobal(QPoint(Flip(p.X), p.Y));
         return {q.x(), q.y()};
     }
     TSize ClientSize() const override
@@ -488,7 +513,7 @@ struct TGridView::Impl : IGridHost {
     {
         if (!widget) return;
         if (r)
-            widget->viewport()->update(ToQRect(*r));
+            widget->viewport()->update(Flip(*r));
         else
             widget->viewport()->update();
     }
@@ -560,7 +585,7 @@ struct TGridView::Impl : IGridHost {
         if (!editor) MakeEditor(multi);
         if (ed) editor->SetLooks(*ed);
         SyncEditor();
-        editor->Widget()->setGeometry(ToQRect(r));
+        editor->Widget()->setGeometry(Flip(r));
         editor->Widget()->show();
     }
     void MakeEditor(bool multi)
@@ -608,7 +633,7 @@ struct TGridView::Impl : IGridHost {
     {
         if (!editor || !editor->Widget()->isVisible()) return -1;
         QWidget* w = editor->Widget();
-        const QPoint p(x - w->x(), y - w->y());
+        const QPoint p(Flip(x) - w->x(), y - w->y());
         if (!w->rect().contains(p)) return -1;
         const int at = editor->CharAt(p);
         if (!editor->IsMultiLine() || !grid || !grid->InplaceEditor()) return at;
@@ -929,6 +954,7 @@ void GridWidget::mousePressEvent(QMouseEvent* e)
     CancelApplicationHint();
     if (!view->grid) return;
     QPoint p = e->position().toPoint();  // viewport coordinates
+    p.setX(view->Flip(p.x()));
     view->grid->HandleMouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
@@ -936,6 +962,7 @@ void GridWidget::mouseMoveEvent(QMouseEvent* e)
 {
     if (!view->grid) return;
     QPoint p = e->position().toPoint();
+    p.setX(view->Flip(p.x()));
     view->grid->HandleMouseMove(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
@@ -943,6 +970,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!view->grid) return;
     QPoint p = e->position().toPoint();
+    p.setX(view->Flip(p.x()));
     view->grid->HandleMouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
@@ -950,6 +978,7 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (!view->grid) return;
     QPoint p = e->position().toPoint();
+    p.setX(view->Flip(p.x()));
     view->grid->HandleDblClick(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
@@ -957,6 +986,7 @@ void GridWidget::wheelEvent(QWheelEvent* e)
 {
     if (!view->grid) return;
     QPoint p = e->position().toPoint();
+    p.setX(view->Flip(p.x()));
     int delta = e->angleDelta().y();
     if (delta == 0) delta = e->angleDelta().x();
     if (view->grid->HandleMouseWheel(ShiftOf(e->modifiers(), e->buttons()), delta, {p.x(), p.y()}))
@@ -1032,8 +1062,10 @@ bool GridWidget::viewportEvent(QEvent* e)
     FromQt([&] {
         switch (e->type()) {
         case QEvent::Resize:
-            // The strip below follows the cell area.
+            // The strip below follows the cell area; right to left the
+            // controls on the cells keep their distance to its right edge.
             view->PlaceStrip();
+            view->PlaceChildren();
             break;
         case QEvent::Leave:
             CancelApplicationHint();
@@ -1044,7 +1076,7 @@ bool GridWidget::viewportEvent(QEvent* e)
             if (view->grid) {
                 auto* he = static_cast<QHelpEvent*>(e);
                 THintInfo info;
-                info.CursorPos = {he->pos().x(), he->pos().y()};
+                info.CursorPos = {view->Flip(he->pos().x()), he->pos().y()};
                 info.HintPos = {he->globalPos().x(), he->globalPos().y() + 20};
                 std::string text;
                 view->grid->HandleHintShow(info, text);
@@ -1084,12 +1116,14 @@ void TGridView::Init(TCustomGrid* grid, QWidget* parent)
     className_ = grid ? grid->ClassName() : std::string("TGridView");
     host_ = new Impl;
     host_->grid = grid;
+    host_->owner = this;
     auto* w = new GridWidget(parent, host_);
     host_->widget = w;
     w->resize(300, 150);
     AttachWidget(w);
     tabStop_ = true;
     grid->SetHost(host_);
+    host_->BiDiModeChanged();
     grid->WindowCreated();
 }
 

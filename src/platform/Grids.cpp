@@ -899,6 +899,8 @@ void TCustomGrid::StandardKeyNavigation(int& Key, TShiftState Shift)
     case VK_LEFT:
     case VK_RIGHT: {
         int d = Key == VK_RIGHT ? 1 : -1;
+        // Right to left, Left goes on to the next column.
+        if (!rowSel && UseRightToLeftAlignment()) d = -d;
         if (rowSel)
             cur.Y += d;
         else if (ctrl) {
@@ -1449,14 +1451,41 @@ void TCustomGrid::SetRedraw(bool on)
 void TCustomGrid::PaintOn(TCanvas& canvas, const TRect&)
 {
     canvas_ = &canvas;
+    // Right to left the whole picture is mirrored across the client width.
+    const int mirror = canvas.MirrorWidth();
+    canvas.SetMirrorWidth(UseRightToLeftAlignment() ? ClientWidth() : 0);
     try {
         Paint();
         PaintOverlay(canvas);
     } catch (...) {
+        canvas.SetMirrorWidth(mirror);
         canvas_ = nullptr;
         throw;
     }
+    canvas.SetMirrorWidth(mirror);
     canvas_ = nullptr;
+}
+
+void TCustomGrid::SetBiDiMode(TBiDiMode m)
+{
+    if (m == bidiMode_) return;
+    bidiMode_ = m;
+    if (host_) host_->BiDiModeChanged();
+    BiDiModeChanged();
+    Invalidate();
+}
+
+TRect TCustomGrid::MirrorRect(const TRect& r) const
+{
+    if (!UseRightToLeftAlignment()) return r;
+    const int w = ClientWidth();
+    return {w - r.Right, r.Top, w - r.Left, r.Bottom};
+}
+
+int TCustomGrid::ColumnStepKey(int Key) const
+{
+    if (!UseRightToLeftAlignment()) return Key;
+    return Key == VK_LEFT ? VK_RIGHT : Key == VK_RIGHT ? VK_LEFT : Key;
 }
 
 void TCustomGrid::Paint()

@@ -22,6 +22,13 @@
 // is exclusive on the right and bottom. Fixed columns and rows are always at
 // the left and top; scrollable columns start at LeftCol, rows at TopRow.
 //
+// Right to left (BiDiMode bdRightToLeft) the window shows all of it
+// mirrored: column 0 at the right edge, the columns going on to the left.
+// The grid's own coordinates stay those of the left-to-right layout: its
+// window mirrors them across the client width when it paints (the canvas's
+// mirroring, which keeps texts and pictures upright), when it hands on the
+// mouse and when it places the editor and the controls on the cells.
+//
 // Virtual hooks (override as in the class library; call the inherited one
 // for the standard behaviour): DrawCell, SelectCell, TopLeftChanged,
 // SizeChanged, ColWidthsChanged, RowHeightsChanged, ColumnMoved, RowMoved,
@@ -31,6 +38,7 @@
 // CreateWnd, Loaded (TComponent), Paint, WndProc (posted messages, timers),
 // DoEnter / DoExit.
 
+#include "platform/BiDi.h"
 #include "platform/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -190,6 +198,8 @@ public:
     virtual void SetBottomStrip(int /*Height*/, TGridStrip* /*Strip*/) {}
     // Repaints the strip.
     virtual void InvalidateBottomStrip() {}
+    // The grid's reading order changed (TCustomGrid::SetBiDiMode).
+    virtual void BiDiModeChanged() {}
 };
 
 // The grid's in-place text editor (the class library's in-place edit). The
@@ -400,6 +410,21 @@ public:
     bool VertScrollBarKept() const { return keepVertBar_; }
     // Cell rectangle in client coordinates; empty when not on screen.
     TRect CellRect(int ACol, int ARow) const;
+
+    // --- reading order
+    TBiDiMode BiDiMode() const { return bidiMode_; }
+    // Lays the grid out right to left (bdRightToLeft) or left to right
+    // (the others) and repaints.
+    void SetBiDiMode(TBiDiMode m);
+    bool UseRightToLeftAlignment() const { return bidiMode_ == bdRightToLeft; }
+    // Where a client pixel column (a rectangle) of the grid shows on its
+    // window: mirrored across the client width right to left, as it is
+    // otherwise. Mirroring twice gives the place back.
+    int MirrorX(int x) const { return UseRightToLeftAlignment() ? ClientWidth() - 1 - x : x; }
+    TRect MirrorRect(const TRect& r) const;
+    // Left and Right as steps along the columns: swapped right to left (Left
+    // goes to the next column), any other key as it is.
+    int ColumnStepKey(int Key) const;
     // Rectangle covering a block of visible cells.
     TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
     // Cell under a client point; -1, -1 off the cells.
@@ -588,6 +613,8 @@ protected:
     virtual void DoExit();
     // After SetParent gave the grid another parent (or none).
     virtual void ParentChanged() {}
+    // After SetBiDiMode changed the reading order.
+    virtual void BiDiModeChanged() {}
     // Called when the selection or current cell moved (repaints).
     virtual void SelectionMoved(const TGridRect& OldSel);
     // Standard navigation on a key (the last step of KeyDown).
@@ -631,6 +658,7 @@ private:
     bool keepHorzBar_ = false, keepVertBar_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssBoth;
     bool hintsSuppressed_ = false;
+    TBiDiMode bidiMode_ = bdLeftToRight;
     int clientW_ = 300, clientH_ = 150;
     TCanvas* canvas_ = nullptr;
     mutable std::unique_ptr<TBitmap> scratch_;

@@ -41,12 +41,17 @@ int DrawText(TCanvas& canvas, const std::string& text, TRect& r, unsigned format
     p->save();
     const TPoint org = canvas.WindowOrg();
     p->setTransform(QTransform::fromTranslate(-org.X, -org.Y));
-    const QRect qr = ToQRect(r);
+    // On a mirrored canvas the rectangle goes to its mirror image and the
+    // lines keep to its mirrored side; the text still reads left to right.
+    const QRect qr = ToQRect(canvas.Mirrored(r));
+    int drawFlags = flags;
+    if (canvas.MirrorWidth() > 0 && !(format & DT_CENTER))
+        drawFlags = (flags & ~(Qt::AlignLeft | Qt::AlignRight)) | ((format & DT_RIGHT) ? Qt::AlignLeft : Qt::AlignRight);
     if (!(format & DT_NOCLIP)) p->setClipRect(qr, Qt::IntersectClip);
     p->setFont(qf);
     p->setPen(ToQColor(canvas.Font().Color()));
     QRect used;
-    p->drawText(qr, flags, s, &used);
+    p->drawText(qr, drawFlags, s, &used);
     p->restore();
     return used.height();
 }

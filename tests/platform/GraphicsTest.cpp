@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -414,3 +415,134 @@ TEST(BitmapTest, CopyRectBetweenCanvases)
 }
 
 }  // namespace
+
+// --- right-to-left orientation ------------------------------------------------------------------
+
+namespace {
+
+// The same drawing on a plain canvas and on one mirrored across its width.
+struct MirrorPair {
+    MirrorPair(int w, int h, const std::function<void(TCanvas&)>& draw) : plain(White(w, h)), mirrored(White(w, h))
+    {
+        draw(plain.Canvas());
+        mirrored.Canvas().SetMirrorWidth(w);
+        draw(mirrored.Canvas());
+        mirrored.Canvas().SetMirrorWidth(0);
+        plain.Canvas().Flush();
+        mirrored.Canvas().Flush();
+    }
+    // Pixels of the mirrored picture that differ from the plain one flipped
+    // from left to right.
+    int FlipDifferences() const
+    {
+        int n = 0;
+        for (int y = 0; y < plain.Height(); ++y)
+            for (int x = 0; x < plain.Width(); ++x)
+                if (mirrored.Pixel(plain.Width() - 1 - x, y) != plain.Pixel(x, y)) ++n;
+        return n;
+    }
+    // Pixels of the plain picture's rectangle r that differ from the
+    // mirrored picture's rectangle at the mirror image of r, taken as they
+    // are (not flipped).
+    int UprightDifferences(const TRect& r) const
+    {
+        int n = 0;
+        const int left = plain.Width() - r.Right;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (mirrored.Pixel(left + x - r.Left, y) != plain.Pixel(x, y)) ++n;
+        return n;
+    }
+    TBitmap plain, mirrored;
+};
+
+} // namespace
+
+// Lines (thin, patterned, slanted and wide), fills, frames, rectangles,
+// polygons, shapes, the focus rectangle, pixels and clips come out as the
+// mirror image of the plain drawing, pixel for pixel.
+TEST(CanvasTest, MirroredCanvasDrawsTheMirrorImageOfShapes)
+{
+    MirrorPair m(61, 40, [](TCanvas& c) {
+        c.Pen().SetColor(clRed);
+        c.MoveTo(2, 3);
+        c.LineTo(30, 3);
+        c.LineTo(30, 20);
+        c.MoveTo(4, 6);
+        c.LineTo(19, 17); // slanted: a walk of single pixels
+        c.Pen().SetStyle(psDot);
+        c.MoveTo(3, 25);
+        c.LineTo(40, 25);
+        c.Pen().SetStyle(psSolid);
+        c.Pen().SetWidth(3);
+        c.MoveTo(45, 2);
+        c.LineTo(45, 30);
+        c.Rectangle(35, 28, 58, 38);
+        c.Pen().SetWidth(1);
+        c.Brush().SetColor(clBlue);
+        c.FillRect(Rect(33, 5, 41, 11));
+        c.Brush().SetColor(clLime);
+        c.FrameRect(Rect(5, 28, 20, 36));
+        c.Pen().SetColor(clBlack);
+        c.Rectangle(22, 28, 32, 38);
+        c.Polygon({{50, 5}, {58, 5}, {54, 14}});
+        c.Ellipse(48, 16, 58, 26);
+        c.DrawFocusRect(Rect(8, 9, 16, 15));
+        c.SetPixel(59, 39, clFuchsia);
+        c.SaveState();
+        c.SetClipRect(Rect(0, 0, 10, 40)); // only the left part of the fill shows
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(0, 37, 60, 40));
+        c.RestoreState();
+    });
+    EXPECT_EQ(m.FlipDifferences(), 0);
+    EXPECT_EQ(m.mirrored.Pixel(60 - 59, 39), clFuchsia);
+}
+
+// Texts and pictures go to the mirror image of their place and are not
+// turned round: their pixels read as on the plain canvas.
+TEST(CanvasTest, MirroredCanvasKeepsTextsAndPicturesUpright)
+{
+    TBitmap pic(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) pic.SetPixel(x, y, x < 2 ? clRed : (y == 0 ? clBlue : clGreen));
+    MirrorPair m(80, 30, [&](TCanvas& c) {
+        c.Font().SetColor(clBlack);
+        c.Brush().SetStyle(bsClear);
+        c.TextOut(4, 2, "Rtl");
+        c.Draw(60, 3, pic);
+        c.StretchDraw(Rect(60, 14, 74, 24), pic);
+    });
+    const TSize t = m.plain.Canvas().TextExtent("Rtl");
+    EXPECT_LT(CountColor(m.plain, clWhite), 80 * 30) << "something is drawn";
+    EXPECT_EQ(m.UprightDifferences(Rect(4, 2, 4 + t.cx, 2 + t.cy)), 0);
+    EXPECT_EQ(m.UprightDifferences(Rect(60, 3, 67, 8)), 0);
+    EXPECT_EQ(m.UprightDifferences(Rect(60, 14, 74, 24)), 0);
+    // The picture's red columns stay on its left side.
+    EXPECT_EQ(m.mirrored.Pixel(80 - 67, 4), clRed);
+    EXPECT_EQ(m.mirrored.Pixel(80 - 61, 4), clGreen);
+}
+
+// With the orientation switched off the canvas draws where it is told, and
+// Mirrored gives the place the mirroring would have taken.
+TEST(CanvasTest, OrientationOffDrawsOnTheSurfacesOwnCoordinates)
+{
+    TBitmap b = White(50, 10);
+    TCanvas& c = b.Canvas();
+    c.SetMirrorWidth(50);
+    EXPECT_EQ(c.Mirrored(Rect(5, 1, 15, 9)), Rect(35, 1, 45, 9));
+    {
+        TOrientationOff off(c);
+        EXPECT_EQ(c.MirrorWidth(), 0);
+        EXPECT_EQ(c.Mirrored(Rect(5, 1, 15, 9)), Rect(5, 1, 15, 9));
+        c.Brush().SetColor(clRed);
+        c.FillRect(Rect(5, 1, 15, 9));
+    }
+    EXPECT_EQ(c.MirrorWidth(), 50);
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(5, 1, 15, 9));
+    c.Flush();
+    EXPECT_EQ(b.Pixel(5, 5), clRed);
+    EXPECT_EQ(b.Pixel(44, 5), clBlue);
+    EXPECT_EQ(b.Pixel(34, 5), clWhite);
+}

@@ -2,8 +2,10 @@
 // into the class library's sequence, painting, scroll bars, posted messages.
 #include "platform/Application.h"
 #include "platform/GridView.h"
+#include "platform/Controls.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -217,6 +219,110 @@ TEST(InputSeamTest, KeyStateAndBeepAnswerFromTheInstalledSources)
     Beep();
     SetBeepHandler(prev);
     EXPECT_EQ(beeps, 1);
+}
+
+// --- right to left ------------------------------------------------------------------------------
+
+// A grid without texts (the default drawing's cells and lines only) on a
+// window, laid out left to right or right to left.
+struct MirrorView {
+    explicit MirrorView(bool rightToLeft)
+    {
+        grid.SetColCount(6);
+        grid.SetRowCount(30);
+        grid.SetColWidths(2, 90);
+        grid.SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+        view = std::make_unique<TGridView>(&grid);
+        view->SetBounds(0, 0, 420, 300);
+        view->Show();
+        view->Widget()->setFocus();
+        Application_ProcessMessages();
+    }
+    ~MirrorView() { view.reset(); }
+    QWidget* Viewport() const { return view->Viewport(); }
+    // Where a point of the grid lies on the cell area.
+    QPoint At(TPoint p) const { return {grid.MirrorX(p.X), p.Y}; }
+    TStringGrid grid;
+    std::unique_ptr<TGridView> view;
+};
+
+TPoint Middle(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+// The cell area of a right-to-left grid is the left-to-right picture turned
+// round: column 0 at the right edge, every line and fill at its mirror image.
+TEST(GridViewRightToLeft, PaintsTheMirrorImageOfTheLeftToRightPicture)
+{
+    // One window after the other, each with the focus.
+    const QImage a = MirrorView(false).Viewport()->grab().toImage();
+    const QImage b = MirrorView(true).Viewport()->grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            differ += a.pixel(x, y) != b.pixel(a.width() - 1 - x, y);
+        }
+    EXPECT_EQ(differ, 0);
+    // The fixed column is at the right edge.
+    const QColor edge(b.pixel(b.width() - 5, 40));
+    EXPECT_EQ(edge, QColor(a.pixel(4, 40)));
+}
+
+// A click lands on the cell that shows under it; Left goes to the next
+// column and Right back; the vertical scroll bar stands at the left.
+TEST(GridViewRightToLeft, MouseKeysAndScrollBarFollowTheMirroredLayout)
+{
+    MirrorView v(true);
+    const QPoint p = v.At(Middle(v.grid.CellRect(3, 2)));
+    EXPECT_GT(p.x(), 0);
+    SendMouse(v.Viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+    SendMouse(v.Viewport(), QEvent::MouseButtonRelease, p, Qt::NoButton);
+    EXPECT_EQ(v.grid.Col(), 3);
+    EXPECT_EQ(v.grid.Row(), 2);
+    SendKey(v.view->Widget(), Qt::Key_Left);
+    EXPECT_EQ(v.grid.Col(), 4);
+    SendKey(v.view->Widget(), Qt::Key_Right);
+    SendKey(v.view->Widget(), Qt::Key_Right);
+    EXPECT_EQ(v.grid.Col(), 2);
+    auto* area = static_cast<QAbstractScrollArea*>(v.view->Widget());
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_LT(area->verticalScrollBar()->geometry().right(), area->viewport()->geometry().left());
+    // The pointer's place reads in the grid's coordinates.
+    QCursor::setPos(v.Viewport()->mapToGlobal(p));
+    const TPoint c = v.grid.CursorClientPos();
+    if (QCursor::pos() == v.Viewport()->mapToGlobal(p)) {
+        EXPECT_EQ(c.X, v.grid.MirrorX(p.x()));
+    }
+    EXPECT_EQ(v.grid.ScreenToClient(v.grid.ClientToScreen({17, 9})), TPoint(17, 9));
+    EXPECT_EQ(v.grid.ClientToScreen({17, 9}).X, v.Viewport()->mapToGlobal(QPoint(v.grid.MirrorX(17), 9)).x());
+}
+
+// The editor's field and the controls on the cells stand over the mirrored
+// cells, also after the window is resized; their Left reads as placed.
+TEST(GridViewRightToLeft, EditorAndControlsStandOverTheMirroredCells)
+{
+    MirrorView v(true);
+    v.grid.SetOptions(v.grid.Options() + goEditing);
+    v.grid.FocusCell(2, 3, true);
+    v.grid.ShowEditor();
+    ASSERT_TRUE(v.view->EditorWindowShown());
+    const TRect r = v.grid.CellRect(2, 3);
+    const QRect shown = v.view->EditorWidget()->geometry();
+    EXPECT_EQ(shown.left(), v.grid.ClientWidth() - r.Right);
+    EXPECT_EQ(shown.right() + 1, v.grid.ClientWidth() - r.Left);
+    v.grid.HideEditor();
+
+    TPanel* c = new TPanel(v.view.get());
+    c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    EXPECT_EQ(c->Left(), r.Left);
+    EXPECT_EQ(c->Widget()->x(), v.grid.ClientWidth() - r.Right);
+    v.view->SetBounds(0, 0, 480, 300);
+    Application_ProcessMessages();
+    EXPECT_EQ(c->Left(), r.Left);
+    EXPECT_EQ(c->Widget()->x(), v.grid.ClientWidth() - r.Right);
+    // Back to left to right, the control stands where it was placed.
+    v.grid.SetBiDiMode(bdLeftToRight);
+    EXPECT_EQ(c->Widget()->x(), r.Left);
+    EXPECT_EQ(c->Left(), r.Left);
 }
 
 TEST(KeyTranslationTest, QtKeysAndControlCharacters)
