@@ -700,7 +700,9 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show)
     if (!SelectCell(ACol, ARow)) return;
     TGridRect old = Selection();
     bool moved = ACol != current_.X || ARow != current_.Y;
-    if (moved && editor_ && editor_->Visible()) {
+    // An edit ends when the current cell moves, also one whose editor the
+    // view has just scrolled out of sight (PageDown scrolls, then moves).
+    if (moved && editor_ && (editor_->Visible() || editorMode_)) {
         UpdateText();
         editor_->visible_ = false;
         if (host_) host_->HideEditorWindow();

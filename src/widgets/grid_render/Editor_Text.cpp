@@ -287,9 +287,14 @@ void TExInplaceEdit::KeyDown(int& Key, TShiftState Shift)
         return;
     }
     // Up on the first line and Down on the line of the last character leave
-    // the cell; elsewhere they move the caret between the lines.
+    // the cell; elsewhere they move the caret between the lines. Ctrl+Home
+    // and Ctrl+End leave it for the first and the last cell, PageUp and
+    // PageDown for a cell a page away: each ends the edit of this cell
+    // before the grid moves on.
     const int line = LineOf(CaretPos);
-    if ((Key == VK_UP && line == 0) || (Key == VK_DOWN && line == LineOf(len))) {
+    const bool leaves = ((Key == VK_HOME || Key == VK_END) && Shift.Contains(ssCtrl)) || Key == VK_PRIOR ||
+                        Key == VK_NEXT;
+    if ((Key == VK_UP && line == 0) || (Key == VK_DOWN && line == LineOf(len)) || leaves) {
         StoreTyped();
         if (!FGrid->ValidateCell(Text())) {
             Refused(saved);

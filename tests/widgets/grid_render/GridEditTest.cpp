@@ -472,3 +472,48 @@ TEST_F(EditFixture, TheEditorTakesTheCellsColoursAndAlignment)
     EXPECT_EQ(inkLeft, 0);
     EXPECT_GT(inkRight, 5);
 }
+
+// Keys the editor hands to the grid that move the current cell away (to
+// the first or last cell, a page up or down) end the edit of the cell
+// first: what was typed stays in it, and what is typed next goes into the
+// cell reached only.
+TEST_F(EditFixture, KeysThatLeaveTheCellEndItsEditFirst)
+{
+    grid->SetRowCount(40);
+    struct Case {
+        const char* what;
+        int key;
+        TShiftState shift;
+        int col, row;  // where the key goes
+    };
+    const Case cases[] = {
+        {"Ctrl+End", VK_END, {ssCtrl}, 4, 39},
+        {"Ctrl+Home", VK_HOME, {ssCtrl}, 1, 1},
+        {"PageDown", VK_NEXT, {}, 1, -1},
+        {"PageUp", VK_PRIOR, {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int col = 0; col < 5; ++col)
+            for (int r = 0; r < 40; ++r) grid->SetCells(col, r, "");
+        grid->SetTopRow(1);
+        grid->FocusCell(1, 6);
+        TypeKeys(form, "6");
+        Key(c.key, c.shift);
+        const int row = c.row > 0 ? c.row : grid->Row();
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_FALSE(EditorShown());
+        EXPECT_EQ(grid->Cells(1, 6), "6");
+        TypeKeys(form, "w");
+        EXPECT_TRUE(EditorShown());
+        Key(VK_RETURN, {}, "\r");
+        Application_ProcessMessages();
+        EXPECT_EQ(grid->Cells(1, 6), "6");
+        EXPECT_EQ(grid->Cells(c.col, row), "w");
+        int filled = 0;
+        for (int col = 0; col < 5; ++col)
+            for (int r = 0; r < 40; ++r) filled += !grid->Cells(col, r).empty();
+        EXPECT_EQ(filled, 2);
+    }
+}
