@@ -807,8 +807,8 @@ void TCustomGrid::TopLeftChanged()
             if (host_) host_->HideEditorWindow();
         } else {
             editor_->bounds_ = r;
-            if (host_) host_->ShowEditorWindow(r);
             editor_->BoundsChanged();
+            if (host_) host_->ShowEditorWindow(editor_->bounds_);
         }
     }
     if (OnTopLeftChanged) OnTopLeftChanged(this);
@@ -1334,8 +1334,8 @@ void TCustomGrid::InvalidateEditor()
 {
     if (!editor_ || !editor_->Visible()) return;
     editor_->bounds_ = CellRect(current_.X, current_.Y);
-    if (host_) host_->ShowEditorWindow(editor_->bounds_);
     editor_->BoundsChanged();
+    if (host_) host_->ShowEditorWindow(editor_->bounds_);
 }
 
 void TCustomGrid::UpdateText()

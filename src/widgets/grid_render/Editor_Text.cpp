@@ -121,6 +121,13 @@ void TExInplaceEdit::UpdateContents()
     FGrid->FireGetEditorProp(FGrid->Col(), FGrid->Row(), nullptr);
 }
 
+void TExInplaceEdit::BoundsChanged()
+{
+    // The grid draws a cell's lines on its last column and row of pixels.
+    if (bounds_.Right - bounds_.Left > 1) --bounds_.Right;
+    if (bounds_.Bottom - bounds_.Top > 1) --bounds_.Bottom;
+}
+
 // The editor is the class library's several-line edit, but for passwords;
 // a grid whose cells neither wrap nor hold several lines, where Enter does
 // not break lines, keeps a one-line field unless the text holds a break.

@@ -517,3 +517,37 @@ TEST_F(EditFixture, KeysThatLeaveTheCellEndItsEditFirst)
         EXPECT_EQ(filled, 2);
     }
 }
+
+// The editor covers its cell but for the cell's right and bottom grid
+// lines, which the grid draws on the cell's last column and row of pixels:
+// on the grabbed picture they stay as they were before the editor opened.
+TEST_F(EditFixture, TheEditorLeavesTheCellsRightAndBottomLinesShowing)
+{
+    grid->SetCells(2, 2, "cell");
+    grid->FocusCell(2, 2);
+    const TRect r = grid->CellRect(2, 2);
+    const TRect a = grid->View()->CellAreaBounds();
+    auto at = [&](const TBitmap& b, int x, int y) { return b.Pixel(a.Left + x, a.Top + y); };
+    const TBitmap before = ScreenImage(grid->View());
+    Key(VK_F2);
+    TypeKeys(form, "typed over");
+    ASSERT_TRUE(grid->View()->EditorWindowShown());
+    const TBitmap after = ScreenImage(grid->View());
+    ASSERT_FALSE(after.Empty());
+    for (int y = r.Top; y < r.Bottom; ++y) EXPECT_EQ(at(after, r.Right - 1, y), at(before, r.Right - 1, y)) << y;
+    for (int x = r.Left; x < r.Right; ++x) EXPECT_EQ(at(after, x, r.Bottom - 1), at(before, x, r.Bottom - 1)) << x;
+    // The editor's own picture fills the rest.
+    int changed = 0;
+    for (int y = r.Top; y < r.Bottom - 1; ++y)
+        for (int x = r.Left; x < r.Right - 1; ++x) changed += at(after, x, y) != at(before, x, y);
+    EXPECT_GT(changed, 20);
+    // The same after the view scrolls the editor's cell to another place.
+    grid->SetRowCount(40);
+    grid->SetTopRow(2);
+    const TRect moved = grid->CellRect(2, 2);
+    const TBitmap scrolled = ScreenImage(grid->View());
+    ASSERT_TRUE(grid->View()->EditorWindowShown());
+    ASSERT_LT(moved.Top, r.Top);
+    for (int x = moved.Left; x < moved.Right; ++x)
+        EXPECT_EQ(at(scrolled, x, moved.Bottom - 1), at(before, x, r.Bottom - 1)) << x;
+}
