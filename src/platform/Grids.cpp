@@ -700,7 +700,9 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show)
     if (!SelectCell(ACol, ARow)) return;
     TGridRect old = Selection();
     bool moved = ACol != current_.X || ARow != current_.Y;
-    if (moved && editor_ && editor_->Visible()) {
+    // An edit ends when the current cell moves, also one whose editor the
+    // view has just scrolled out of sight (PageDown scrolls, then moves).
+    if (moved && editor_ && (editor_->Visible() || editorMode_)) {
         UpdateText();
         editor_->visible_ = false;
         if (host_) host_->HideEditorWindow();
@@ -805,8 +807,8 @@ void TCustomGrid::TopLeftChanged()
             if (host_) host_->HideEditorWindow();
         } else {
             editor_->bounds_ = r;
-            if (host_) host_->ShowEditorWindow(r);
             editor_->BoundsChanged();
+            if (host_) host_->ShowEditorWindow(editor_->bounds_);
         }
     }
     if (OnTopLeftChanged) OnTopLeftChanged(this);
@@ -1334,8 +1336,8 @@ void TCustomGrid::InvalidateEditor()
 {
     if (!editor_ || !editor_->Visible()) return;
     editor_->bounds_ = CellRect(current_.X, current_.Y);
-    if (host_) host_->ShowEditorWindow(editor_->bounds_);
     editor_->BoundsChanged();
+    if (host_) host_->ShowEditorWindow(editor_->bounds_);
 }
 
 void TCustomGrid::UpdateText()

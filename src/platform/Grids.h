@@ -277,6 +277,9 @@ protected:
     friend class TCustomGrid;
     // Loads text, mask and limit from the grid (before showing).
     virtual void UpdateContents();
+    // After the grid put the editor on its cell (BoundsRect the cell's
+    // rectangle), before the field is shown there: the editor may change
+    // bounds_.
     virtual void BoundsChanged() {}
     TCustomGrid* grid_;
     std::string text_;

@@ -19,6 +19,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Puts the caret at character p with nothing selected, exactly there: the
+// field's own caret moves step over the mask's literals, so a caret before
+// a separator (at the end of a field) would land one place off.
+void PlaceCaret(QLineEdit* e, int p)
+{
+    e->setSelection(std::clamp(p, 0, static_cast<int>(e->text().size())), 0);
+}
+
 struct MaskParts {
     QString mask;        // the mask part (class-library form)
     bool saveLiterals = true;
@@ -165,7 +173,7 @@ protected:
         if (start >= 0 && len > 0) setSelection(start, len);
         else {
             deselect();
-            setCursorPosition(pos);
+            PlaceCaret(this, pos);
         }
     }
     void resizeEvent(QResizeEvent* e) override
@@ -299,7 +307,7 @@ void TCustomMaskEdit::SetSelStart(int p)
 {
     QLineEdit* e = LE(widget_);
     e->deselect();
-    e->setCursorPosition(std::clamp(p, 0, static_cast<int>(e->text().size())));
+    PlaceCaret(e, p);
 }
 
 int TCustomMaskEdit::SelLength() const { return static_cast<int>(LE(widget_)->selectedText().size()); }
@@ -312,7 +320,7 @@ void TCustomMaskEdit::SetSelLength(int n)
     if (len > 0) e->setSelection(start, len);
     else {
         e->deselect();
-        e->setCursorPosition(start);
+        PlaceCaret(e, start);
     }
 }
 

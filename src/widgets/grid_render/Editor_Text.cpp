@@ -121,6 +121,13 @@ void TExInplaceEdit::UpdateContents()
     FGrid->FireGetEditorProp(FGrid->Col(), FGrid->Row(), nullptr);
 }
 
+void TExInplaceEdit::BoundsChanged()
+{
+    // The grid draws a cell's lines on its last column and row of pixels.
+    if (bounds_.Right - bounds_.Left > 1) --bounds_.Right;
+    if (bounds_.Bottom - bounds_.Top > 1) --bounds_.Bottom;
+}
+
 // The editor is the class library's several-line edit, but for passwords;
 // a grid whose cells neither wrap nor hold several lines, where Enter does
 // not break lines, keeps a one-line field unless the text holds a break.
@@ -287,9 +294,14 @@ void TExInplaceEdit::KeyDown(int& Key, TShiftState Shift)
         return;
     }
     // Up on the first line and Down on the line of the last character leave
-    // the cell; elsewhere they move the caret between the lines.
+    // the cell; elsewhere they move the caret between the lines. Ctrl+Home
+    // and Ctrl+End leave it for the first and the last cell, PageUp and
+    // PageDown for a cell a page away: each ends the edit of this cell
+    // before the grid moves on.
     const int line = LineOf(CaretPos);
-    if ((Key == VK_UP && line == 0) || (Key == VK_DOWN && line == LineOf(len))) {
+    const bool leaves = ((Key == VK_HOME || Key == VK_END) && Shift.Contains(ssCtrl)) || Key == VK_PRIOR ||
+                        Key == VK_NEXT;
+    if ((Key == VK_UP && line == 0) || (Key == VK_DOWN && line == LineOf(len)) || leaves) {
         StoreTyped();
         if (!FGrid->ValidateCell(Text())) {
             Refused(saved);

@@ -62,6 +62,8 @@ public:
 
 protected:
     void UpdateContents() override;
+    // The editor leaves the cell's right and bottom grid lines uncovered.
+    void BoundsChanged() override;
 
 private:
     // The key-down message (validation and hand-over of keys), then the

@@ -128,6 +128,40 @@ TEST(ExTimePicker, UpAndDownStepTheFieldUnderTheCaret)
     }
 }
 
+// Up and Down put the caret back where it stood, also at the end of a
+// field (before a separator), so that the next key steps the same field.
+TEST(ExTimePicker, TheCaretStaysWhereItStoodAtTheEndOfAField)
+{
+    struct Case {
+        bool seconds;
+        TDateTime start;
+        int caret, key;
+        const char* once;
+        const char* twice;
+    };
+    const Case cases[] = {
+        {true, T(12, 34, 56), 2, VK_UP, "11:34:56", "10:34:56"},
+        {true, T(12, 34, 56), 5, VK_DOWN, "12:35:56", "12:36:56"},
+        {true, T(12, 34, 56), 8, VK_DOWN, "12:34:57", "12:34:58"},
+        {false, T(9, 5), 2, VK_DOWN, "10:05", "11:05"},
+        {false, T(9, 5), 5, VK_UP, "09:04", "09:03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.caret) + (c.seconds ? " with seconds" : " without seconds"));
+        PickerOnForm f;
+        f.picker->SetShowSeconds(c.seconds);
+        f.picker->SetTime(c.start);
+        f.picker->SetSelStart(c.caret);
+        ASSERT_EQ(f.picker->SelStart(), c.caret);
+        f.Key(c.key);
+        EXPECT_EQ(f.picker->Text(), c.once);
+        EXPECT_EQ(f.picker->SelStart(), c.caret);
+        f.Key(c.key);
+        EXPECT_EQ(f.picker->Text(), c.twice);
+        EXPECT_EQ(f.picker->SelStart(), c.caret);
+    }
+}
+
 TEST(ExTimePicker, WithoutSecondsTheLastPlaceStepsTheMinute)
 {
     PickerOnForm f;

@@ -472,3 +472,82 @@ TEST_F(EditFixture, TheEditorTakesTheCellsColoursAndAlignment)
     EXPECT_EQ(inkLeft, 0);
     EXPECT_GT(inkRight, 5);
 }
+
+// Keys the editor hands to the grid that move the current cell away (to
+// the first or last cell, a page up or down) end the edit of the cell
+// first: what was typed stays in it, and what is typed next goes into the
+// cell reached only.
+TEST_F(EditFixture, KeysThatLeaveTheCellEndItsEditFirst)
+{
+    grid->SetRowCount(40);
+    struct Case {
+        const char* what;
+        int key;
+        TShiftState shift;
+        int col, row;  // where the key goes
+    };
+    const Case cases[] = {
+        {"Ctrl+End", VK_END, {ssCtrl}, 4, 39},
+        {"Ctrl+Home", VK_HOME, {ssCtrl}, 1, 1},
+        {"PageDown", VK_NEXT, {}, 1, -1},
+        {"PageUp", VK_PRIOR, {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int col = 0; col < 5; ++col)
+            for (int r = 0; r < 40; ++r) grid->SetCells(col, r, "");
+        grid->SetTopRow(1);
+        grid->FocusCell(1, 6);
+        TypeKeys(form, "6");
+        Key(c.key, c.shift);
+        const int row = c.row > 0 ? c.row : grid->Row();
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_FALSE(EditorShown());
+        EXPECT_EQ(grid->Cells(1, 6), "6");
+        TypeKeys(form, "w");
+        EXPECT_TRUE(EditorShown());
+        Key(VK_RETURN, {}, "\r");
+        Application_ProcessMessages();
+        EXPECT_EQ(grid->Cells(1, 6), "6");
+        EXPECT_EQ(grid->Cells(c.col, row), "w");
+        int filled = 0;
+        for (int col = 0; col < 5; ++col)
+            for (int r = 0; r < 40; ++r) filled += !grid->Cells(col, r).empty();
+        EXPECT_EQ(filled, 2);
+    }
+}
+
+// The editor covers its cell but for the cell's right and bottom grid
+// lines, which the grid draws on the cell's last column and row of pixels:
+// on the grabbed picture they stay as they were before the editor opened.
+TEST_F(EditFixture, TheEditorLeavesTheCellsRightAndBottomLinesShowing)
+{
+    grid->SetCells(2, 2, "cell");
+    grid->FocusCell(2, 2);
+    const TRect r = grid->CellRect(2, 2);
+    const TRect a = grid->View()->CellAreaBounds();
+    auto at = [&](const TBitmap& b, int x, int y) { return b.Pixel(a.Left + x, a.Top + y); };
+    const TBitmap before = ScreenImage(grid->View());
+    Key(VK_F2);
+    TypeKeys(form, "typed over");
+    ASSERT_TRUE(grid->View()->EditorWindowShown());
+    const TBitmap after = ScreenImage(grid->View());
+    ASSERT_FALSE(after.Empty());
+    for (int y = r.Top; y < r.Bottom; ++y) EXPECT_EQ(at(after, r.Right - 1, y), at(before, r.Right - 1, y)) << y;
+    for (int x = r.Left; x < r.Right; ++x) EXPECT_EQ(at(after, x, r.Bottom - 1), at(before, x, r.Bottom - 1)) << x;
+    // The editor's own picture fills the rest.
+    int changed = 0;
+    for (int y = r.Top; y < r.Bottom - 1; ++y)
+        for (int x = r.Left; x < r.Right - 1; ++x) changed += at(after, x, y) != at(before, x, y);
+    EXPECT_GT(changed, 20);
+    // The same after the view scrolls the editor's cell to another place.
+    grid->SetRowCount(40);
+    grid->SetTopRow(2);
+    const TRect moved = grid->CellRect(2, 2);
+    const TBitmap scrolled = ScreenImage(grid->View());
+    ASSERT_TRUE(grid->View()->EditorWindowShown());
+    ASSERT_LT(moved.Top, r.Top);
+    for (int x = moved.Left; x < moved.Right; ++x)
+        EXPECT_EQ(at(scrolled, x, moved.Bottom - 1), at(before, x, r.Bottom - 1)) << x;
+}
