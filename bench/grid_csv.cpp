@@ -1,11 +1,20 @@
-// Writing a grid of 100 000 rows and 10 columns as a CSV file and loading
-// that file into a grid; prints the milliseconds of each step (best of
-// five runs), and as the peer figure the milliseconds Python's csv module
-// takes to read the same file in the same run (best of five).
+// Writing a grid of 10 columns as a CSV file (SaveToCSV) and loading it
+// (LoadFromCSV), beside Python's csv module and a plain C++ writer and
+// reader on the same cells, in the same run.
 //
-// Run: build/rel/bench/bench_grid_csv [rows]
+// 1. 100 000 rows: SaveToCSV beside csv.writer (bench/anchors/
+//    csv_module.py) and a std::string + fwrite writer; LoadFromCSV beside
+//    csv.reader (every row kept) and a std::getline reader splitting at the
+//    commas into rows of strings. Medians of rounds whose sides take
+//    turns, and the ratios.
+// 2. Growth: LoadFromCSV and the std::getline reader at 10 000, 100 000
+//    and the most rows the grid's 64 MiB file limit lets in; the growth of
+//    LoadFromCSV's time per row from 10 000 rows divided by the plain
+//    reader's.
+//
+// Run: build/rel/bench/bench_grid_csv [rounds]
 
-#include "BestMs.h"
+#include "SideBySide.h"
 
 #include "widgets/ExStringGrid.h"
 
@@ -14,48 +23,176 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#ifndef ZEL_BENCH_ANCHORS
+#define ZEL_BENCH_ANCHORS "bench/anchors"
+#endif
+
+namespace {
+
+// Plain texts, numbers, and every tenth row a field CSV has to quote (the
+// same cells as csv_module.py makes).
+std::string Cell(int r, int c)
+{
+    if (c == 3 && r % 10 == 0) return "say \"" + std::to_string(r) + "\", then";
+    if (c % 2) return std::to_string(r * 10 + c);
+    return "r" + std::to_string(r) + "c" + std::to_string(c);
+}
+
+void Fill(TExStringGrid& g, int rows)
+{
+    g.SetColCount(10);
+    g.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 10; ++c) g.SetCells(c, r, Cell(r, c));
+}
+
+double PlainWriteMs(int rows, const std::string& path)
+{
+    const auto a = BenchClock::now();
+    std::string out;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (c) out += ',';
+            const std::string t = Cell(r, c);
+            if (t.find_first_of(",\"\r\n") == std::string::npos) {
+                out += t;
+                continue;
+            }
+            out += '"';
+            for (char ch : t) {
+                if (ch == '"') out += '"';
+                out += ch;
+            }
+            out += '"';
+        }
+        out += "\r\n";
+    }
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+    return Ms(a, BenchClock::now());
+}
+
+// Lines by std::getline, fields split at the commas, every row kept.
+double PlainReadMs(const std::string& path, size_t& rowsRead)
+{
+    const auto a = BenchClock::now();
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t p = line.find(','); p != std::string::npos; p = line.find(',', start)) {
+            fields.emplace_back(line, start, p - start);
+            start = p + 1;
+        }
+        fields.emplace_back(line, start);
+        rows.push_back(std::move(fields));
+    }
+    rowsRead = rows.size();
+    return Ms(a, BenchClock::now());
+}
+
+double PythonMs(const std::string& args)
+{
+    const std::string cmd = "python3 '" ZEL_BENCH_ANCHORS "/csv_module.py' " + args;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    double ms = -1;
+    if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+    pclose(p);
+    return ms;
+}
+
+long long FileSize(const std::string& path)
+{
+    std::string bytes;
+    return ReadFileBytes(path, bytes) ? static_cast<long long>(bytes.size()) : -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    TExStringGrid g;
-    g.SetColCount(10);
-    g.SetRowCount(rows);
-    // Plain texts, numbers, and every tenth row a field CSV has to quote.
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 10; ++c)
-            g.SetCells(c, r, c == 3 && r % 10 == 0 ? "say \"" + std::to_string(r) + "\", then" :
-                             c % 2 ? std::to_string(r * 10 + c) : "r" + std::to_string(r) + "c" + std::to_string(c));
-
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const char* tmp = std::getenv("TMPDIR");
     const std::string dir = tmp && *tmp ? tmp : "/tmp";
-    const std::string csv = PathJoin(dir, "bench_grid_csv.csv"), py = PathJoin(dir, "bench_grid_csv.py");
-    TExStringGrid back;
-    const double write = BestMs([&] { g.SaveToCSV(csv); });
-    const double read = BestMs([&] { back.LoadFromCSV(csv); });
-    std::printf("%d x 10 cells\n", rows);
-    std::printf("SaveToCSV   %8.2f ms\n", write);
-    std::printf("LoadFromCSV %8.2f ms (%d rows read)\n", read, back.RowCount());
-    std::fflush(stdout);
+    const std::string ours = PathJoin(dir, "bench_grid_csv.csv"), py = PathJoin(dir, "bench_grid_csv_py.csv"),
+                      plain = PathJoin(dir, "bench_grid_csv_plain.csv");
 
-    if (FILE* f = std::fopen(py.c_str(), "w")) {
-        std::fputs("import csv, sys, time\n"
-                   "best = 1e300\n"
-                   "for i in range(5):\n"
-                   "    a = time.perf_counter()\n"
-                   "    with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                   "        n = sum(1 for row in csv.reader(f))\n"
-                   "    best = min(best, (time.perf_counter() - a) * 1000)\n"
-                   "print('python csv  %8.2f ms (%d rows read)' % (best, n))\n",
-                   f);
-        std::fclose(f);
-        const int status = std::system(("python3 '" + py + "' '" + csv + "'").c_str());
-        if (status != 0) std::printf("python3 failed (%d)\n", status);
+    // 1. 100 000 rows.
+    {
+        constexpr int Rows = 100000;
+        TExStringGrid g;
+        Fill(g, Rows);
+        const std::vector<double> w = SideBySide(rounds, {
+            [&] {
+                const auto a = BenchClock::now();
+                g.SaveToCSV(ours);
+                return Ms(a, BenchClock::now());
+            },
+            [&] { return PythonMs("write '" + py + "' " + std::to_string(Rows)); },
+            [&] { return PlainWriteMs(Rows, plain); },
+        });
+        int gridRows = 0;
+        size_t plainRows = 0;
+        const std::vector<double> r = SideBySide(rounds, {
+            [&] {
+                TExStringGrid back;
+                const auto a = BenchClock::now();
+                back.LoadFromCSV(ours);
+                const double ms = Ms(a, BenchClock::now());
+                gridRows = back.RowCount();
+                return ms;
+            },
+            [&] { return PythonMs("read '" + ours + "'"); },
+            [&] { return PlainReadMs(ours, plainRows); },
+        });
+        std::printf("CSV of %d rows x 10 columns (%lld bytes), medians of %d rounds (ms)\n", Rows, FileSize(ours),
+                    rounds);
+        std::printf("%-6s %10s %12s %8s %12s %8s\n", "", "grid", "python csv", "ratio", "plain C++", "ratio");
+        std::printf("%-6s %10.1f %12.1f %7.2fx %12.1f %7.2fx\n", "write", w[0], w[1], w[0] / w[1], w[2], w[0] / w[2]);
+        std::printf("%-6s %10.1f %12.1f %7.2fx %12.1f %7.2fx   (%d and %zu rows read)\n", "load", r[0], r[1],
+                    r[0] / r[1], r[2], r[0] / r[2], gridRows, plainRows);
+        if (FileSize(ours) != FileSize(py)) std::printf("python's file differs in size: %lld bytes\n", FileSize(py));
     }
-    DeleteFile(csv);
+
+    // 2. Growth of LoadFromCSV against the std::getline reader.
+    std::printf("\ngrowth: LoadFromCSV and the std::getline reader per row, medians (ms)\n");
+    std::printf("%8s %10s %10s %10s %8s %14s\n", "rows", "bytes", "grid", "getline", "ratio", "growth ratio");
+    double ours0 = 0, anchor0 = 0;
+    for (int n : {10000, 100000, 640000}) {
+        PlainWriteMs(n, plain);
+        const long long size = FileSize(plain);
+        size_t plainRows = 0;
+        const int r = n > 100000 ? std::max(1, rounds / 2) : rounds;
+        const std::vector<double> m = SideBySide(r, {
+            [&] {
+                TExStringGrid back;
+                const auto a = BenchClock::now();
+                back.LoadFromCSV(plain);
+                return Ms(a, BenchClock::now());
+            },
+            [&] { return PlainReadMs(plain, plainRows); },
+        });
+        if (n == 10000) {
+            ours0 = m[0];
+            anchor0 = m[1];
+        }
+        std::printf("%8d %10lld %10.1f %10.1f %7.2fx %13.2fx\n", n, size, m[0], m[1], m[0] / m[1],
+                    GrowthRatio(ours0, m[0], anchor0, m[1], 10000, n));
+    }
+    DeleteFile(ours);
     DeleteFile(py);
+    DeleteFile(plain);
     return 0;
 }

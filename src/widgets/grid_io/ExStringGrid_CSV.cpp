@@ -53,41 +53,105 @@ std::string CSVField(const TExStringGrid& G, std::string s, char delim)
     return s;
 }
 
-// The text of every saved row, each line ended by CR LF.
-std::string CSVText(TExStringGrid& G)
+// Appends one field as written: a text that needs none of the steps above
+// (not empty, no blank first, no double quote, delimiter or line break, no
+// AlwaysQuotes) goes as it is.
+void AppendCSVField(const TExStringGrid& G, std::string& Out, const std::string& s, char delim)
 {
+    bool special = s.empty() || s[0] == ' ' || G.AlwaysQuotes;
+    for (std::size_t i = 0; !special && i < s.size(); ++i) {
+        const char c = s[i];
+        special = c == '"' || c == delim || c == '\r' || c == '\n';
+    }
+    if (special)
+        Out += CSVField(G, s, delim);
+    else
+        Out += s;
+}
+
+// The CSV text of every saved row, each line ended by CR LF, handed to Out
+// some rows at a time (whole rows, about a megabyte).
+template <class Sink> void WriteCSVText(TExStringGrid& G, Sink&& Out)
+{
+    constexpr std::size_t Piece = 1 << 20;
     const char delim = G.Delimiter == '\0' ? ',' : G.Delimiter;
     const int lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
     TFileProgress progress(G);
     std::string out;
+    out.reserve(Piece + Piece / 4);
     G.ExportNotification(0, G.SaveStartRow());
     for (int r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
         G.ExportNotification(5, r);
         for (int c = G.SaveStartCol(); c <= lastCol; ++c) {
             if (c > G.SaveStartCol()) out += delim;
-            out += CSVField(G, G.GetSaveCell(SavedTextCol(G, c), r), delim);
+            AppendCSVField(G, out, G.GetSaveCell(SavedTextCol(G, c), r), delim);
         }
         out += "\r\n";
         progress.Report(r, G.RowCount() - 1);
+        if (out.size() >= Piece) {
+            Out(out);
+            out.clear();
+        }
     }
     G.ExportNotification(2, -1);
-    return out;
+    if (!out.empty()) Out(out);
 }
 
-std::string CSVBytes(const TExStringGrid& G, const std::string& Text, bool Unicode)
-{
-    if (G.OemConvert) return StrToOem(Text);
-    return EncodeGridText(Text, Unicode ? TGridTextEncoding::Utf8 : TGridTextEncoding::Ansi, Unicode);
-}
+// A CSV file written piece by piece beside its target and put in its place
+// when complete (the old file stays when anything fails). Unicode: UTF-8
+// with a byte-order mark; else Windows-1252, or code page 437 with
+// OemConvert (no mark).
+class TCSVFile {
+public:
+    TCSVFile(const TExStringGrid& G, const std::string& FileName, bool Unicode)
+        : FName(FileName), FOem(G.OemConvert), FUnicode(Unicode && !G.OemConvert)
+    {
+        if (!FFile.Open(FileName)) Fail();
+        if (FUnicode) Put("\xEF\xBB\xBF");
+    }
+    // A piece of text (UTF-8).
+    void Write(const std::string& Text)
+    {
+        if (FUnicode)
+            Put(Text);
+        else
+            Put(FOem ? StrToOem(Text) : EncodeGridText(Text, TGridTextEncoding::Ansi, false));
+    }
+    void Commit()
+    {
+        if (!FFile.Commit()) Fail();
+    }
+
+private:
+    void Put(const std::string& Bytes)
+    {
+        if (!FFile.Write(Bytes.data(), Bytes.size())) Fail();
+    }
+    [[noreturn]] void Fail()
+    {
+        FFile.Discard();
+        throw EFCreateError("Cannot create file \"" + FName + "\".");
+    }
+    std::string FName;
+    bool FOem, FUnicode;
+    TAtomicFileWriter FFile;
+};
 
 // The text of CSV bytes: a byte-order mark decides; without one, valid
 // UTF-8 (as spreadsheet programs write it here) is taken as it is, other
 // bytes are Windows-1252, or code page 437 with OemConvert.
-std::string CSVDecode(const TExStringGrid& G, const std::string& Bytes)
+std::string CSVDecode(const TExStringGrid& G, std::string Bytes)
 {
     if (HasByteOrderMark(Bytes)) return DecodeGridText(Bytes);
-    return G.OemConvert ? OemToStr(Bytes) : DecodeText(Bytes);
+    if (G.OemConvert) return OemToStr(Bytes);
+    return IsValidUtf8(Bytes) ? std::move(Bytes) : DecodeText(Bytes);
 }
+
+// Where a record lies in the text.
+struct TRecord {
+    std::size_t Start = 0, Length = 0;
+    std::string_view In(std::string_view Text) const { return Text.substr(Start, Length); }
+};
 
 // Splits the text into records: a line break ends a record unless it lies
 // inside a quoted field (a double quote at the start of a field, blanks
@@ -97,41 +161,44 @@ std::string CSVDecode(const TExStringGrid& G, const std::string& Bytes)
 // A quote that is never closed does not swallow the rest of the text: the
 // record ends at its first line break, and from there on records end at
 // every line break.
-std::vector<std::string> SplitRecords(const std::string& Text, std::optional<char> Delim, std::size_t Limit = 0)
+std::vector<TRecord> SplitRecords(std::string_view Text, std::optional<char> Delim, std::size_t Limit = 0)
 {
-    std::vector<std::string> records;
+    std::vector<TRecord> records;
     const std::size_t n = Text.size();
+    const char* p = Text.data();
     std::size_t start = 0, i = 0;
     bool fieldStart = true, inQuotes = false;
     std::size_t firstBreakInQuotes = std::string::npos;
     const auto endRecord = [&](std::size_t end, std::size_t next) {
-        records.emplace_back(Text, start, end - start);
+        records.push_back({start, end - start});
         start = i = next;
         fieldStart = true;
         inQuotes = false;
         firstBreakInQuotes = std::string::npos;
     };
-    while (i < n && (Limit == 0 || records.size() < Limit)) {
-        const char c = Text[i];
-        const bool lineBreak = c == '\r' || c == '\n';
-        const std::size_t breakEnd = c == '\r' && i + 1 < n && Text[i + 1] == '\n' ? i + 2 : i + 1;
+    const auto breakEnd = [&](std::size_t at) { return p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? at + 2 : at + 1; };
+    const auto full = [&] { return Limit != 0 && records.size() >= Limit; };
+    while (i < n && !full()) {
+        const char c = p[i];
         if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < n && Text[i + 1] == '"') {
+            // Straight to the next quote or line break.
+            while (i < n && p[i] != '"' && p[i] != '\r' && p[i] != '\n') ++i;
+            if (i >= n) break;
+            if (p[i] == '"') {
+                if (i + 1 < n && p[i + 1] == '"') {
                     i += 2;
                     continue;
                 }
                 inQuotes = false;
-            } else if (lineBreak) {
-                if (firstBreakInQuotes == std::string::npos) firstBreakInQuotes = i;
-                i = breakEnd;
+                ++i;
                 continue;
             }
-            ++i;
+            if (firstBreakInQuotes == std::string::npos) firstBreakInQuotes = i;
+            i = breakEnd(i);
             continue;
         }
-        if (lineBreak) {
-            endRecord(i, breakEnd);
+        if (c == '\r' || c == '\n') {
+            endRecord(i, breakEnd(i));
             continue;
         }
         if (Delim ? c == *Delim : DelimiterCandidates.find(c) != std::string_view::npos)
@@ -144,24 +211,31 @@ std::vector<std::string> SplitRecords(const std::string& Text, std::optional<cha
         ++i;
     }
     if (inQuotes && firstBreakInQuotes != std::string::npos) {
-        // Never closed: back to the first line break inside it.
+        // Never closed: back to the first line break inside it, and from
+        // there on every line break ends a record (a last line without
+        // one too, unless it is empty).
         i = firstBreakInQuotes;
-        const std::size_t next = Text[i] == '\r' && i + 1 < n && Text[i + 1] == '\n' ? i + 2 : i + 1;
-        endRecord(i, next);
-        std::vector<std::string> rest = SplitLines(Text.substr(next));
-        for (auto& r : rest) {
-            if (Limit != 0 && records.size() >= Limit) break;
-            records.push_back(std::move(r));
+        endRecord(i, breakEnd(i));
+        std::size_t lineStart = i;
+        for (std::size_t k = i; k < n && !full();) {
+            if (p[k] == '\r' || p[k] == '\n') {
+                records.push_back({lineStart, k - lineStart});
+                k = breakEnd(k);
+                lineStart = k;
+            } else {
+                ++k;
+            }
         }
+        if (lineStart < n && !full()) records.push_back({lineStart, n - lineStart});
         return records;
     }
-    if (start < n && (Limit == 0 || records.size() < Limit)) records.emplace_back(Text, start, n - start);
+    if (start < n && !full()) records.push_back({start, n - start});
     return records;
 }
 
 // The delimiter the first two records suggest; none when no candidate
 // occurs.
-std::optional<char> GuessDelimiter(const std::string& first, const std::string& second)
+std::optional<char> GuessDelimiter(std::string_view first, std::string_view second)
 {
     std::optional<char> found;
     int best = 0;
@@ -190,15 +264,70 @@ void DropLeadingBlanks(std::string_view& s)
     while (s.size() >= 2 && s[0] == ' ') s.remove_prefix(1);
 }
 
+// Walks the fields of a record as the reader takes them: Field(text,
+// quoted) for each, in order. A quoted field's text is handed with its
+// doubled quotes collapsed; an unquoted one as it stands in the record.
+template <class F> void ForEachField(std::string_view line, std::optional<char> Delim, F&& Field)
+{
+    std::string undoubled;
+    if (Delim) {
+        const char d = *Delim;
+        for (std::size_t p = line.find(d); p != std::string_view::npos; p = line.find(d)) {
+            const std::size_t before = line.size();
+            DropLeadingBlanks(line);
+            if (line.size() != before) p = line.find(d);
+            if (!line.empty() && line[0] == '"') {
+                line.remove_prefix(1);
+                int pos = 0;
+                if (SingleCharPos('"', line, pos) > 0) {
+                    undoubled = UndoubleChar('"', line.substr(0, static_cast<std::size_t>(pos) - 1));
+                    line.remove_prefix(static_cast<std::size_t>(pos));
+                    p = line.find(d);
+                    if (p != std::string_view::npos) line.remove_prefix(p + 1);
+                    Field(std::string_view(undoubled), true);
+                    continue;
+                }
+                // No closing quote: an empty field, the rest read on.
+                p = line.find(d);
+                if (p != std::string_view::npos) line.remove_prefix(p + 1);
+                Field(std::string_view(), false);
+                continue;
+            }
+            const std::string_view field = p == std::string_view::npos ? line : line.substr(0, p);
+            if (p != std::string_view::npos)
+                line.remove_prefix(p + 1);
+            Field(field, false);
+        }
+    }
+    if (line.empty()) return;
+    DropLeadingBlanks(line);
+    if (line[0] == '"') {
+        line.remove_prefix(1);
+        if (!line.empty() && line.back() == '"') line.remove_suffix(1);
+        undoubled = UndoubleChar('"', line);
+        Field(std::string_view(undoubled), true);
+        return;
+    }
+    Field(line, false);
+}
+
+int FieldCount(std::string_view line, std::optional<char> Delim)
+{
+    int n = 0;
+    ForEachField(line, Delim, [&n](std::string_view, bool) { ++n; });
+    return n;
+}
+
 class TCSVReader {
 public:
     TCSVReader(TExStringGrid& Grid, bool Insert, int MaxRows) : G(Grid), FInsert(Insert), FMaxRows(MaxRows) {}
     void Read(const std::string& Text, const std::string& FileName);
 
 private:
-    void ReadRecord(std::string_view line, int row);
     void WriteField(int col, int row, std::string_view field, bool quoted);
     void EnsureCols(int col);
+    void CheckFields(std::string_view Text, const std::vector<TRecord>& Records, std::size_t First,
+                     std::size_t Count, const std::string& FileName) const;
 
     TExStringGrid& G;
     bool FInsert;
@@ -206,60 +335,43 @@ private:
     std::optional<char> FDelim;
     int FStartCol = 0;
     int FHidden = 0;
+    std::string FText;
 };
 
 void TCSVReader::EnsureCols(int col)
 {
-    if (col + 1 - FHidden > GridFileMaxCols)
-        throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields");
     if (col + 1 >= G.ColCount() + FHidden) G.SetColCount(col + 1 - FHidden);
 }
 
 void TCSVReader::WriteField(int col, int row, std::string_view field, bool quoted)
 {
-    std::string text = quoted ? LFToCRLF(field) : std::string(field);
-    text = G.JavaCSV ? TildeToCRLF(text) : VTToCRLF(text);
+    std::string& text = FText;
+    if (quoted && field.find('\n') != std::string_view::npos)
+        text = LFToCRLF(field);
+    else
+        text.assign(field);
+    if (G.JavaCSV) {
+        if (text.find('~') != std::string::npos || text == "^") text = TildeToCRLF(text);
+    } else if (text.find('\v') != std::string::npos) {
+        text = VTToCRLF(text);
+    }
     EnsureCols(col);
     G.SetLoadCell(col, row, text);
 }
 
-void TCSVReader::ReadRecord(std::string_view line, int row)
+// The field limit, checked before the grid changes: a record's delimiters
+// bound its fields, and only a record that might hold too many is counted.
+void TCSVReader::CheckFields(std::string_view Text, const std::vector<TRecord>& Records, std::size_t First,
+                             std::size_t Count, const std::string& FileName) const
 {
-    int col = FStartCol;
-    if (FDelim) {
-        const char d = *FDelim;
-        while (line.find(d) != std::string_view::npos) {
-            DropLeadingBlanks(line);
-            std::string field;
-            bool quoted = false;
-            if (!line.empty() && line[0] == '"') {
-                line.remove_prefix(1);
-                int pos = 0;
-                if (SingleCharPos('"', line, pos) > 0) {
-                    field = UndoubleChar('"', line.substr(0, static_cast<std::size_t>(pos) - 1));
-                    line.remove_prefix(static_cast<std::size_t>(pos));
-                    quoted = true;
-                }
-            } else
-                field = std::string(line.substr(0, line.find(d)));
-            const std::size_t p = line.find(d);
-            if (p != std::string_view::npos) line.remove_prefix(p + 1);
-            WriteField(col, row, field, quoted);
-            ++col;
-        }
+    const long long room = static_cast<long long>(GridFileMaxCols) - FStartCol + FHidden;
+    for (std::size_t k = First; k < First + Count; ++k) {
+        const std::string_view line = Records[k].In(Text);
+        const long long most = FDelim ? static_cast<long long>(std::count(line.begin(), line.end(), *FDelim)) + 1 : 1;
+        if (most <= room || FieldCount(line, FDelim) <= room) continue;
+        throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields" +
+                           (FileName.empty() ? std::string() : ": " + FileName));
     }
-    if (line.empty()) return;
-    DropLeadingBlanks(line);
-    bool quoted = false;
-    std::string field;
-    if (line[0] == '"') {
-        line.remove_prefix(1);
-        if (!line.empty() && line.back() == '"') line.remove_suffix(1);
-        field = UndoubleChar('"', line);
-        quoted = true;
-    } else
-        field = std::string(line);
-    WriteField(col, row, field, quoted);
 }
 
 void TCSVReader::Read(const std::string& Text, const std::string& FileName)
@@ -268,27 +380,19 @@ void TCSVReader::Read(const std::string& Text, const std::string& FileName)
     if (!FDelim) {
         // The guess looks at the first two records as the quotes make them
         // without knowing the delimiter.
-        const std::vector<std::string> head = SplitRecords(Text, std::nullopt, 2);
-        if (!head.empty()) FDelim = GuessDelimiter(head[0], head.size() > 1 ? head[1] : std::string());
+        const std::vector<TRecord> head = SplitRecords(Text, std::nullopt, 2);
+        if (!head.empty())
+            FDelim = GuessDelimiter(head[0].In(Text), head.size() > 1 ? head[1].In(Text) : std::string_view());
     }
-    std::vector<std::string> lines = SplitRecords(Text, FDelim);
+    const std::vector<TRecord> lines = SplitRecords(Text, FDelim);
     if (lines.empty()) throw Exception(FileName.empty() ? "File is empty" : "File is empty: " + FileName);
 
     FStartCol = G.SaveStartCol();
+    FHidden = SaveHiddenColCount(G);
     int startRow = G.SaveStartRow();
-    std::vector<std::string> footer;
     TFloatingFooter* ff = G.FloatingFooter();
     const bool keepFooter = FInsert && ff && ff->Visible() && G.RowCount() > 0;
-    if (FInsert) {
-        startRow = G.RowCount();
-        if (keepFooter) {
-            startRow = G.RowCount() - 1;
-            for (int c = 0; c < G.AllColCount(); ++c) {
-                footer.push_back(G.GetGridCell(c, startRow));
-                G.SetGridCell(c, startRow, "");
-            }
-        }
-    }
+    if (FInsert) startRow = keepFooter ? G.RowCount() - 1 : G.RowCount();
     const std::size_t first = G.LoadFirstRow ? 0 : 1;
     const std::size_t available = lines.size() > first ? lines.size() - first : 0;
     const std::size_t toRead = FMaxRows > 0 ? std::min<std::size_t>(available, static_cast<std::size_t>(FMaxRows))
@@ -296,19 +400,28 @@ void TCSVReader::Read(const std::string& Text, const std::string& FileName)
     if (static_cast<long long>(startRow) + static_cast<long long>(toRead) + G.FixedFooters > GridFileMaxRows)
         throw EExGridError("CSV file holds more than " + IntToStr(GridFileMaxRows) + " rows" +
                            (FileName.empty() ? std::string() : ": " + FileName));
+    CheckFields(Text, lines, first, toRead, FileName);
+
+    std::vector<std::string> footer;
+    if (keepFooter)
+        for (int c = 0; c < G.AllColCount(); ++c) {
+            footer.push_back(G.GetGridCell(c, startRow));
+            G.SetGridCell(c, startRow, "");
+        }
     if (G.OnFileProgress && available > 0) {
         if (FInsert)
             G.SetRowCount(G.RowCount() + static_cast<int>(available));
         else
             G.SetRowCount(startRow + static_cast<int>(available) + G.FixedFooters);
     }
-    FHidden = SaveHiddenColCount(G);
 
     TFileProgress progress(G);
     int row = startRow;
     for (std::size_t k = 0; k < toRead; ++k) {
         if (row >= G.RowCount() - G.FixedFooters) G.SetRowCount(row + 1000);
-        ReadRecord(lines[first + k], row);
+        int col = FStartCol;
+        ForEachField(lines[first + k].In(Text), FDelim,
+                     [&](std::string_view field, bool quoted) { WriteField(col++, row, field, quoted); });
         ++row;
         if (G.OnFileProgress && available > 0) progress.Report(static_cast<long long>(k) + 1, available);
     }
@@ -337,7 +450,9 @@ std::string ReadStreamRest(TStream& Stream)
 
 void TExStringGrid::SaveToCSV(const std::string& FileName, bool Unicode)
 {
-    WriteGridFile(FileName, CSVBytes(*this, CSVText(*this), Unicode));
+    TCSVFile file(*this, FileName, Unicode);
+    WriteCSVText(*this, [&](const std::string& Text) { file.Write(Text); });
+    file.Commit();
 }
 
 void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
@@ -349,8 +464,10 @@ void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
         text = CSVDecode(*this, ReadGridFile(FileName));
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
     }
-    text += CSVText(*this);
-    WriteGridFile(FileName, CSVBytes(*this, text, Unicode));
+    TCSVFile file(*this, FileName, Unicode);
+    if (!text.empty()) file.Write(text);
+    WriteCSVText(*this, [&](const std::string& Text) { file.Write(Text); });
+    file.Commit();
 }
 
 // --- reading --------------------------------------------------------------------------------------

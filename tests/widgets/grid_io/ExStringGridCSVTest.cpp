@@ -4,6 +4,7 @@
 #include "GridIoTest.h"
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/GridFiles.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
 #include "platform/Streams.h"
@@ -295,4 +296,94 @@ TEST(GridCSV, LeadingBlanksAndFirstRowSkipping)
     LoadText(g, "head,er\r\n  a,  \"b c\", d\r\n");
     ASSERT_EQ(g.RowCount(), 1);
     EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"a", "b c", "d"}));
+}
+
+// The limits of a file are checked before the grid changes, and the message
+// names the file: a line of more fields than a grid may have columns (also
+// in insert mode above a floating footer, whose texts stay where they are),
+// and more lines than it may have rows.
+TEST(GridCSV, AFileBeyondTheLimitsIsRefusedBeforeTheGridChanges)
+{
+    TempDir dir;
+    std::string wide = "a,b\r\n";
+    for (int i = 0; i <= GridFileMaxCols; ++i) wide += i ? ",f" : "f";
+    wide += "\r\n";
+    WriteFile(dir.file("wide.csv"), wide);
+    std::string tall;
+    for (int i = 0; i <= GridFileMaxRows; ++i) tall += "x\n";
+    WriteFile(dir.file("tall.csv"), tall);
+    for (bool insert : {false, true}) {
+        for (const char* name : {"wide.csv", "tall.csv"}) {
+            SCOPED_TRACE(std::string(name) + (insert ? " inserted" : " loaded"));
+            TExStringGrid g;
+            Shape(g, 2, 3);
+            g.SetCells(0, 0, "keep");
+            g.SetCells(0, 2, "Sum");
+            g.SetCells(1, 2, "42");
+            g.FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+            g.FloatingFooter()->SetVisible(true);
+            const std::string message = ThrownMessage([&] {
+                if (insert)
+                    g.InsertFromCSV(dir.file(name));
+                else
+                    g.LoadFromCSV(dir.file(name));
+            });
+            EXPECT_NE(message.find(dir.file(name)), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string(name) == "wide.csv" ? "10000 fields" : "1000000 rows"),
+                      std::string::npos)
+                << message;
+            EXPECT_EQ(g.ColCount(), 2);
+            EXPECT_EQ(g.RowCount(), 3);
+            EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"keep", ""}));
+            EXPECT_EQ(Row(g, 2), (std::vector<std::string>{"Sum", "42"}));
+        }
+    }
+    // As many fields as the grid may have columns load; delimiters inside
+    // quotes are no fields.
+    std::string full;
+    for (int i = 0; i < GridFileMaxCols; ++i) full += i ? ",f" : "f";
+    full += "\r\n\"" + std::string(2 * GridFileMaxCols, ',') + "\",end\r\n";
+    WriteFile(dir.file("full.csv"), full);
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    g.LoadFromCSV(dir.file("full.csv"));
+    EXPECT_EQ(g.ColCount(), GridFileMaxCols);
+    EXPECT_EQ(g.Cells(GridFileMaxCols - 1, 0), "f");
+    EXPECT_EQ(g.Cells(1, 1), "end");
+}
+
+// Files larger than the writer's pieces: every encoding writes the same
+// cells as it reads back.
+TEST(GridCSV, LargeFilesWriteAndReadBackInEveryEncoding)
+{
+    TempDir dir;
+    constexpr int Rows = 12000;
+    const std::string filler(80, 'x');
+    TExStringGrid g;
+    Shape(g, 4, Rows);
+    for (int r = 0; r < Rows; ++r) {
+        g.SetCells(0, r, "r" + std::to_string(r));
+        g.SetCells(1, r, r % 7 ? "caf\xC3\xA9 " + std::to_string(r) + filler : "");
+        g.SetCells(2, r, r % 5 ? "x" : "two\r\nlines, \"quoted\"");
+        g.SetCells(3, r, std::to_string(r * 3));
+    }
+    struct Case {
+        const char* what;
+        bool unicode, oem;
+    };
+    for (const Case& k : {Case{"utf-8", true, false}, Case{"ansi", false, false}, Case{"oem", false, true}}) {
+        SCOPED_TRACE(k.what);
+        g.OemConvert = k.oem;
+        const std::string path = dir.file(std::string(k.what) + ".csv");
+        g.SaveToCSV(path, k.unicode);
+        const std::string bytes = ReadFile(path);
+        EXPECT_GT(bytes.size(), std::size_t(1) << 20); // more than one piece
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, k.unicode);
+        TExStringGrid back;
+        back.OemConvert = k.oem;
+        back.LoadFromCSV(path);
+        ASSERT_EQ(back.RowCount(), Rows);
+        for (int r = 0; r < Rows; r += 331)
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(back.Cells(c, r), g.Cells(c, r)) << c << "," << r;
+    }
 }
