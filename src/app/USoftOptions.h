@@ -147,5 +147,5 @@ private:
     int Slot_Of(TControl* Sender) const;
 };
 
-// The single instance, created at start-up with the other windows.
+// The single instance, made by the program's window table when first needed.
 inline TFSoftOptions* FSoftOptions = nullptr;

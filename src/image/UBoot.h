@@ -75,7 +75,7 @@ private:
     TXmlDocument XML1;
 };
 
-// The window's single instance, created with the other windows at start.
+// The window's single instance, made by the program's window table when first needed.
 inline TFBoot* FBoot = nullptr;
 
 namespace UBoot {

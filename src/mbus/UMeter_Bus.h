@@ -188,7 +188,7 @@ private:
     std::string loadFault_;       // why the network file did not read whole ("" when it did)
 };
 
-// The single instance, created at start-up with the other windows.
+// The single instance, made by the program's window table when first needed.
 inline TFMeter_Bus* FMeter_Bus = nullptr;
 
 // A wired node's tree caption: "ID " + ID + " - " + description; a

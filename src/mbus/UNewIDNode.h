@@ -45,5 +45,5 @@ private:
     void Btn_OKClick(TControl* Sender);
 };
 
-// The single instance, created at start-up with the other windows.
+// The single instance, made by the program's window table when first needed.
 inline TFNewIDNode* FNewIDNode = nullptr;

@@ -192,5 +192,5 @@ private:
     TBitmap lockOpen_;
 };
 
-// The single instance, created at start-up with the other windows.
+// The single instance, made by the program's window table when first needed.
 inline TFScanDecode* FScanDecode = nullptr;

@@ -59,6 +59,6 @@ private:
     void Btn_OKClick(TControl* Sender);
 };
 
-// The single instances, created at start-up with the other windows.
+// The single instances, made by the program's window table when first needed.
 inline TFScanModbusStart* FScanModbusStart = nullptr;
 inline TFModbusStartAdd_SD* FModbusStartAdd_SD = nullptr;
