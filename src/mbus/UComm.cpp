@@ -365,31 +365,10 @@ bool TCustomComm::RLSD() const
     return Line(device_, ms_Rlsd);
 }
 
-// The hold flags of the device's status (false on a closed port).
-bool TCustomComm::CtsHold() const
+TSerialStatus TCustomComm::Hold_Status() const
 {
     std::lock_guard<TCriticalSection> lock(cs_);
-    return device_.Hold_Status().CtsHold;
-}
-bool TCustomComm::DsrHold() const
-{
-    std::lock_guard<TCriticalSection> lock(cs_);
-    return device_.Hold_Status().DsrHold;
-}
-bool TCustomComm::RlsdHold() const
-{
-    std::lock_guard<TCriticalSection> lock(cs_);
-    return device_.Hold_Status().RlsdHold;
-}
-bool TCustomComm::XoffHold() const
-{
-    std::lock_guard<TCriticalSection> lock(cs_);
-    return device_.Hold_Status().XoffHold;
-}
-bool TCustomComm::XOffSent() const
-{
-    std::lock_guard<TCriticalSection> lock(cs_);
-    return device_.Hold_Status().XoffSent;
+    return device_.Hold_Status();
 }
 
 void TCustomComm::Handle_Events(std::uint32_t events)

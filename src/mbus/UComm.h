@@ -122,11 +122,13 @@ public:
     bool DSR() const;
     bool RING() const;
     bool RLSD() const;
-    bool CtsHold() const;
-    bool DsrHold() const;
-    bool RlsdHold() const;
-    bool XoffHold() const;
-    bool XOffSent() const;
+    // The hold flags of the device's status (false on a closed port).
+    bool CtsHold() const { return Hold_Status().CtsHold; }
+    bool DsrHold() const { return Hold_Status().DsrHold; }
+    bool RlsdHold() const { return Hold_Status().RlsdHold; }
+    bool XoffHold() const { return Hold_Status().XoffHold; }
+    bool XOffSent() const { return Hold_Status().XoffSent; }
+    TSerialStatus Hold_Status() const;
 
     const std::string& DeviceName() const { return deviceName_; }
     void SetDeviceName(const std::string& v);

@@ -310,9 +310,7 @@ TFScanDecode::TFScanDecode() : TR_ScanDecode(std::make_unique<TMBusScanDecode>()
     ESG_Wireless->OnClickCell = [this](TObject*, int row, int) { Grid_Click(row); };
     ESG_Wireless->OnDblClickCell = [this](TObject*, int row, int) { Grid_DblClick(row); };
     Splitter = new TSplitter(P_Wireless);
-    Splitter->SetAlign(TAlign::alTop);
-    Splitter->SetTop(P_Grid->Top() + P_Grid->Height());
-    Splitter->SetControl(P_Grid);
+    Splitter->Attach(P_Grid, Splitter->Height());
     VST_Wireless = new TTreeView(P_Wireless);
     VST_Wireless->SetAlign(TAlign::alClient);
     VST_Wireless->SetCheckBoxes(true);

@@ -85,6 +85,15 @@ TSplitter::TSplitter(TWinControl* parent) : TCustomControl(parent)
     SetHeight(4);
 }
 
+void TSplitter::Attach(TControl* control, int height)
+{
+    SetHeight(height);
+    const bool below = control->Align() == TAlign::alBottom;
+    SetTop(below ? control->Top() - height : control->Top() + control->Height());
+    SetAlign(below ? TAlign::alBottom : TAlign::alTop);
+    SetControl(control);
+}
+
 void TSplitter::Paint()
 {
     Canvas().Brush().SetColor(Color());

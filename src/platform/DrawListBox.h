@@ -57,6 +57,10 @@ public:
     const char* ClassName() const override { return "TSplitter"; }
     // The control whose height the bar changes (not owned).
     void SetControl(TControl* control) { control_ = control; }
+    // The bar height pixels high on the control's side towards the rest,
+    // aligned as the control is (alTop: just below it, alBottom: just
+    // above it), sizing it.
+    void Attach(TControl* control, int height);
     int MinSize() const { return minSize_; }
     void SetMinSize(int v) { minSize_ = v; }
     // After every move of the bar.

@@ -186,10 +186,7 @@ TFDefOffset::TFDefOffset()
     ECG_DN_Slaves->OnClickCell = [this](TObject*, int, int) { ECG_DN_SlavesClick(); };
 
     Splitter1 = new TSplitter(this);
-    Splitter1->SetHeight(3);
-    Splitter1->SetTop(Panel1->Top() + Panel1->Height());
-    Splitter1->SetAlign(TAlign::alTop);
-    Splitter1->SetControl(Panel1);
+    Splitter1->Attach(Panel1, 3);
 
     Panel3 = new TPanel(this);
     Panel3->SetBevelOuter(TBevelCut::bvNone);

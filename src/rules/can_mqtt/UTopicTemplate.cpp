@@ -34,11 +34,8 @@ TFTopicTemplate::TFTopicTemplate()
     ESG_Keywords->SetOptions(ESG_Keywords->Options() + goEditing);
 
     Splitter1 = new TSplitter(this);
-    Splitter1->SetHeight(3);
     Splitter1->SetColor(clSilver);
-    Splitter1->SetTop(P_Legend->Top() - Splitter1->Height());
-    Splitter1->SetAlign(TAlign::alBottom);
-    Splitter1->SetControl(P_Legend);
+    Splitter1->Attach(P_Legend, 3);
 
     Panel1 = new TPanel(this);
     Panel1->SetBevelOuter(TBevelCut::bvNone);

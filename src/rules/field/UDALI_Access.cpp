@@ -32,6 +32,37 @@ TExColumnGrid* New_Grid(TWinControl* parent)
     return grid;
 }
 
+struct TDALI_Column {
+    int width;
+    TEditorType editor;
+    std::vector<std::string> items;
+    bool readOnly;
+};
+
+// A device or group grid: a header row 22 high over dataRows rows, no
+// fixed column, editable, and its columns in order (check boxes "Y" / "N"
+// centred, the other columns left-aligned).
+void Setup_Table(TExColumnGrid& grid, int dataRows, const std::vector<TDALI_Column>& columns)
+{
+    grid.SetColCount(static_cast<int>(columns.size()));
+    grid.SetRowCount(dataRows + 1);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.SetRowHeights(0, 22);
+    grid.SetOptions(grid.Options() + goEditing);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const TDALI_Column& col = columns[static_cast<size_t>(c)];
+        TGridColumnItem* item = grid.Columns().Items(c);
+        item->SetWidth(col.width);
+        item->SetEditor(col.editor);
+        item->ReadOnly = col.readOnly;
+        for (const std::string& s : col.items) item->ComboItems().Add(s);
+        item->SetAlignment(col.editor == edDataCheckBox ? TAlignment::taCenter : TAlignment::taLeftJustify);
+        item->CheckTrue = "Y";
+        item->CheckFalse = "N";
+    }
+}
+
 void Repaint_From(TExStringGrid& grid, int row)
 {
     for (int r = std::max(row, grid.TopRow()); r < grid.RowCount() && r <= grid.TopRow() + grid.VisibleRowCount(); ++r)
@@ -85,31 +116,14 @@ TFDALI_Access::TFDALI_Access()
     using namespace DALI_Dev_Col;
     ECG_DALI_Device = New_Grid(TS_Select_Device);
     TExColumnGrid& d = *ECG_DALI_Device;
-    d.SetColCount(6);
-    d.SetRowCount(DALI_Devices + 1);
-    d.SetFixedRows(1);
-    d.SetFixedCols(0);
-    d.SetRowHeights(0, 22);
-    d.SetOptions(d.Options() + goRangeSelect + goEditing + goColSizing);
+    Setup_Table(d, DALI_Devices, {{200, edNormal, {}, true},
+                      {90, edDataCheckBox, {}, false},
+                      {64, edNormal, {}, true},
+                      {64, edComboList, {"Normal", "Start Break"}, false},
+                      {90, edDataCheckBox, {}, false},
+                      {190, edComboList, Recall_Levels(), false}});
+    d.SetOptions(d.Options() + goRangeSelect + goColSizing);
     d.HintShowCells = false;
-    const struct {
-        int width;
-        TEditorType editor;
-        std::vector<std::string> items;
-        bool readOnly;
-    } columns[6] = {{200, edNormal, {}, true},         {90, edDataCheckBox, {}, false},
-                    {64, edNormal, {}, true},          {64, edComboList, {"Normal", "Start Break"}, false},
-                    {90, edDataCheckBox, {}, false},   {190, edComboList, Recall_Levels(), false}};
-    for (int c = 0; c < 6; ++c) {
-        TGridColumnItem* item = d.Columns().Items(c);
-        item->SetWidth(columns[c].width);
-        item->SetEditor(columns[c].editor);
-        item->ReadOnly = columns[c].readOnly;
-        for (const std::string& s : columns[c].items) item->ComboItems().Add(s);
-        item->SetAlignment(columns[c].editor == edDataCheckBox ? TAlignment::taCenter : TAlignment::taLeftJustify);
-        item->CheckTrue = "Y";
-        item->CheckFalse = "N";
-    }
     PM_MinMax_Value = new TDALI_PopupMenu(&d, {"Select All", "Clear All"});
     PM_MinMax_Value->SetName("PM_MinMax_Value");
     PM_Recall_Level = new TDALI_PopupMenu(&d, {"Select All None", "Select All Recall Min-Max Level for Switch",
@@ -134,45 +148,24 @@ TFDALI_Access::TFDALI_Access()
     PDaliGroupBroad->SetTop(TS_Select_Device->Height() - 150);
     PDaliGroupBroad->SetAlign(TAlign::alBottom);
     ECG_DALI_GroupBroad = New_Grid(PDaliGroupBroad);
-    TExColumnGrid& g = *ECG_DALI_GroupBroad;
-    g.SetColCount(4);
-    g.SetRowCount(DALI_Group_Rows + 1);
-    g.SetFixedRows(1);
-    g.SetFixedCols(0);
-    g.SetRowHeights(0, 22);
-    g.SetOptions(g.Options() + goEditing);
-    const struct {
-        int width;
-        TEditorType editor;
-        std::vector<std::string> items;
-    } groupColumns[4] = {{200, edNormal, {}},
-                         {120, edComboList, {"Normal", "Start Break"}},
-                         {90, edDataCheckBox, {}},
-                         {190, edComboList, Recall_Levels()}};
-    for (int c = 0; c < 4; ++c) {
-        TGridColumnItem* item = g.Columns().Items(c);
-        item->SetWidth(groupColumns[c].width);
-        item->SetEditor(groupColumns[c].editor);
-        item->ReadOnly = c == 0;
-        for (const std::string& t : groupColumns[c].items) item->ComboItems().Add(t);
-        item->CheckTrue = "Y";
-        item->CheckFalse = "N";
-    }
+    Setup_Table(*ECG_DALI_GroupBroad, DALI_Group_Rows,
+                {{200, edNormal, {}, true},
+                 {120, edComboList, {"Normal", "Start Break"}, false},
+                 {90, edDataCheckBox, {}, false},
+                 {190, edComboList, Recall_Levels(), false}});
     Splitter1 = new TSplitter(TS_Select_Device);
-    Splitter1->SetHeight(3);
-    Splitter1->SetTop(PDaliGroupBroad->Top() - 3);
-    Splitter1->SetAlign(TAlign::alBottom);
-    Splitter1->SetControl(PDaliGroupBroad);
+    Splitter1->Attach(PDaliGroupBroad, 3);
 
     // The byte-count labels of the title strip, hidden for good.
-    L_NBI_Title = new TLabel(P_Title);
-    L_NBI_Title->SetBounds(900, 8, 0, 0);
-    L_NBI_Value = new TLabel(P_Title);
-    L_NBI_Value->SetBounds(1010, 8, 0, 0);
-    L_NBO_Title = new TLabel(P_Title);
-    L_NBO_Title->SetBounds(900, 28, 0, 0);
-    L_NBO_Value = new TLabel(P_Title);
-    L_NBO_Value->SetBounds(1010, 28, 0, 0);
+    auto titleLabel = [this](int x, int y) {
+        auto* l = new TLabel(P_Title);
+        l->SetBounds(x, y, 0, 0);
+        return l;
+    };
+    L_NBI_Title = titleLabel(900, 8);
+    L_NBI_Value = titleLabel(1010, 8);
+    L_NBO_Title = titleLabel(900, 28);
+    L_NBO_Value = titleLabel(1010, 28);
 
     // The DALI-2 grids on the frame (Functions first: the file's order).
     ESG = New_Grid(TS_Set_Access);
