@@ -432,6 +432,17 @@ void TExCustomDropDown::ComponentRemoved(TComponent* AComponent)
     if (AComponent == FImages) {
         FImages = nullptr;
         Invalidate();
+        // The pop-up's strips and their buttons took the list: they drop it.
+        if (FDropDownForm) {
+            if (TExHeader* h = FDropDownForm->Header()) {
+                h->SetImages(nullptr);
+                h->UpdateButtons();
+            }
+            if (TExFooter* f = FDropDownForm->Footer()) {
+                f->SetImages(nullptr);
+                f->UpdateButtons();
+            }
+        }
     }
     if (AComponent == FControlNotice) {
         FControl = nullptr;

@@ -3,7 +3,9 @@
 
 #include "support/FakeSeams.h"
 
+#include "platform/Application.h"
 #include "platform/ControlInput.h"
+#include "platform/ImgList.h"
 #include "platform/Forms.h"
 #include "platform/PopupWindow.h"
 #include "platform/Screens.h"
@@ -210,6 +212,40 @@ TEST(DropDownCycle, AControlDestroyedElsewhereIsLetGo)
     ASSERT_TRUE(f.edit->DroppedDown());
     EXPECT_EQ(f.Popup().Width(), 200);
     EXPECT_EQ(f.Popup().Height(), 50);
+}
+
+// An image list destroyed while the pop-up is open: its header strip and
+// the strip's buttons let go of it too, and the pop-up paints without it.
+TEST(DropDownCycle, AnImageListDestroyedWhileThePopUpIsOpenIsLetGoByItsStrips)
+{
+    Fixture f;
+    auto* images = new TCustomImageList(16, 16);
+    TBitmap b(16, 16);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().FillRect({0, 0, 16, 16});
+    b.Canvas().SetPixel(0, 15, clWhite);
+    images->Add(b);
+    f.edit->SetImages(images);
+    f.edit->DropDownHeader().SetVisible(true);
+    auto* button = f.edit->DropDownHeader().Buttons().Add();
+    button->SetImageIndex(0);
+    // The window system's activation of the form comes before the opening.
+    Application_ProcessMessages();
+    f.ClickButton();
+    ASSERT_TRUE(f.edit->DroppedDown());
+    ActivateWindowOf(f.Popup());
+    auto hasRed = [](const TBitmap& p) {
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (p.Pixel(x, y) == ColorToRGB(clRed)) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRed(ControlImage(&f.Popup()))) << "the header button shows the picture";
+    ASSERT_TRUE(f.edit->DroppedDown());
+    delete images;
+    EXPECT_EQ(f.edit->Images(), nullptr);
+    ASSERT_TRUE(f.edit->DroppedDown());
+    EXPECT_FALSE(hasRed(ControlImage(&f.Popup())));
 }
 
 TEST(DropDownCycle, Placement)
