@@ -55,7 +55,7 @@ namespace {
 QFont MakeQFont(const TFont& f)
 {
     QFont q(QString::fromStdString(f.Name()));
-    int h = f.Height();
+    const int h = std::clamp(f.Height(), -MaxFontPixels, MaxFontPixels);
     int px = h < 0 ? -h : h;
     if (px <= 0) px = 11;
     q.setPixelSize(px);
@@ -215,12 +215,14 @@ int TFont::Size() const
 
 void TFont::SetSize(int points)
 {
+    points = std::clamp(points, -MaxFontPoints, MaxFontPoints);
     int h = -int(std::lround(double(points) * ScreenPixelsPerInch / 72.0));
     SetHeight(h);
 }
 
 void TFont::SetHeight(int pixels)
 {
+    pixels = std::clamp(pixels, -MaxFontPixels, MaxFontPixels);
     if (pixels == height_) return;
     height_ = pixels;
     Changed();

@@ -119,6 +119,10 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // Screen resolution used to turn points into pixels.
 constexpr int ScreenPixelsPerInch = 96;
+// The largest font: 1638 points (2184 pixels), either way of giving the
+// height. Larger sizes are taken as these.
+constexpr int MaxFontPoints = 1638;
+constexpr int MaxFontPixels = MaxFontPoints * ScreenPixelsPerInch / 72;
 
 // A font description. A value object: copies are independent; OnChange runs
 // after every setter that changes a value (and after Assign).
@@ -134,7 +138,8 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(const std::string& v);
     // Size in points; Height in pixels, negative for the character height
-    // (the usual form, -Size*96/72), positive for the cell height.
+    // (the usual form, -Size*96/72), positive for the cell height. Both
+    // are kept within MaxFontPoints and MaxFontPixels.
     int Size() const;
     void SetSize(int points);
     int Height() const { return height_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +190,30 @@ TEST(CanvasTest, FocusRectInvertsAndTwiceRestores)
     EXPECT_EQ(b.Pixel(3, 3), clWhite);
     b.Canvas().DrawFocusRect(Rect(1, 1, 7, 7));
     EXPECT_EQ(CountColor(b, clWhite), 64);
+}
+
+// Font sizes beyond the largest font are taken as the largest, either way
+// of giving them, and text is measured and drawn with them.
+TEST(CanvasTest, FontsBeyondTheLargestSizeAreTheLargest)
+{
+    for (int points : {INT_MAX, MaxFontPoints + 1, -MaxFontPoints - 1, INT_MIN}) {
+        SCOPED_TRACE(points);
+        TFont f;
+        f.SetSize(points);
+        EXPECT_EQ(f.Size(), points > 0 ? MaxFontPoints : -MaxFontPoints);
+        EXPECT_EQ(f.Height(), points > 0 ? -MaxFontPixels : MaxFontPixels);
+    }
+    for (int pixels : {INT_MAX, INT_MIN, -MaxFontPixels - 1}) {
+        SCOPED_TRACE(pixels);
+        TFont f;
+        f.SetHeight(pixels);
+        EXPECT_EQ(f.Height(), pixels > 0 ? MaxFontPixels : -MaxFontPixels);
+        TBitmap b(40, 40);
+        b.Canvas().Font().Assign(f);
+        EXPECT_GT(b.Canvas().TextWidth("W"), 100);
+        EXPECT_GT(b.Canvas().TextHeight("W"), 1000);
+        b.Canvas().TextOut(0, 0, "W");
+    }
 }
 
 TEST(CanvasTest, TextExtentGrowsWithTextAndFont)

@@ -133,7 +133,7 @@ void Font(std::vector<TVisualProp>& props, const std::string& Prefix, std::funct
                          return [F, st](TExStringGrid& g) { F(g).SetStyle(st); };
                      }});
     props.push_back(Int(Prefix + ".Size", [F](TExStringGrid& g) { return F(g).Size(); },
-                        [F](TExStringGrid& g, int n) { F(g).SetSize(n); }));
+                        [F](TExStringGrid& g, int n) { F(g).SetSize(n); }, -MaxFontPoints, MaxFontPoints));
     props.push_back({Prefix + ".Name", [F](TExStringGrid& g) { return F(g).Name(); },
                      [F](const std::string& v) -> TApply {
                          return [F, v](TExStringGrid& g) { F(g).SetName(v); };

@@ -265,7 +265,11 @@ TEST(GridVisualProps, ALineThatDoesNotConvertChangesNothingAndNamesTheFileAndThe
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"SelectionColor=$00C08040", "SelectionColor=blue-ish"},
              {"Balloon.Transparency=240", "Balloon.Transparency=256"},
-             {"ControlLook.CheckSize=21", "ControlLook.CheckSize="}}) {
+             {"ControlLook.CheckSize=21", "ControlLook.CheckSize="},
+             {"\nFont.Size=13", "\nFont.Size=2147483647"},
+             {"\nFont.Size=13", "\nFont.Size=-2147483648"},
+             {"FixedFont.Size=15", "FixedFont.Size=1639"},
+             {"ActiveCellFont.Size=7", "ActiveCellFont.Size=-1639"}}) {
         SCOPED_TRACE(to);
         std::string bad = text;
         bad.replace(bad.find(from), from.size(), to);
