@@ -1833,6 +1833,17 @@ void TGridCellStore::Account(int r, Row& row, bool wasEmpty, bool nowEmpty)
 bool TGridCellStore::SetText(int c, int r, std::string_view v)
 {
     if (c < 0 || r < 0) return false;
+    // A cell of the arrays is written where it is found; only a new one
+    // (or one of a side list) needs its place made.
+    Row* at = size_t(r) < rows_.size() ? rows_[size_t(r)] : nullptr;
+    if (at && size_t(c) < at->Cells.size()) {
+        Cell& cell = at->Cells[size_t(c)];
+        if (cell.Text == v) return false;
+        const bool wasEmpty = cell.Empty();
+        cell.Text.assign(v);
+        Account(r, *at, wasEmpty, cell.Empty());
+        return true;
+    }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
     Row*& slot = RowSlot(r);
@@ -2024,8 +2035,6 @@ void TStringGrid::SetCells(int ACol, int ARow, const std::string& Value)
 {
     if (store_.SetText(ACol, ARow, Value)) InvalidateCell(ACol, ARow);
 }
-
-TObject* TStringGrid::Objects(int ACol, int ARow) const { return store_.Object(ACol, ARow); }
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) { store_.SetObject(ACol, ARow, Value); }
 

@@ -806,8 +806,11 @@ public:
     // The stored text of a cell without a copy ("" when none); valid until
     // the cell is next written.
     const std::string& CellText(int ACol, int ARow) const { return store_.Text(ACol, ARow); }
+    // The stored cell (text and object together), or nullptr for one not
+    // stored: both in one look.
+    const TGridCellStore::Cell* StoredCell(int ACol, int ARow) const { return store_.Find(ACol, ARow); }
     // Objects are not owned by the grid.
-    TObject* Objects(int ACol, int ARow) const;
+    TObject* Objects(int ACol, int ARow) const { return store_.Object(ACol, ARow); }
     void SetObjects(int ACol, int ARow, TObject* Value);
     // A row / column as a list of texts (ColCount / RowCount entries).
     std::vector<std::string> Rows(int ARow) const;

@@ -222,22 +222,30 @@ bool TBaseGrid::HasCellProperties(int c, int r) const
 
 TCellProperties* TBaseGrid::GridCellProperties(int c, int r) const
 {
-    if (c < 0 || c >= TotalColCount() || r < 0 || r >= RowCount()) return nullptr;
+    // Most cells hold no object: that answers before the counts are asked.
     TObject* o = TStringGrid::Objects(c, r);
-    return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
+    if (!o || c >= TotalColCount() || r >= RowCount()) return nullptr;
+    return dynamic_cast<TCellProperties*>(o);
 }
 
 // --- cells --------------------------------------------------------------------------
 
 std::string TBaseGrid::GetCellEx(int c, int r) const
 {
+    // One look at the cell gives its text and its property object; only a
+    // cell of a merged area reads its base cell's text.
     int bc = c, br = r;
-    if (const TCellProperties* p = GridCellProperties(c, r)) {
-        const TPoint b = p->GetBaseCell(c, r);
-        bc = b.X;
-        br = b.Y;
-    }
-    std::string value = CellText(bc, br);
+    const TGridCellStore::Cell* cell = StoredCell(c, r);
+    if (cell && cell->Object && c < TotalColCount() && r < RowCount())
+        if (const auto* p = dynamic_cast<const TCellProperties*>(cell->Object)) {
+            const TPoint b = p->GetBaseCell(c, r);
+            if (b.X != c || b.Y != r) {
+                bc = b.X;
+                br = b.Y;
+                cell = StoredCell(bc, br);
+            }
+        }
+    std::string value = cell ? cell->Text : std::string();
     if (br < NormalRowCount) {
         FireGetDisplText(bc, br, value);
         if (OnGetDisplWideText) {

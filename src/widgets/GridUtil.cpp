@@ -361,16 +361,17 @@ bool URLToAnchor(std::string_view s, std::string_view upperPrefix, std::string& 
 
 int CellTextKind(std::string_view s, bool htmlEnabled)
 {
+    // Read in place (every cell written or painted comes here).
     if (s.empty()) return ctkPlain;
-    const std::string t = std::string(s) + " ";
-    if (t[0] == '=') return ctkFormula;
-    if (t.compare(0, 2, "|\\") == 0) {
-        if (t.size() > 4 && t[3] == '=' && t[4] == '\0') return ctkFormula;
+    if (s[0] == '=') return ctkFormula;
+    if (s.size() >= 2 && s[0] == '|' && s[1] == '\\') {
+        if (s.size() > 4 && s[3] == '=' && s[4] == '\0') return ctkFormula;
         return ctkWideText;
     }
-    if (t.compare(0, 2, "{\\") == 0) return ctkRichText;
-    if (htmlEnabled && (Contains(t, "</") || Contains(t, "<B") || Contains(t, "<I") || Contains(t, "<C")))
-        return ctkHTML;
+    if (s.size() >= 2 && s[0] == '{' && s[1] == '\\') return ctkRichText;
+    if (htmlEnabled)
+        for (std::size_t i = s.find('<'); i != std::string_view::npos && i + 1 < s.size(); i = s.find('<', i + 1))
+            if (s[i + 1] == '/' || s[i + 1] == 'B' || s[i + 1] == 'I' || s[i + 1] == 'C') return ctkHTML;
     return ctkPlain;
 }
 

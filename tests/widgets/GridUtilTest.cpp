@@ -88,6 +88,11 @@ TEST(GridUtil, CellTextKinds)
         {"a < b", true, ctkPlain},
         {EncodeWideText(u"x"), true, ctkWideText},
         {"|\\\0="s + "\0"s + "1", true, ctkFormula},
+        {"|\\x=", true, ctkWideText},
+        {"x<", true, ctkPlain},
+        {"a<c", true, ctkPlain},
+        {"{", true, ctkPlain},
+        {"x </", true, ctkHTML},
     };
     for (const Case& c : cases) EXPECT_EQ(CellTextKind(c.text, c.html), c.kind) << c.text;
 }

@@ -155,6 +155,17 @@ TDateTime ReadDateTime(const std::string& text)
 
 namespace {
 
+// Whether a cell's text needs more than to be copied as it is: wide text,
+// HTML tags or rich text to turn into plain text, or a TAB, line break or
+// double quote to quote.
+bool NeedsClipboardForm(const std::string& t)
+{
+    if (t.size() >= 2 && t[0] == '|' && t[1] == '\\') return true;
+    for (const char ch : t)
+        if (ch == '<' || ch == '{' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '"') return true;
+    return false;
+}
+
 // The clipboard text of a rectangle (display columns and rows).
 std::string RectToClipboardText(TExStringGrid& G, const TRect& R, bool Disjunct)
 {
@@ -163,6 +174,8 @@ std::string RectToClipboardText(TExStringGrid& G, const TRect& R, bool Disjunct)
     const bool rowRule = Disjunct && ma.DisjunctRowSelect() && !ma.DisjunctColSelect();
     const bool colRule = Disjunct && ma.DisjunctColSelect();
     std::string out;
+    const double cells = std::max(0.0, double(R.Bottom) - R.Top + 1) * std::max(0.0, double(R.Right) - R.Left + 1);
+    out.reserve(static_cast<std::size_t>(std::min(cells * 8, double(1 << 24))));
     G.ExportNotification(0, R.Top);
     for (int row = R.Top; row <= R.Bottom; ++row) {
         const int idx = ma.RowSelectPersistent ? G.Model().RealRow(row) : row;
@@ -172,6 +185,12 @@ std::string RectToClipboardText(TExStringGrid& G, const TRect& R, bool Disjunct)
             if (colRule && !G.ColSelect(c)) continue;
             const int rc = G.MapRealCol(c);
             std::string t = G.GetSaveCell(rc, row);
+            if (!NeedsClipboardForm(t)) {
+                // No wide or rich text, no tags, nothing to quote.
+                out += t;
+                if (c != R.Right) out += '\t';
+                continue;
+            }
             if (t.rfind("|\\", 0) == 0) t = WideToUtf8(DecodeWideText(t));
             if (!G.Navigation().CopyHTMLTagsToClipboard && t.find("</") != std::string::npos)
                 t = G.StrippedCells(rc, row);
