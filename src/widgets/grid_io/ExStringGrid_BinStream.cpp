@@ -322,7 +322,9 @@ std::vector<std::string> ReadListRecord(TRecordReader& R)
 
 void TExStringGrid::SaveRectToBinStream(const TRect& ARect, TStream& Stream)
 {
-    if (ARect.Left < 0 || ARect.Top < 0 || ARect.Right >= AllColCount() || ARect.Bottom >= RowCount())
+    // The rectangle's columns are shown ones: each record carries the
+    // shown index and the cell of the real column shown there.
+    if (ARect.Left < 0 || ARect.Top < 0 || ARect.Right >= ColCount() || ARect.Bottom >= RowCount())
         throw EExGridError("Invalid cell");
     // The records keep indices in 16 bits: a wrapped index would land in
     // another cell.
@@ -332,7 +334,7 @@ void TExStringGrid::SaveRectToBinStream(const TRect& ARect, TStream& Stream)
 
     TRecordWriter W(Stream);
     std::vector<int> widths, heights;
-    for (int c = ARect.Left; c <= ARect.Right; ++c) widths.push_back(c < ColCount() ? ColWidths(c) : DefaultColWidth());
+    for (int c = ARect.Left; c <= ARect.Right; ++c) widths.push_back(ColWidths(c));
     for (int r = ARect.Top; r <= ARect.Bottom; ++r) heights.push_back(RowHeights(r));
     const int cols = ARect.Right - ARect.Left + 1, rows = ARect.Bottom - ARect.Top + 1;
     const bool full = (SaveFixedCells && cols == ColCount() && rows == RowCount()) ||
@@ -351,11 +353,12 @@ void TExStringGrid::SaveRectToBinStream(const TRect& ARect, TStream& Stream)
     for (int r = ARect.Top; r <= ARect.Bottom; ++r) {
         ExportNotification(5, r);
         for (int c = ARect.Left; c <= ARect.Right; ++c) {
-            const TCellProperties* props = GridCellProperties(c, r);
+            const int real = MapRealCol(c);
+            const TCellProperties* props = GridCellProperties(real, r);
             W.BeginRecord("TGridCellIO");
             W.Int("Col", c);
             W.Int("Row", r);
-            const std::string text = GetCellEx(c, r);
+            const std::string text = GetCellEx(real, r);
             if (!text.empty()) W.Text("Cell", text);
             W.Bool("HasProp", props != nullptr);
             W.EndRecord();
@@ -468,8 +471,11 @@ void TExStringGrid::LoadAtPointFromBinStream(TPoint APoint, TStream& Stream)
         });
         if (first && !full) origin = {static_cast<int>(col), static_cast<int>(row)};
         first = false;
-        const long long tc = col + APoint.X - origin.X, tr = row + APoint.Y - origin.Y;
-        const bool inside = tc >= 0 && tr >= 0 && tc < AllColCount() && tr < RowCount();
+        // The records' columns are shown ones: the cell written is that of
+        // the real column shown at the target.
+        const long long shown = col + APoint.X - origin.X, tr = row + APoint.Y - origin.Y;
+        const bool inside = shown >= 0 && tr >= 0 && shown < ColCount() && tr < RowCount();
+        const long long tc = inside ? MapRealCol(static_cast<int>(shown)) : shown;
         if (inside) {
             SetCellEx(static_cast<int>(tc), static_cast<int>(tr), text);
             if (tr != lastRow) {

@@ -102,7 +102,7 @@ void TExStringGrid::SaveToFile(const std::string& FileName, bool Unicode)
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
         for (int c = SaveStartCol(); c <= lastCol; ++c) {
-            const std::string s = GetSaveCell(c, r);
+            const std::string s = GetSaveCell(SavedTextCol(*this, c), r);
             if (!s.empty()) text += IntToStr(c) + "," + IntToStr(r) + "," + EncodeCellLine(s) + "\r\n";
         }
     }
@@ -145,10 +145,13 @@ void TExStringGrid::LoadFromFile(const std::string& FileName)
             std::string rowText, text;
             SplitAtComma(line, first, rest);
             SplitAtComma(rest, rowText, text);
-            if (!ReadDecimal(first, col) || !ReadDecimal(rowText, row) || col < 0 || col >= ColCount() || row < 0 ||
+            // A saved column: a shown one, or with SaveHiddenCells a real one.
+            const int cols = SaveHiddenCells ? AllColCount() : ColCount();
+            if (!ReadDecimal(first, col) || !ReadDecimal(rowText, row) || col < 0 || col >= cols || row < 0 ||
                 row >= RowCount())
                 corrupt();
-            SetLoadCell(static_cast<int>(col), static_cast<int>(row), DecodeLineBreaks(text, Multilinecells));
+            SetLoadCell(SavedTextCol(*this, static_cast<int>(col)), static_cast<int>(row),
+                        DecodeLineBreaks(text, Multilinecells));
         }
         progress.Report(row, RowCount() - 1);
     }
@@ -165,7 +168,7 @@ void TExStringGrid::SaveToStream(TStream& Stream)
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
         for (int c = SaveStartCol(); c <= SaveEndCol(); ++c) {
-            const std::string s = GetSaveCell(c, r);
+            const std::string s = GetSaveCell(MapRealCol(c), r);
             if (!s.empty())
                 WriteStreamLine(Stream, IntToStr(c - SaveStartCol()) + "," + IntToStr(r - SaveStartRow()) + "," +
                                             EncodeCellLine(s));
@@ -209,7 +212,7 @@ void TExStringGrid::LoadFromStream(TStream& Stream)
         const long long col = static_cast<long long>(StreamNumber(first)) + SaveStartCol();
         const long long row = static_cast<long long>(StreamNumber(rowText)) + SaveStartRow();
         if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) throw EExGridError("Invalid stream format");
-        SetLoadCell(static_cast<int>(col), static_cast<int>(row), DecodeLineBreaks(text, Multilinecells));
+        SetLoadCell(MapRealCol(static_cast<int>(col)), static_cast<int>(row), DecodeLineBreaks(text, Multilinecells));
     }
     GridCellsLoaded(*this);
 }

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -177,6 +179,30 @@ std::string XmlFileText(const std::string& bytes)
 
 bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
+// Text of blanks, tabs and line breaks only. The parser keeps such text
+// where it is an element's only content (a field of blanks); as all there
+// is between a record's own tags, or between records, it is layout.
+bool IsLayoutText(const pugi::xml_node& n)
+{
+    if (n.type() != pugi::node_pcdata) return false;
+    for (const char* p = n.value(); *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return false;
+    return true;
+}
+
+// The column the writer gives a field it names "FIELD" and the number:
+// that number (-1 for any other name).
+int WrittenFieldColumn(const char* name)
+{
+    if (std::strncmp(name, "FIELD", 5) != 0) return -1;
+    const char* d = name + 5;
+    const std::size_t n = std::strlen(d);
+    if (n == 0 || n > 9 || (n > 1 && d[0] == '0')) return -1;
+    for (std::size_t i = 0; i < n; ++i)
+        if (d[i] < '0' || d[i] > '9') return -1;
+    return std::atoi(d);
+}
+
 // All text below a node in document order (the node's own text for a text
 // node); walked without recursion, however deep the file nests.
 std::string NodeText(const pugi::xml_node& n)
@@ -262,7 +288,21 @@ void TXmlGridReader::ReadNode(const pugi::xml_node& n, int depth)
         }
     }
     const auto children = n.children();
-    const std::ptrdiff_t count = std::distance(children.begin(), children.end());
+    std::ptrdiff_t count = std::distance(children.begin(), children.end());
+    // A record holding only the line break between its tags has no field.
+    if (depth == 1 && count == 1 && IsLayoutText(n.first_child())) count = 0;
+    // A field the writer named by its column goes to that column, so that
+    // fields left out before it (empty or merged cells) shift nothing.
+    if (depth == 2 && count <= 1 && n.type() == pugi::node_element) {
+        const int written = WrittenFieldColumn(n.name());
+        if (written >= 0) FCol = written;
+    }
+    // A record of one field the writer named by its column: that field.
+    if (depth == 1 && count == 1 && n.first_child().type() == pugi::node_element &&
+        WrittenFieldColumn(n.first_child().name()) >= 0) {
+        ReadNode(n.first_child(), depth + 1);
+        return;
+    }
     if (count > 1) {
         if (FLevelToRow && !startedRow) {
             ++FRow;
@@ -289,6 +329,7 @@ void TXmlGridReader::Read(const pugi::xml_node& root)
 {
     int i = 0;
     for (const pugi::xml_node& rec : root.children()) {
+        if (IsLayoutText(rec)) continue;  // only line breaks in the list
         FCol = 0;
         FLevel = 1;
         if (FLevelToRow && !rec.first_attribute() && i == 0) FRow = -1;
@@ -353,7 +394,7 @@ void TExStringGrid::LoadFromXML(const std::string& FileName, bool LevelToRow, bo
     const std::string text = XmlFileText(ReadGridFile(FileName));
     pugi::xml_document doc;
     const pugi::xml_parse_result res =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!res || !doc.document_element()) {
         const std::size_t end = std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(res.offset, 0)));
         const long long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');

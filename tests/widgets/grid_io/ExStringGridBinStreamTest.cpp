@@ -366,3 +366,48 @@ TEST(GridBinStream, HostileStreamsAreRefusedWithTheCellsReadBeforeKept)
     EXPECT_EQ(ThrownMessage([&] { g.LoadAtPointFromBinStream(TPoint{1, 1}, s); }), "(no error)");
     EXPECT_EQ(g.Cells(1, 1), "near");
 }
+
+// With a hidden column the cell stream carries the shown columns: each
+// record its shown index with the text and properties of the real column
+// shown there (bin files, the cell assignment between grids); pasting at a
+// shown place writes the real column shown there, never a hidden one.
+TEST(GridBinStream, HiddenColumnsAreLeftOutAndPastesLandInTheShownColumns)
+{
+    TempDir dir;
+    const std::string file = dir.file("grid.bin");
+    TExStringGrid g;
+    Shape(g, 3, 1);
+    g.SetCells(0, 0, "a");
+    g.SetCells(1, 0, "b");
+    g.SetCells(2, 0, "c");
+    g.SetColors(2, 0, 0x00123456);
+    g.HideColumn(1);
+
+    g.SaveToBinFile(file);
+    TExStringGrid h;
+    h.LoadFromBinFile(file);
+    EXPECT_EQ(Row(h, 0), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(h.GetCellProperties(1, 0)->BrushColor(), 0x00123456u);
+
+    TExStringGrid assigned;
+    assigned.AssignCells(&g);
+    EXPECT_EQ(Row(assigned, 0), (std::vector<std::string>{"a", "c"}));
+
+    // Shown column 1 alone.
+    TMemoryStream one;
+    g.SaveRectToBinStream(TRect{1, 0, 1, 0}, one);
+    EXPECT_NE(Bytes(one).find(CellRecord(1, 0, "c").substr(0, 40)), std::string::npos);
+    EXPECT_THROW(g.SaveRectToBinStream(TRect{2, 0, 2, 0}, one), EExGridError);
+
+    // Pasted at shown (0, 0) of a grid whose real column 0 is hidden.
+    TExStringGrid into;
+    Shape(into, 3, 1);
+    into.SetCells(0, 0, "hidden");
+    into.HideColumn(0);
+    one.SetPosition(0);
+    into.LoadAtPointFromBinStream(TPoint{0, 0}, one);
+    EXPECT_EQ(into.Cells(0, 0), "hidden");
+    EXPECT_EQ(into.Cells(1, 0), "c");
+    EXPECT_EQ(into.GetCellProperties(1, 0)->BrushColor(), 0x00123456u);
+    EXPECT_FALSE(into.HasCellProperties(0, 0));
+}

@@ -500,6 +500,26 @@ TEST_F(ShownClipGrid, CtrlCThenCtrlVCopiesAndCtrlXCuts)
     EXPECT_EQ(ClipboardText(), "A\tB");
 }
 
+// With a hidden column the grid's own cell format copies the cell the user
+// sees and pastes into the column the user sees, not the hidden one.
+TEST_F(ShownClipGrid, TheCellFormatCopiesAndPastesTheShownColumnsWhenOneIsHidden)
+{
+    grid->Navigation().AllowFmtClipboard = true;
+    grid->SetCells(1, 1, "a");
+    grid->SetCells(2, 1, "b");
+    grid->SetCells(3, 1, "c");
+    grid->HideColumn(2);
+    ASSERT_EQ(grid->Col(), 1);
+    Key(VK_RIGHT); // shown column 2 holds "c"
+    Key('C', {ssCtrl});
+    ASSERT_EQ(ClipboardText(), "c");
+    Key(VK_DOWN);
+    Key('V', {ssCtrl});
+    EXPECT_EQ(grid->Cells(3, 2), "c");
+    EXPECT_EQ(grid->Cells(2, 2), "") << "nothing is pasted into the hidden column";
+    grid->UnHideColumnsAll();
+}
+
 TEST_F(ShownClipGrid, DraggingTheSelectionResizerContinuesTheSeries)
 {
     grid->SetSelectionRectangle(true);

@@ -262,3 +262,69 @@ TEST(GridChangeScale, FixedAndActiveCellFontsScaleToTheNearestSize)
     g.ChangeScale(2, 2);
     EXPECT_EQ(g.FixedFont().Size(), 14);
 }
+
+// With a hidden column the text file and the text stream write the shown
+// columns, each with its shown index and the text of the real column shown
+// there; with SaveHiddenCells the file walks every real column. Reading
+// writes a shown index into the real column shown there.
+TEST(GridTextFile, HiddenColumnsAreLeftOutAndTheShownOnesWrittenWithTheirTexts)
+{
+    TempDir dir;
+    const std::string file = dir.file("grid.txt");
+    auto abc = [](TExStringGrid& g) {
+        Shape(g, 3, 1);
+        g.SetCells(0, 0, "a");
+        g.SetCells(1, 0, "b");
+        g.SetCells(2, 0, "c");
+        g.HideColumn(1);
+    };
+    TExStringGrid g;
+    abc(g);
+    g.SaveFixedCells = false;
+    g.SaveToFile(file);
+    EXPECT_EQ(ReadFile(file), "2,1\r\ncw 0,64\r\ncw 1,64\r\n0,0,a\r\n1,0,c\r\n");
+    TExStringGrid h;
+    Shape(h, 1, 1);
+    h.SaveFixedCells = false;
+    h.LoadFromFile(file);
+    EXPECT_EQ(Row(h, 0), (std::vector<std::string>{"a", "c"}));
+
+    g.SaveHiddenCells = true;
+    g.SaveToFile(file);
+    EXPECT_EQ(ReadFile(file).substr(ReadFile(file).find("0,0,")), "0,0,a\r\n1,0,b\r\n2,0,c\r\n");
+    TExStringGrid all;
+    Shape(all, 1, 1);
+    all.SaveFixedCells = false;
+    all.LoadFromFile(file);
+    EXPECT_EQ(Row(all, 0), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Read into a grid whose real column 1 is hidden: the shown columns take
+    // the texts, the hidden one keeps its own.
+    g.SaveHiddenCells = false;
+    g.SaveToFile(file);
+    TExStringGrid into;
+    abc(into);
+    into.SetCells(0, 0, "");
+    into.SetCells(2, 0, "");
+    into.SaveFixedCells = false;
+    into.LoadFromFile(file);
+    EXPECT_EQ(into.Cells(0, 0), "a");
+    EXPECT_EQ(into.Cells(1, 0), "b");
+    EXPECT_EQ(into.Cells(2, 0), "c");
+
+    // The stream: its cell lines and its reading.
+    TMemoryStream s;
+    g.SaveToStream(s);
+    EXPECT_EQ(Bytes(s), Units("2,1\r\ncw 0,64\r\ncw 1,64\r\n0,0,a\r\n1,0,c\r\n"));
+    s.SetPosition(0);
+    TExStringGrid fromStream;
+    abc(fromStream);
+    fromStream.SetCells(0, 0, "");
+    fromStream.SetCells(1, 0, "hidden");
+    fromStream.SetCells(2, 0, "");
+    fromStream.SaveFixedCells = false;
+    fromStream.LoadFromStream(s);
+    EXPECT_EQ(fromStream.Cells(0, 0), "a");
+    EXPECT_EQ(fromStream.Cells(1, 0), "hidden");
+    EXPECT_EQ(fromStream.Cells(2, 0), "c");
+}

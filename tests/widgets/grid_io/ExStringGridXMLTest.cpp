@@ -172,3 +172,76 @@ TEST(GridXML, DeeplyNestedFilesDoNotExhaustTheStack)
     WriteFile(path, branches + "</R></L>");
     EXPECT_EQ(ThrownMessage([&] { g.LoadFromXML(path); }), "XML file nested more than 1000 levels deep");
 }
+
+// A field of blanks or a tab reads back as it was written; a record or a
+// list holding only line breaks between its tags holds no field.
+TEST(GridXML, FieldsOfBlanksReadBackAndLineBreaksBetweenTagsAreNoFields)
+{
+    TempDir dir;
+    const std::string path = dir.file("ws.xml");
+    TExStringGrid g;
+    Shape(g, 4, 1);
+    g.SetCells(0, 0, " ");
+    g.SetCells(1, 0, "\t");
+    g.SetCells(2, 0, "x");
+    g.SetCells(3, 0, " \t ");
+    g.SaveToXML(path, "List", "Record");
+    TExStringGrid h;
+    Shape(h, 1, 1);
+    h.LoadFromXML(path);
+    EXPECT_EQ(Row(h, 0), (std::vector<std::string>{" ", "\t", "x", " \t "}));
+
+    struct Case {
+        std::string xml;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"<List>\r\n<Record>\r\n</Record>\r\n<Record>\r\n<FIELD0>a</FIELD0>\r\n<FIELD1>b</FIELD1>\r\n</Record>\r\n"
+         "</List>\r\n",
+         {{"", ""}, {"a", "b"}}},
+        {"<List>\r\n\t<Record>\r\n\t</Record>\r\n</List>\r\n", {{""}}},
+        {"<List>\r\n</List>\r\n", {{""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        WriteFile(path, c.xml);
+        TExStringGrid k;
+        Shape(k, 1, 1);
+        k.LoadFromXML(path);
+        ASSERT_EQ(k.RowCount(), static_cast<int>(c.rows.size()));
+        for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(Row(k, static_cast<int>(r)), c.rows[r]);
+    }
+}
+
+// Fields the writer leaves out (empty cells without ExportEmptyCells, the
+// covered cells of a merged area) shift no later field: a field named
+// FIELD and its column goes to that column. Fields of other names are
+// placed one after the other.
+TEST(GridXML, FieldsNamedByTheirColumnGoToThatColumn)
+{
+    TempDir dir;
+    const std::string path = dir.file("gaps.xml");
+    TExStringGrid g;
+    Shape(g, 3, 3);
+    g.SetCells(0, 0, "wide");
+    g.MergeCells(0, 0, 2, 1);
+    g.SetCells(2, 0, "r");
+    g.SetCells(1, 1, "middle");
+    g.SetCells(2, 2, "last");
+    g.SaveToXML(path, "List", "Record");
+    EXPECT_NE(ReadFile(path).find("<Record>\r\n<FIELD1>middle</FIELD1>\r\n</Record>"), std::string::npos);
+    TExStringGrid h;
+    Shape(h, 1, 1);
+    h.LoadFromXML(path);
+    ASSERT_EQ(h.ColCount(), 3);
+    EXPECT_EQ(Row(h, 0), (std::vector<std::string>{"wide", "", "r"}));
+    EXPECT_EQ(Row(h, 1), (std::vector<std::string>{"", "middle", ""}));
+    EXPECT_EQ(Row(h, 2), (std::vector<std::string>{"", "", "last"}));
+
+    WriteFile(path, "<L><R><a>1</a><c>3</c></R><R><FIELD2>x</FIELD2><y>4</y><FIELD02>z</FIELD02></R></L>");
+    TExStringGrid k;
+    Shape(k, 1, 1);
+    k.LoadFromXML(path);
+    ASSERT_EQ(k.ColCount(), 5);
+    EXPECT_EQ(Row(k, 0), (std::vector<std::string>{"1", "3", "", "", ""}));
+    EXPECT_EQ(Row(k, 1), (std::vector<std::string>{"", "", "x", "4", "z"}));
+}
