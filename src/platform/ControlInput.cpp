@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -321,6 +322,64 @@ void SendMouseLeave(TGridView& v)
 {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(v.Viewport(), &e);
+}
+
+namespace {
+// The widget the pointer is over, as MovePointerOver left it.
+QPointer<QWidget> g_underPointer;
+
+bool TakesPointer(const QWidget* w)
+{
+    return !w->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           !(w->windowFlags() & Qt::WindowTransparentForInput);
+}
+
+// The widget under a point of the screen, as the window system finds it:
+// among the shown windows holding the point that take the pointer, the
+// tool tips and pop-ups first (they float over the others), then the
+// active window, then any other; in the window, its child there.
+QWidget* WidgetUnderPointer(const QPoint& global)
+{
+    QWidget* found = nullptr;
+    int rank = -1;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !TakesPointer(w) || !w->frameGeometry().contains(global)) continue;
+        const Qt::WindowType type = w->windowType();
+        const int r = type == Qt::ToolTip || type == Qt::Popup ? 2 : w->isActiveWindow() ? 1 : 0;
+        if (r > rank) {
+            rank = r;
+            found = w;
+        }
+    }
+    if (!found) return nullptr;
+    QWidget* child = found->childAt(found->mapFromGlobal(global));
+    while (child && !TakesPointer(child)) child = child->parentWidget();
+    return child ? child : found;
+}
+} // namespace
+
+void MovePointerOver(TGridView& v, int x, int y)
+{
+    const QPoint global = v.Viewport()->mapToGlobal(QPoint(x, y));
+    QWidget* under = WidgetUnderPointer(global);
+    if (under != g_underPointer.data()) {
+        if (QWidget* left = g_underPointer.data()) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(left, &leave);
+            // The leave may have taken windows down.
+            under = WidgetUnderPointer(global);
+        }
+        g_underPointer = under;
+        if (under) {
+            const QPointF local = under->mapFromGlobal(QPointF(global));
+            QEnterEvent enter(local, local, QPointF(global));
+            QApplication::sendEvent(under, &enter);
+        }
+    }
+    if (!under) return;
+    const QPointF local = under->mapFromGlobal(QPointF(global));
+    QMouseEvent move(QEvent::MouseMove, local, QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
 }
 
 void SendHintRequest(TGridView& v, int x, int y)

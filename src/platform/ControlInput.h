@@ -69,6 +69,12 @@ void SendClick(TGridView& v, int x, int y, TShiftState shift = {});
 void SendDblClick(TGridView& v, int x, int y, TShiftState shift = {});
 // The pointer left the cell area.
 void SendMouseLeave(TGridView& v);
+// The pointer moved, no button held, to (x, y) of the cell area, delivered
+// as the window system delivers it: to the window that is under that point
+// of the screen now, which may be another one lying over the grid there (a
+// window that does not take the pointer lets it through). When that window
+// changes, the one the pointer was over before gets a leave.
+void MovePointerOver(TGridView& v, int x, int y);
 // The pointer rests at (x, y) long enough for a hint (the window system's
 // tool-tip request).
 void SendHintRequest(TGridView& v, int x, int y);

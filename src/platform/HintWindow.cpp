@@ -15,13 +15,19 @@
 
 namespace {
 
-// The floating window of a hint: no frame, on top, never active.
+// The floating window of a hint: no frame, on top, never active, and
+// never taking the pointer: the pointer stays on the window below (a hint
+// shown under the pointer would otherwise make that window see the
+// pointer leave, which takes the hint down again).
 class HintWidget : public QWidget {
 public:
     explicit HintWidget(THintWindow* owner)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), owner_(owner)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                               Qt::WindowTransparentForInput),
+          owner_(owner)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
     THintWindow* owner_;

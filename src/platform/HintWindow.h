@@ -2,7 +2,8 @@
 // The class library's hint window and the application's hint.
 //
 // A hint window is a small window without frame that floats over the other
-// windows, shows a text and never takes the focus. A derived class measures
+// windows, shows a text and never takes the focus or the pointer (the
+// window under it keeps getting the mouse). A derived class measures
 // and paints its text its own way (CalcHintRect, Paint).
 //
 // The application shows one hint at a time: when the pointer rests on a

@@ -117,6 +117,7 @@ void TRuleFrame::Setup()
         options = d.colSizing ? options + goColSizing : options - goColSizing;
         grid.SetOptions(options);
         grid.HintShowCells = d.showHints;
+        grid.HoverRow = true;
         TGridColumnItem* number = grid.Columns().Items(0);
         number->SetWidth(d.numberWidth);
         number->SetAlignment(TAlignment::taCenter);
