@@ -10,6 +10,8 @@
 // Controls of a panel are placed in pixels relative to the body below the
 // header (Body()).
 
+#include "platform/ScrollBar.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,16 +21,6 @@ class QWidget;
 class TWinControl;
 class TCategoryPanelGroup;
 
-// Vertical scroll codes of the window system's scroll message.
-enum TScrollCode : int {
-    SB_LINEUP = 0,
-    SB_LINEDOWN = 1,
-    SB_PAGEUP = 2,
-    SB_PAGEDOWN = 3,
-    SB_TOP = 6,
-    SB_BOTTOM = 7,
-    SB_ENDSCROLL = 8,
-};
 
 class TCategoryPanel {
 public:

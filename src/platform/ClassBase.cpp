@@ -74,8 +74,13 @@ void TComponent::FreeNotification(TComponent* AComponent)
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent)
 {
+    if (!AComponent) return;
     freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                         freeNotifies_.end());
+    // Both ways: a component left on the other's list would be told of
+    // that one's end after its own.
+    auto& theirs = AComponent->freeNotifies_;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
 }
 
 void TComponent::SetOwner(TComponent* AOwner)

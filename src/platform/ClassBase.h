@@ -201,6 +201,7 @@ public:
     // Asks that AComponent be told (Notification opRemove) when this
     // component is destroyed, and the other way round.
     void FreeNotification(TComponent* AComponent);
+    // Takes that back: neither component hears of the other's end any more.
     void RemoveFreeNotification(TComponent* AComponent);
 
     // Moves this component to another owner (nullptr: no owner).

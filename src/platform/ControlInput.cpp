@@ -499,6 +499,32 @@ void ReleaseScrollThumb(TGridView& v, bool vertical)
     SendBarMouse(BarOf(v, vertical), QEvent::MouseButtonRelease, dragPoint);
 }
 
+namespace {
+
+void ClickBarPart(QScrollBar* bar, TScrollBarPart part)
+{
+    QStyleOptionSlider opt = BarOption(bar);
+    QStyle::SubControl sc = QStyle::SC_ScrollBarSubLine;
+    switch (part) {
+    case TScrollBarPart::LineBack: sc = QStyle::SC_ScrollBarSubLine; break;
+    case TScrollBarPart::LineOn: sc = QStyle::SC_ScrollBarAddLine; break;
+    case TScrollBarPart::PageBack: sc = QStyle::SC_ScrollBarSubPage; break;
+    case TScrollBarPart::PageOn: sc = QStyle::SC_ScrollBarAddPage; break;
+    }
+    const QPoint p = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar).center();
+    SendBarMouse(bar, QEvent::MouseButtonPress, p);
+    SendBarMouse(bar, QEvent::MouseButtonRelease, p);
+}
+
+} // namespace
+
+void ClickScrollBar(TGridView& v, bool vertical, TScrollBarPart part) { ClickBarPart(BarOf(v, vertical), part); }
+
+void ClickScrollBar(TControl& scrollBar, TScrollBarPart part)
+{
+    if (auto* bar = qobject_cast<QScrollBar*>(scrollBar.Widget())) ClickBarPart(bar, part);
+}
+
 TScrollBarState ScrollBarStateOf(TGridView& v, bool vertical)
 {
     auto* area = static_cast<QAbstractScrollArea*>(v.Widget());

@@ -87,6 +87,13 @@ void SendMouseWheel(TGridView& v, int delta, int x = 1, int y = 1, TShiftState s
 // it unless Release is false (then ReleaseScrollThumb does).
 void DragScrollThumb(TGridView& v, bool vertical, int pixels, int steps = 4, bool release = true);
 void ReleaseScrollThumb(TGridView& v, bool vertical);
+// A press then a release on a part of a scroll bar: the arrow that scrolls
+// back (up or left) or on (down or right), or the page area before or
+// after the thumb. Of a grid's window's own bars, or of a scroll bar control
+// (TScrollBar).
+enum class TScrollBarPart { LineBack, LineOn, PageBack, PageOn };
+void ClickScrollBar(TGridView& v, bool vertical, TScrollBarPart part);
+void ClickScrollBar(TControl& scrollBar, TScrollBarPart part);
 // A scroll bar of a grid's window as it stands: range, page, position,
 // shown and enabled, and its thumb's and track's lengths in pixels.
 struct TScrollBarState {

@@ -313,12 +313,13 @@ protected:
     }
 
 private:
-    static QWidget* TargetAt(const QPoint& g)
+    // The window under g, or above w, that takes drops (or watches drags).
+    static QWidget* TakerFrom(QWidget* w)
     {
-        QWidget* w = QApplication::widgetAt(g);
         while (w && !w->acceptDrops()) w = w->parentWidget();
         return w;
     }
+    static QWidget* TargetAt(const QPoint& g) { return TakerFrom(QApplication::widgetAt(g)); }
     void Leave()
     {
         if (!target_) return;
@@ -330,12 +331,18 @@ private:
     void Move(const QPoint& g, Qt::KeyboardModifiers mods, Qt::MouseButtons held)
     {
         QWidget* t = TargetAt(g);
-        if (t != target_) {
+        if (t != target_ && t != refused_) {
             Leave();
-            if (t) {
-                QDragEnterEvent en(t->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
-                QApplication::sendEvent(t, &en);
-                if (en.isAccepted()) target_ = t;
+            refused_ = nullptr;
+            // A window that lets the drag pass hands it on to the one below.
+            for (QWidget* w = t; w && w != target_; w = w->isWindow() ? nullptr : TakerFrom(w->parentWidget())) {
+                QDragEnterEvent en(w->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
+                QApplication::sendEvent(w, &en);
+                if (en.isAccepted()) {
+                    target_ = w;
+                    break;
+                }
+                if (w == t) refused_ = t;
             }
         }
         effect_ = DROPEFFECT_NONE;
@@ -379,6 +386,8 @@ private:
     int ok_;
     QEventLoop loop_;
     QPointer<QWidget> target_;
+    // The window under the pointer that let the drag pass.
+    QPointer<QWidget> refused_;
     int effect_ = DROPEFFECT_NONE;
     HRESULT result_ = DRAGDROP_S_CANCEL;
     QPoint lastPos_;
@@ -413,12 +422,16 @@ HRESULT QtDragLoop(const std::shared_ptr<IDataObject>& data, IDropSource& source
     return source.QueryContinueDrag(effect == DROPEFFECT_NONE, TShiftState());
 }
 
-// Hands the drag events of a window that takes drops to its target.
+// Hands the drag events of a window that takes drops to its target, and
+// tells its watcher of the drags hovering over it.
 class DropHook : public QObject {
 public:
-    DropHook(QWidget* w, IDropTarget* t) : QObject(w), target_(t) {}
-    IDropTarget* target_;
+    explicit DropHook(QWidget* w) : QObject(w) {}
+    IDropTarget* target_ = nullptr;
+    TDragWatcher watcher_;
     std::shared_ptr<IDataObject> data_;
+    // The watcher took the drag under way.
+    bool watching_ = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -426,11 +439,19 @@ protected:
         switch (e->type()) {
         case QEvent::DragEnter: {
             auto* de = static_cast<QDragEnterEvent*>(e);
+            bool wanted = false;
             FromQt([&] {
+                if (watcher_) wanted = watcher_(TDragWatch::Enter, Local(de));
+                if (!target_) return;
                 data_ = DataObjectFromMime(*de->mimeData());
                 int eff = EffectsOf(de->possibleActions());
                 target_->DragEnter(data_, KeysOf(de->modifiers(), de->buttons()), Global(de), eff);
             });
+            watching_ = wanted;
+            if (!target_ && !wanted) {
+                de->ignore();
+                return true;
+            }
             // Taken, so that the moves follow; each move says whether it may drop.
             de->acceptProposedAction();
             return true;
@@ -438,21 +459,38 @@ protected:
         case QEvent::DragMove: {
             auto* de = static_cast<QDragMoveEvent*>(e);
             int eff = EffectsOf(de->possibleActions());
-            FromQt([&] { target_->DragOver(KeysOf(de->modifiers(), de->buttons()), Global(de), eff); });
+            FromQt([&] {
+                if (watcher_ && watching_) watcher_(TDragWatch::Move, Local(de));
+                if (target_)
+                    target_->DragOver(KeysOf(de->modifiers(), de->buttons()), Global(de), eff);
+                else
+                    eff = DROPEFFECT_NONE;
+            });
             Answer(de, eff);
             return true;
         }
         case QEvent::DragLeave:
-            FromQt([&] { target_->DragLeave(); });
+            FromQt([&] {
+                if (watcher_ && watching_) watcher_(TDragWatch::Leave, {-1, -1});
+                if (target_) target_->DragLeave();
+            });
+            watching_ = false;
             data_.reset();
             return true;
         case QEvent::Drop: {
             auto* de = static_cast<QDropEvent*>(e);
             int eff = EffectsOf(de->possibleActions());
             FromQt([&] {
+                // The drag ends here: the watcher hears it leave.
+                if (watcher_ && watching_) watcher_(TDragWatch::Leave, Local(de));
+                if (!target_) {
+                    eff = DROPEFFECT_NONE;
+                    return;
+                }
                 auto data = DataObjectFromMime(*de->mimeData());
                 target_->Drop(data, KeysOf(de->modifiers(), de->buttons()), Global(de), eff);
             });
+            watching_ = false;
             data_.reset();
             Answer(de, eff);
             return true;
@@ -462,6 +500,11 @@ protected:
     }
 
 private:
+    static TPoint Local(QDropEvent* e)
+    {
+        const QPoint p = e->position().toPoint();
+        return {p.x(), p.y()};
+    }
     TPoint Global(QDropEvent* e) const
     {
         const QPoint g = static_cast<QWidget*>(parent())->mapToGlobal(e->position().toPoint());
@@ -505,17 +548,35 @@ TPoint DragCursorPos()
     return {p.x(), p.y()};
 }
 
+namespace {
+
+DropHook* MakeHook(QWidget* w)
+{
+    DropHook* h = HookOf(w);
+    if (!h) {
+        h = new DropHook(w);
+        w->installEventFilter(h);
+    }
+    w->setAcceptDrops(true);
+    return h;
+}
+
+// A hook with neither a target nor a watcher goes.
+void DropHookIfIdle(QWidget* w, DropHook* h)
+{
+    if (h->target_ || h->watcher_) return;
+    w->removeEventFilter(h);
+    delete h;
+    w->setAcceptDrops(false);
+}
+
+} // namespace
+
 HRESULT RegisterDragDrop(TWinControl* Window, IDropTarget* Target)
 {
     QWidget* w = Window ? Window->ClientWidget() : nullptr;
     if (!w || !Target) return E_FAIL;
-    DropHook* h = HookOf(w);
-    if (!h) {
-        h = new DropHook(w, Target);
-        w->installEventFilter(h);
-    }
-    h->target_ = Target;
-    w->setAcceptDrops(true);
+    MakeHook(w)->target_ = Target;
     return S_OK;
 }
 
@@ -524,10 +585,26 @@ HRESULT RevokeDragDrop(TWinControl* Window)
     QWidget* w = Window ? Window->ClientWidget() : nullptr;
     if (!w) return E_FAIL;
     DropHook* h = HookOf(w);
-    if (!h) return E_FAIL;
-    w->removeEventFilter(h);
-    delete h;
-    w->setAcceptDrops(false);
+    if (!h || !h->target_) return E_FAIL;
+    h->target_ = nullptr;
+    h->data_.reset();
+    DropHookIfIdle(w, h);
+    return S_OK;
+}
+
+HRESULT WatchDrags(TWinControl* Window, TDragWatcher Watcher)
+{
+    QWidget* w = Window ? Window->ClientWidget() : nullptr;
+    if (!w) return E_FAIL;
+    if (Watcher) {
+        MakeHook(w)->watcher_ = std::move(Watcher);
+        return S_OK;
+    }
+    if (DropHook* h = HookOf(w)) {
+        h->watcher_ = nullptr;
+        h->watching_ = false;
+        DropHookIfIdle(w, h);
+    }
     return S_OK;
 }
 

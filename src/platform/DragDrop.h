@@ -126,6 +126,16 @@ class TWinControl;
 HRESULT RegisterDragDrop(TWinControl* Window, IDropTarget* Target);
 HRESULT RevokeDragDrop(TWinControl* Window);
 
+// Drags hovering over a window, whether it takes drops or not (the drags of
+// the window system and of this program's own drag loop alike): the
+// watcher hears each enter, move and leave with the point in the window's
+// client pixels. Answering false to an enter lets a window that takes no
+// drops pass the drag on to the windows below it (no moves follow then).
+// A null watcher stops watching. E_FAIL without a window.
+enum class TDragWatch { Enter, Move, Leave };
+using TDragWatcher = std::function<bool(TDragWatch What, TPoint ClientPt)>;
+HRESULT WatchDrags(TWinControl* Window, TDragWatcher Watcher);
+
 // Id of a named format (0xC000 and up), the same id for the same name
 // (letter case ignored); 0 for an empty name.
 unsigned short RegisterClipboardFormat(const std::string& name);

@@ -410,6 +410,7 @@ protected:
 }  // namespace
 
 struct TGridView::Impl : IGridHost {
+    TGridView* view = nullptr;
     TCustomGrid* grid = nullptr;
     TGridView* owner = nullptr;
     GridWidget* widget = nullptr;  // the window (it owns this host)
@@ -1115,6 +1116,7 @@ void TGridView::Init(TCustomGrid* grid, QWidget* parent)
 {
     className_ = grid ? grid->ClassName() : std::string("TGridView");
     host_ = new Impl;
+    host_->view = this;
     host_->grid = grid;
     host_->owner = this;
     auto* w = new GridWidget(parent, host_);
@@ -1162,6 +1164,13 @@ void TGridView::ReleaseGrid()
 }
 
 TCustomGrid* TGridView::Grid() const { return host_->grid; }
+
+TGridView* GridViewOf(const TCustomGrid& grid)
+{
+    if (grid.View()) return grid.View();
+    const auto* host = dynamic_cast<const TGridView::Impl*>(grid.Host());
+    return host ? host->view : nullptr;
+}
 
 void TGridView::SetBounds(int left, int top, int width, int height)
 {

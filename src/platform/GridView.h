@@ -72,6 +72,7 @@ public:
     struct Impl;
 
 private:
+    friend TGridView* GridViewOf(const TCustomGrid& grid);
     friend class TCustomGrid;
     // The window of TCustomGrid::SetParent: it owns the grid.
     TGridView(TCustomGrid* grid, TWinControl* parent, bool ownsGrid);
@@ -83,3 +84,6 @@ private:
     bool ownsGrid_ = false;
 };
 
+// The window showing a grid: the one TCustomGrid::SetParent made, or the
+// view its caller made for it; nullptr while it has none.
+TGridView* GridViewOf(const TCustomGrid& grid);

@@ -635,7 +635,7 @@ int TCustomGrid::MaxLeftCol() const
 
 int TCustomGrid::MaxTopRow() const
 {
-    int avail = ClientHeight() - FixedHeight();
+    int avail = ClientHeight() - FixedHeight() - std::max(0, BottomCovered());
     int r = rowCount_ - 1, h = 0;
     while (r >= fixedRows_) {
         h += RowHeights(r) + gridLineWidth_;

@@ -640,8 +640,13 @@ protected:
     // The bars' values just before the window shows them: a grid may size
     // the thumbs its own way or take a bar away.
     virtual void AdjustScrollInfo(TGridScrollInfo& /*Horz*/, TGridScrollInfo& /*Vert*/) {}
+    // The largest top row: the one at which the last row, with its line,
+    // ends above the pixels BottomCovered keeps free.
     int MaxTopRow() const;
     int MaxLeftCol() const;
+    // Pixels along the bottom of the cell area that a bar of the grid's own
+    // covers: the view may scroll down until the last row lies above them.
+    virtual int BottomCovered() const { return 0; }
 
 private:
     void CheckCounts();

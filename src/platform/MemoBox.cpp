@@ -16,12 +16,6 @@ namespace {
 QPlainTextEdit* Editor(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
 } // namespace
 
-void TPopupMenu::Popup(TPoint ScreenPos, TControl* Owner)
-{
-    const int id = TrackPopupMenu(Items, ScreenPos, Owner);
-    if (id >= 1 && id <= static_cast<int>(Items.size()) && OnItemClick) OnItemClick(this, id - 1);
-}
-
 TMemoBox::TMemoBox(TWinControl* parent) : TMemo(parent)
 {
     QPlainTextEdit* e = Editor(widget_);

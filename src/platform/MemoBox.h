@@ -1,7 +1,7 @@
 #pragma once
 // What the class library's memo has beyond the bare TMemo: a limit on the
 // characters the user may type or paste, a look without border, a pop-up
-// menu of its own and the selection. Also the pop-up menu component.
+// menu of its own and the selection.
 
 #include "platform/ClassBase.h"
 #include "platform/Controls.h"
@@ -9,20 +9,6 @@
 
 #include <functional>
 #include <vector>
-
-// A pop-up menu: Popup tracks its entries at a screen point
-// (TrackPopupMenu, whose handler seam answers in tests) and reports the
-// chosen entry's index (0-based) through OnItemClick; a dismissed menu
-// reports nothing.
-class TPopupMenu : public TComponent {
-public:
-    explicit TPopupMenu(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
-    std::string ClassName() const override { return "TPopupMenu"; }
-    void Popup(TPoint ScreenPos, TControl* Owner);
-
-    std::vector<TMenuEntry> Items;
-    std::function<void(TPopupMenu* Sender, int Index)> OnItemClick;
-};
 
 class TMemoBox : public TMemo {
 public:

@@ -66,3 +66,9 @@ int TrackPopupMenu(const std::vector<TMenuEntry>& entries, TPoint screenPos, TCo
         if (actions[i] == chosen) return usable(static_cast<int>(i) + 1) ? static_cast<int>(i) + 1 : 0;
     return 0;
 }
+
+void TPopupMenu::Popup(TPoint ScreenPos, TControl* Owner)
+{
+    const int id = TrackPopupMenu(Items, ScreenPos, Owner);
+    if (id >= 1 && id <= static_cast<int>(Items.size()) && OnItemClick) OnItemClick(this, id - 1);
+}

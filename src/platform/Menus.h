@@ -32,3 +32,17 @@ struct TMenuEntry {
 int TrackPopupMenu(const std::vector<TMenuEntry>& entries, TPoint screenPos, TControl* owner);
 // The entries of the last menu tracked with TMenuEntry (what it offered).
 const std::vector<TMenuEntry>& LastPopupMenu();
+
+// A pop-up menu component: Popup tracks its entries at a screen point
+// (TrackPopupMenu, whose handler seam answers in tests) and reports the
+// chosen entry's index (0-based) through OnItemClick; a dismissed menu
+// reports nothing. Popup returns when the menu has closed.
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    std::string ClassName() const override { return "TPopupMenu"; }
+    void Popup(TPoint ScreenPos, TControl* Owner);
+
+    std::vector<TMenuEntry> Items;
+    std::function<void(TPopupMenu* Sender, int Index)> OnItemClick;
+};

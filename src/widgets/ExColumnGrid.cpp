@@ -10,6 +10,9 @@
 #include "widgets/grid_io/FilterSettings.h"
 #include "widgets/grid_render/Editor_Controls.h"
 
+#include "platform/GridView.h"
+#include "platform/Menus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -948,6 +951,7 @@ void TExColumnGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     MouseToCell(X, Y, c, r);
     if (c < 0 || r < 0) return;
     // The column's own item, also where hidden columns stand before it.
+    const int dc = c;
     c = RealCol(c);
     if (c >= ItemCount()) return;
     const TGridColumnItem* item = Item(c);
@@ -958,10 +962,20 @@ void TExColumnGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         matches = t == cpFixedCellsLClick || t == cpNormalCellsLClick || t == cpAllCellsLClick;
     else if (Button == mbRight)
         matches = t == cpFixedCellsRClick || t == cpNormalCellsRClick || t == cpAllCellsRClick;
+    if (!matches) return;
     // The event comes for every press of the matching button, also in the
-    // area where the menu does not open. The platform has no pop-up menu
-    // control: the application shows its menu from the event.
-    if (matches && OnColumnPopup) OnColumnPopup(this, c, r, item->ColumnPopup());
+    // area where the menu does not open; the menu then pops up at the
+    // cell's bottom-left corner.
+    if (OnColumnPopup) OnColumnPopup(this, c, r, item->ColumnPopup());
+    const bool fixedArea = t == cpFixedCellsLClick || t == cpFixedCellsRClick;
+    const bool normalArea = t == cpNormalCellsLClick || t == cpNormalCellsRClick;
+    const bool inArea = r < FixedRows() ? !normalArea : !fixedArea;
+    // A handler may have removed the column or its menu.
+    if (!inArea || c >= ItemCount()) return;
+    if (auto* menu = dynamic_cast<TPopupMenu*>(Item(c)->ColumnPopup())) {
+        const TRect cell = CellRect(dc, r);
+        menu->Popup(ClientToScreen({cell.Left, cell.Bottom}), View());
+    }
 }
 
 void TExColumnGrid::ColWidthsChanged()

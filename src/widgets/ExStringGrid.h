@@ -9,8 +9,7 @@
 // ExStringGridTypes.h, its plain published settings in
 // ExStringGrid_Settings.h and its events in ExStringGrid_Events.h (both
 // inherited, so they read as the grid's own members); the rest lives in
-// the model and the private parts (grid_render/Parts.h). An operation whose
-// part is not built yet raises ENotBuilt: it never pretends to work.
+// the model and the private parts (grid_render/Parts.h).
 
 #include "widgets/ExStringGridTypes.h"
 #include "widgets/ExStringGrid_Events.h"
@@ -294,6 +293,14 @@ public:
     // The pictures mini-HTML texts name (not owned; none by default).
     TPictureContainer* PictureContainer() const;
     void SetPictureContainer(TPictureContainer* Value);
+    // The menu a press on a fixed cell's drop-down part pops up (its Tag
+    // takes the cell's column); forgotten when the menu goes.
+    TPopupMenu* FixedDropDownMenu() const;
+    void SetFixedDropDownMenu(TPopupMenu* Value);
+    // Ends the sizing of a fixed column or row and takes the hover
+    // highlight off the fixed cell that has it (also one kept after its
+    // drop-down menu closed).
+    void ResetFixedCellHighlight();
     // The pictures mini-HTML texts fetch by address, owned by the grid.
     THTMLPictureCache* PictureCache();
     virtual void ExportNotification(int /*AState*/, int /*ARow*/) {}
@@ -357,6 +364,11 @@ public:
     // The component style that follows the Office colour theme (the
     // platform reports none here, so nothing changes).
     void ApplyOfficeTheme();
+    // Follows the desktop's Office colour scheme: the grid takes the
+    // matching component style when loaded or switched on, and listens to
+    // the theme notifier while on (the search footer's buttons follow too).
+    bool AutoThemeAdapt() const;
+    void SetAutoThemeAdapt(bool Value);
     // Passes the component style to the grid's drop-down editors.
     void SetEditorsComponentStyle(TNUVStyle AStyle);
     // Drawn in the first fixed column of the current row.
@@ -682,6 +694,11 @@ public:
     WideString WideCells(int ACol, int ARow) const;
     void SetWideCells(int ACol, int ARow, const WideString& Value);
     bool IsWideCell(int ACol, int ARow) const;
+    // The VALUE of the inline control ID of the cell's mini-HTML (empty
+    // when the cell has none); writing stores the cell with that control's
+    // VALUE replaced, only when the control exists.
+    std::string ControlValues(int ACol, int ARow, const std::string& ID) const;
+    void SetControlValues(int ACol, int ARow, const std::string& ID, const std::string& Value);
     // First cell (rows outer) whose raw text is SubStr.
     bool IsCell(const std::string& SubStr, int& ACol, int& ARow) const;
     // Print layout of the last print run (tenths of a millimetre; 0 for a
@@ -1502,6 +1519,9 @@ protected:
     void ThumbReleased(bool Vertical) override;
     // Proportional thumbs.
     void AdjustScrollInfo(TGridScrollInfo& Horz, TGridScrollInfo& Vert) override;
+    // The shown search footer's height (less the tolerance the last row may
+    // reach into it).
+    int BottomCovered() const override;
     // The dynamic press and release.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

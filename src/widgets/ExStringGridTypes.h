@@ -30,13 +30,6 @@
 #include <string>
 #include <vector>
 
-// Raised by an operation of the grid that is declared but not built yet.
-class ENotBuilt : public Exception {
-public:
-    explicit ENotBuilt(const std::string& what) : Exception("Not built: " + what) {}
-};
-#define ZEL_GRID_NOT_BUILT() throw ENotBuilt(__func__)
-
 // Misuse of the grid ("Invalid cell", "Invalid row accessed", ...).
 class EExGridError : public Exception {
 public:

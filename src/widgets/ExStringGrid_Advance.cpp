@@ -339,6 +339,14 @@ bool TExStringGrid::LastRowAboveFooter()
     return CellRect(0, RowCount() - 1).Bottom < ClientHeight() - FParts->FSearchPanel->Height + 2;
 }
 
+// The view scrolls on until the last row lies above the footer (as
+// ScrollAboveFooter leaves it).
+int TExStringGrid::BottomCovered() const
+{
+    if (!FParts->FSearchFooter->Visible()) return 0;
+    return std::max(0, FParts->FSearchPanel->Height - 2 - TCustomGrid::GridLineWidth());
+}
+
 void TExStringGrid::ScrollAboveFooter()
 {
     if (!FParts->FSearchFooter->Visible()) return;

@@ -12,6 +12,9 @@
 #include "widgets/GridWindows.h"
 #include "widgets/grid_io/SearchFooterView.h"
 
+#include "platform/Menus.h"
+#include "platform/ScrollBar.h"
+
 #include "widgets/GridControlLook.h"
 #include "widgets/GridModule.h"
 
@@ -191,6 +194,8 @@ void TExStringGridPrivate::ConnectSettings()
     FSearchFooter->OnChange = [this](TObject*) {
         FSearchPanel->UpdateFrom(*FSearchFooter);
         FollowSearchFooterWindow(G);
+        // The rows the view may scroll to follow the footer.
+        G.UpdateScrollRange();
         G.Invalidate();
     };
     FSearchPanel->OnEditChange = [this](TObject*) { SearchFooterAutoSearch(); };
@@ -227,10 +232,14 @@ TExStringGrid::~TExStringGrid()
     FParts->FDestroyingGrid = true;
     // The window forgets the footer's strip before the footer goes.
     if (Host()) Host()->SetBottomStrip(0, nullptr);
-    // The search bar's controls go with the grid, not later with its window.
+    // The search bar's controls and the in-cell scroll bar go with the
+    // grid, not later with its window.
     delete SearchFooterWindow(*this);
-    // So do the slim scrollers, the balloon and the drop registration.
+    delete FParts->Input.CellScrollBar();
+    // So do the slim scrollers, the balloon and the drop registration; the
+    // theme notifier forgets the grid.
     FreeScrollControls();
+    FParts->ThemeNotifierListens(false);
     FParts->FDnD.reset();
     GridModuleGridGone(this);
     struct Owned {
@@ -315,9 +324,6 @@ void TExStringGrid::CreateWnd()
 void TExStringGrid::Loaded()
 {
     TBaseGrid::Loaded();
-    // Following the desktop theme belongs to a later group: a grid asking
-    // for it fails loudly until it exists.
-    if (AutoThemeAdapt && !Designing()) ZEL_GRID_NOT_BUILT();
     if (AutoSize) AutoSizeColumns(true, 0);
     LoadSavedColSizes(*this);
     FParts->FFixedRowsMin = FixedRows();
@@ -330,7 +336,11 @@ void TExStringGrid::Loaded()
         FParts->FNavigation->AlwaysEdit = true;
         SetOptions(Options() - goAlwaysShowEditor);
     }
-    FParts->FSearchFooter->SetAutoThemeAdapt(AutoThemeAdapt);
+    FParts->FSearchFooter->SetAutoThemeAdapt(FParts->Paint.FAutoThemeAdapt);
+    if (FParts->Paint.FAutoThemeAdapt && !Designing()) {
+        ApplyOfficeTheme();
+        FParts->ThemeNotifierListens(true);
+    }
     DragDropWindowReady(true);
 }
 
@@ -343,6 +353,7 @@ void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
         }
         if (!FParts->FDestroyingGrid && AComponent == FParts->FSyncGrid->Grid()) FParts->FSyncGrid->SetGrid(nullptr);
         if (FParts->FPictureContainer && AComponent == FParts->FPictureContainer) FParts->FPictureContainer = nullptr;
+        if (AComponent && AComponent == FParts->Input.FFixedDropDownMenu) FParts->Input.FFixedDropDownMenu = nullptr;
         if (AComponent && AComponent == FParts->Edit.FEditLink) FParts->Edit.FEditLink = nullptr;
         // A link that goes while it edits leaves no edit open.
         if (AComponent && FParts->Edit.EditCtrl == AComponent) {
@@ -435,7 +446,7 @@ void TExStringGrid::Assign(const TPersistent* Source)
     AnchorHint = s->AnchorHint;
     AutoNumAlign = s->AutoNumAlign;
     AutoSize = s->AutoSize;
-    AutoThemeAdapt = s->AutoThemeAdapt;
+    SetAutoThemeAdapt(s->AutoThemeAdapt());
     AutoFilterUpdate = s->AutoFilterUpdate;
     FParts->FMouseActions->Assign(s->Parts().FMouseActions.get());
     FParts->FNavigation->Assign(s->Parts().FNavigation.get());

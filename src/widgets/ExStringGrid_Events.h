@@ -5,11 +5,17 @@
 
 #include "widgets/ExStringGridTypes.h"
 
+class TPopupMenu;
+
 struct TExStringGridEvents {
     // --- scroll hints
     // The text of the scroll hint for the row (column) a dragged thumb
     // points at: "Row : " or "Col : " and its number.
     std::function<void(TObject* Sender, int ARow, std::string& HintStr)> OnScrollHint;
+    // The in-cell scroll bar of cell (ACol real column, ARow) moved to
+    // ScrollPosition within ScrollMin..ScrollMax.
+    std::function<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>
+        OnScrollCell;
 
     // --- filtering
     std::function<void(TObject* Sender, int ARow, bool& AcceptRow)> OnCustomFilter;
@@ -119,6 +125,12 @@ struct TExStringGridEvents {
     // Whether the fixed cell of a column shows a drop-down button
     // (OnCanShowFixedDropDown; true when not assigned).
     std::function<void(TObject* Sender, int ACol, bool& Allow)> OnCanShowFixedDropDown;
+    // A press on the drop-down part of a fixed cell: AMenu (preset with
+    // FixedDropDownMenu) is the menu that pops up, none for no menu; with
+    // KeepFixedCellHighlighted the hover tracking of the fixed cells stays
+    // off after the menu closed (until ResetFixedCellHighlight).
+    std::function<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>
+        OnFixedDropDownClick;
     using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow,
                                                     TGridDrawState AState, const TRect& ARect, bool Printing)>;
     TCustomCellDrawEvent OnCustomCellBkgDraw;

@@ -8,6 +8,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
+#include "widgets/GridDragDropSettings.h"
 #include "widgets/GridUtil.h"
 
 #include <algorithm>
@@ -383,10 +384,13 @@ void TExStringGrid::SelectCells(int FromCol, int FromRow, int ToCol, int ToRow)
 
 std::string TExStringGrid::SelectedText()
 {
-    // With goRowSelect the selection spans the normal columns; taking the
-    // fixed columns too is a drag-and-drop setting of whole-row drops,
-    // which is off while the grid has no drag-and-drop settings.
-    const TGridRect r = Selection();
+    // With goRowSelect the selection spans the normal columns; a grid
+    // whose drags carry whole rows hands over the fixed columns too.
+    TGridRect r = Selection();
+    if (Options().Contains(goRowSelect) && DragDropSettings().OleEntireRows) {
+        r.Left = 0;
+        r.Right = ColCount() - 1;
+    }
     std::vector<int> rows;
     if (MouseActions().DisjunctRowSelect()) {
         for (int row = FixedRows(); row < RowCount(); ++row) {
@@ -400,9 +404,8 @@ std::string TExStringGrid::SelectedText()
     for (int row : rows) {
         for (int c = r.Left; c <= r.Right; ++c) {
             std::string t = Cells(NumHiddenColumns() > 0 ? Model().RealCol(c) : c, row);
-            // The plain text of rich text comes from the rich-edit control
-            // of the editing code.
-            if (t.find("{\\") != std::string::npos) ZEL_GRID_NOT_BUILT();
+            // A rich-text cell hands over the text it shows.
+            if (t.find("{\\") != std::string::npos) t = RichTextToPlain(t);
             if (ExcelClipboardFormat && TextLineCount(t, Multilinecells) > 1) t = QuoteMultiLine(t);
             out += t;
             if (c < r.Right) out += '\t';
@@ -519,9 +522,16 @@ void TExStringGrid::ScrollInView(int ColIndex, int RowIndex)
     t = std::min(t, RowCount() - VisibleRowCount() + 1);
     if (FixedRows() + VisibleRowCount() >= RowCount()) return;
     SetTopRow(t);
-    // The search footer covers the bottom of the grid; its panel belongs to
-    // the painting code.
-    if (SearchFooter().Visible()) ZEL_GRID_NOT_BUILT();
+    // The search footer covers the bottom of the cells: the row comes up
+    // until it lies above the footer.
+    if (!SearchFooter().Visible()) return;
+    const int usable = ClientHeight() - FParts->FSearchPanel->Height;
+    const int c = FixedCols() > 0 ? 0 : LeftCol();
+    while (TCustomGrid::CellRect(c, RowIndex).Bottom > usable) {
+        const int top = TopRow();
+        SetTopRow(top + 1);
+        if (TopRow() == top) break; // the view cannot scroll further
+    }
 }
 
 void TExStringGrid::ScreenToCell(const TPoint& pt, int& ACol, int& ARow) const

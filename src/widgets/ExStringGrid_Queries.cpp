@@ -6,6 +6,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
+#include "widgets/grid_render/Html_Render.h"
 
 #include "widgets/GridControlLook.h"
 #include "widgets/GridUtil.h"
@@ -356,4 +357,19 @@ bool TExStringGrid::GetColumnFilter(int ACol)
     }
     if (OnGetColumnFilter) OnGetColumnFilter(this, ACol, &FParts->FFilterList);
     return FParts->FFilterList.Count() > 0;
+}
+
+// --- values of the inline controls of a cell's mini-HTML --------------------------------------
+
+std::string TExStringGrid::ControlValues(int ACol, int ARow, const std::string& ID) const
+{
+    std::string value;
+    HTMLGetControlValue(Cells(ACol, ARow), ID, value);
+    return value;
+}
+
+void TExStringGrid::SetControlValues(int ACol, int ARow, const std::string& ID, const std::string& Value)
+{
+    std::string text = Cells(ACol, ARow);
+    if (HTMLSetControlValue(text, ID, Value)) SetCells(ACol, ARow, text);
 }

@@ -25,7 +25,6 @@ struct TExStringGridSettings {
     TColor ActiveCellColorTo = clNone;
     bool AutoNumAlign = false;
     bool AutoSize = false;
-    bool AutoThemeAdapt = false;
     bool AutoFilterUpdate = true;
     TAlignment DefaultAlignment = TAlignment::taLeftJustify;
     TEditorType DefaultEditor = edNormal;

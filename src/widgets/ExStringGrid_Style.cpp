@@ -280,3 +280,31 @@ void TExStringGrid::SetTheme(TXPColorScheme Scheme)
     FParts->FSearchFooter->SetColor(r.sfFrom);
     FParts->FSearchFooter->SetColorTo(r.sfTo);
 }
+
+// --- following the desktop's Office colour scheme ------------------------------------------
+
+bool TExStringGrid::AutoThemeAdapt() const { return FParts->Paint.FAutoThemeAdapt; }
+
+void TExStringGrid::SetAutoThemeAdapt(bool Value)
+{
+    if (Value == FParts->Paint.FAutoThemeAdapt) return;
+    FParts->Paint.FAutoThemeAdapt = Value;
+    FParts->FSearchFooter->SetAutoThemeAdapt(Value);
+    if (Value) {
+        ApplyOfficeTheme();
+        Invalidate();
+    }
+    if (!Designing() && !Loading() && HandleAllocated()) FParts->ThemeNotifierListens(Value);
+}
+
+void TExStringGridPrivate::ThemeNotifierListens(bool On)
+{
+    if (On == Paint.FThemeRegistered) return;
+    TThemeNotifier* n = ThemeNotifierInstance(nullptr);
+    const auto window = reinterpret_cast<std::intptr_t>(&G);
+    if (On)
+        n->RegisterWindow(window);
+    else
+        n->UnRegisterWindow(window);
+    Paint.FThemeRegistered = On;
+}

@@ -56,6 +56,12 @@ TOfficeTheme CurrentOfficeTheme()
     }
 }
 
+bool OfficeThemeDetectable()
+{
+    const IThemeSource& src = ThemeSource();
+    return src.OfficeThemeValue("14.0") != -1 || src.OfficeThemeValue("12.0") != -1 || src.VisualStyleScheme() != 0;
+}
+
 bool HasGetLocaleInfoEx() { return ThemeSource().HasGetLocaleInfoEx(); }
 
 std::string DefaultUIFontName() { return HasGetLocaleInfoEx() ? "Segoe UI" : "Tahoma"; }

@@ -51,6 +51,10 @@ IThemeSource& ThemeSource();
 
 // The current Office colour scheme; never otUnknown.
 TOfficeTheme CurrentOfficeTheme();
+// Whether the platform has what CurrentOfficeTheme reads: an Office key or
+// a visual-style scheme. Without either (this platform) a grid's theme
+// adaptation does not run.
+bool OfficeThemeDetectable();
 
 bool HasGetLocaleInfoEx();
 // "Segoe UI" when the system offers GetLocaleInfoEx, otherwise "Tahoma".

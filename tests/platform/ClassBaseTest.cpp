@@ -52,6 +52,26 @@ TEST(ComponentTest, OwnerFreesOwnedAndLinksAreDropped)
     delete other;
 }
 
+// A notification taken back from either side is gone from both: the one
+// that goes later is not told of the other (which is gone already).
+TEST(ComponentTest, ATakenBackNotificationLeavesNoLinkEitherWay)
+{
+    for (bool fromWatcher : {false, true}) {
+        auto* w = new Watcher(nullptr);
+        auto* a = new Watcher(nullptr);
+        w->link = a;
+        a->link = w;
+        a->FreeNotification(w);
+        if (fromWatcher)
+            w->RemoveFreeNotification(a);
+        else
+            a->RemoveFreeNotification(w);
+        delete a;
+        EXPECT_EQ(w->link, a) << "not told";
+        delete w; // would tell the deleted a (the sanitizer reports it)
+    }
+}
+
 TEST(ComponentTest, LoadedRunsOnceAfterNestedLoading)
 {
     Watcher w(nullptr);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 TEST(GridCellGraphics, ImageKindsNeedTheGridsImageList)
@@ -298,4 +299,74 @@ TEST(GridCellGraphics, ObjectsThatDrawThemselvesAreNeverFreedByTheGrid)
     g.RemoveInterfacedCell(1, 1);
     EXPECT_EQ(g.GetInterfacedCell(1, 1), nullptr);
     g.AddInterfacedCell(1, 2, &obj); // freed with the grid: the object stays
+}
+
+// Which part of its graphic a point of a cell hits: -1 off the graphic.
+TEST(GridCellGraphics, WhichPartOfAGraphicAPointHits)
+{
+    TCellStrings items; // the caller's: outlives the grid
+    TExStringGrid g;
+    g.SetClientSize(400, 250);
+    g.SetColWidths(1, 120);
+    g.SetRowHeights(2, 80);
+    auto hit = [&](int c, int r, int dx, int dy) {
+        const TRect cell = g.CellRect(c, r);
+        return g.CellGraphicHit(cell.Left + dx, cell.Top + dy, c, r);
+    };
+    EXPECT_EQ(hit(1, 1, 5, 5), -1); // no graphic
+    g.AddCheckBox(1, 1, false, false);
+    EXPECT_EQ(hit(1, 1, 5, 5), 0);
+    EXPECT_EQ(g.CellGraphicHit(-1, -1, 1, 1), -1) << "a point off the cell";
+    EXPECT_EQ(g.CellGraphicHit(5, 5, 9, 1), -1) << "a cell off the grid";
+
+    // A radio group answers the item under the point.
+    items.Add("one");
+    items.Add("two");
+    items.Add("three");
+    g.AddRadio(1, 2, 0, 0, &items);
+    const int h = std::max(16, g.Canvas()->TextHeight("gh"));
+    EXPECT_EQ(hit(1, 2, 5, h / 2), 0);
+    EXPECT_EQ(hit(1, 2, 5, h + h / 2), 1);
+    EXPECT_EQ(hit(1, 2, 5, 2 * h + h / 2), 2);
+    EXPECT_EQ(hit(1, 2, 5, 79), h * 3 > 79 ? 2 : -1);
+
+    // An expand button only on its square; a scroll bar on its strip at the
+    // right when the text does not fit.
+    g.AddExpand(2, 3, 60);
+    const TRect e = g.ExpandButtonRect(2, 3);
+    EXPECT_EQ(g.CellGraphicHit(e.Left + 2, e.Top + 2, 2, 3), 0);
+    EXPECT_EQ(hit(2, 3, 2, 15), -1);
+    g.AddScrollBar(3, 3, false);
+    g.SetScrollProp(3, 3, {20, 100});
+    const TRect s = g.CellRect(3, 3);
+    EXPECT_EQ(g.CellGraphicHit(s.Right - 5, s.Top + 5, 3, 3), 0);
+    EXPECT_EQ(g.CellGraphicHit(s.Left + 2, s.Top + 5, 3, 3), -1);
+    g.SetScrollProp(3, 3, {100, 100});
+    EXPECT_EQ(g.CellGraphicHit(s.Right - 5, s.Top + 5, 3, 3), -1);
+}
+
+// The VALUE of an inline control of a cell's mini-HTML, read and written
+// by its ID.
+TEST(GridCellGraphics, ControlValuesOfAnInlineForm)
+{
+    TExStringGrid g;
+    const std::string form = "Name <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"a&amp;b\" WIDTH=\"80\"> "
+                             "<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\" WIDTH=\"16\">";
+    g.SetCells(1, 1, form);
+    EXPECT_EQ(g.ControlValues(1, 1, "e1"), "a&b");
+    EXPECT_EQ(g.ControlValues(1, 1, "c1"), "TRUE");
+    EXPECT_EQ(g.ControlValues(1, 1, "nope"), "");
+    EXPECT_EQ(g.ControlValues(2, 1, "e1"), "") << "a cell without controls";
+
+    g.SetControlValues(1, 1, "c1", "FALSE");
+    EXPECT_EQ(g.ControlValues(1, 1, "c1"), "FALSE");
+    EXPECT_EQ(g.ControlValues(1, 1, "e1"), "a&b");
+    g.SetControlValues(1, 1, "e1", "x < y");
+    EXPECT_EQ(g.ControlValues(1, 1, "e1"), "x < y");
+    const std::string now = g.Cells(1, 1);
+    g.SetControlValues(1, 1, "nope", "z");
+    EXPECT_EQ(g.Cells(1, 1), now) << "no such control: the cell stays";
+    g.SetCells(2, 2, "plain");
+    g.SetControlValues(2, 2, "e1", "z");
+    EXPECT_EQ(g.Cells(2, 2), "plain");
 }

@@ -171,3 +171,103 @@ TEST_F(DragFixture, ClickOnAPickedRowOfADragSourceRepicksRows)
     EXPECT_FALSE(source->RowSelect(4));
     EXPECT_TRUE(log.empty()) << "a click drags nothing";
 }
+
+// A rich-text cell among the dragged cells goes over as the text it shows.
+TEST_F(DragFixture, ARichTextCellIsDraggedAsItsText)
+{
+    source->Navigation().AllowFmtClipboard = false;
+    source->DragDropSettings().OleCopyAlways = true;
+    source->SetCells(1, 1, "{\\rtf1\\ansi Hello \\b world\\b0}");
+    source->SetCells(2, 1, "x");
+    source->SetSelection({1, 1, 2, 1});
+    EXPECT_EQ(source->SelectedText(), "Hello world\tx");
+    Drag(source, 1, 1, target, 1, 2);
+    EXPECT_EQ(target->Cells(1, 2), "Hello world");
+    EXPECT_EQ(target->Cells(2, 2), "x");
+}
+
+// Whole rows hand over their fixed columns too when drags carry whole rows.
+TEST(GridSelectedText, RowSelectWithEntireRowsTakesTheFixedColumns)
+{
+    TExStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    for (int c = 0; c < 3; ++c) g.SetCells(c, 1, std::string(1, char('a' + c)));
+    g.SetOptions(g.Options() + goRowSelect);
+    g.SetSelection({1, 1, 2, 1});
+    EXPECT_EQ(g.SelectedText(), "b\tc");
+    g.DragDropSettings().OleEntireRows = true;
+    EXPECT_EQ(g.SelectedText(), "a\tb\tc");
+}
+
+namespace {
+
+// Hears every drag over it; a drag within the bottom margin makes the
+// scroll timer tick at once.
+class TDragWatchGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override
+    {
+        heard.push_back(State);
+        TExStringGrid::DragOver(Source, X, Y, State, Accept);
+        if (State == dsDragMove && Parts().FDragScrollTimer) Parts().FDragScrollTimer->Fire();
+    }
+    std::vector<TDragState> heard;
+};
+
+} // namespace
+
+// Drags near a grid's edge scroll it, whether the window system runs them
+// or the program's own drag loop, and whether the grid takes drops or not.
+TEST(GridDragScroll, DragsOfBothKindsScrollNearTheEdges)
+{
+    TForm form;
+    form.SetClientSize(760, 360);
+    auto* source = new TExStringGrid(&form);
+    source->SetBounds(8, 8, 360, 300);
+    auto* watcher = new TDragWatchGrid(&form);
+    watcher->SetBounds(392, 8, 360, 300);
+    watcher->SetColCount(5);
+    watcher->SetRowCount(60);
+    source->SetCells(1, 1, "x");
+    source->DragDropSettings().OleDropSource = true;
+    source->DragDropSettings().OleCopyAlways = true;
+    form.ShowForm();
+    ActivateWindowOf(form);
+    Application_ProcessMessages();
+
+    // Off: the drag passes; nothing scrolls.
+    TDragData text;
+    text.Text = "t";
+    TGridView& v = *watcher->View();
+    const int bottom = watcher->ClientHeight() - 10;
+    EXPECT_EQ(SendDragEnter(v, 100, bottom, text), DROPEFFECT_NONE);
+    SendDragMove(v, 100, bottom);
+    EXPECT_EQ(watcher->TopRow(), 1);
+
+    // On: the window system's drag scrolls down while it hovers near the
+    // bottom, up near the top; the grid takes no drop for all that.
+    watcher->DragScrollOptions().Active = true;
+    watcher->heard.clear();
+    SendDragEnter(v, 100, 150, text);
+    EXPECT_EQ(SendDragMove(v, 100, bottom), DROPEFFECT_NONE);
+    EXPECT_EQ(SendDragMove(v, 100, bottom), DROPEFFECT_NONE);
+    EXPECT_EQ(watcher->TopRow(), 3);
+    SendDragMove(v, 100, 10);
+    EXPECT_EQ(watcher->TopRow(), 2);
+    SendDragLeave(v);
+    EXPECT_EQ(watcher->Parts().FDragScrollTimer.get(), nullptr);
+    EXPECT_EQ(watcher->heard, (std::vector<TDragState>{dsDragEnter, dsDragMove, dsDragMove, dsDragMove, dsDragLeave}));
+
+    // The program's own drag loop: cells dragged from the other grid to the
+    // bottom edge of this one.
+    watcher->heard.clear();
+    const TRect from = source->CellRect(1, 1);
+    source->SetSelection({1, 1, 1, 1});
+    DragWithMouse(*source->View(), from.Left + 5, from.Top + 5, v, 100, bottom, 6);
+    ASSERT_FALSE(watcher->heard.empty());
+    EXPECT_EQ(watcher->heard.front(), dsDragEnter);
+    EXPECT_GT(watcher->TopRow(), 2);
+    form.Close();
+}

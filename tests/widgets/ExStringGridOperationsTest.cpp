@@ -12,6 +12,7 @@
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
+#include "platform/Menus.h"
 
 #include "support/TestSupport.h"
 
@@ -629,6 +630,60 @@ TEST(ExStringGridOperations, ColumnPopupEventFollowsTheButtonOfItsType)
     EXPECT_EQ(heard, (std::vector<std::string>{"2,0"}));
     g.UnHideColumn(1);
     g.Columns()[1]->SetColumnPopup(nullptr);
+    g.Columns()[2]->SetColumnPopup(nullptr);
+    form.Close();
+}
+
+// A column's pop-up menu opens at the pressed cell's bottom-left corner in
+// the area its type names, after OnColumnPopup.
+TEST(ExStringGridOperations, AColumnsPopupMenuOpensAtThePressedCell)
+{
+    TForm form;
+    form.SetClientSize(500, 300);
+    TExColumnGrid g;
+    g.SetColCount(4);
+    g.SetRowCount(6);
+    TGridView view(&g, &form);
+    view.SetBounds(0, 0, 450, 250);
+    form.ShowForm();
+    TPopupMenu menu;
+    menu.Items = {{"Select all"}, {"Clear all"}};
+    std::vector<int> chosen;
+    menu.OnItemClick = [&](TPopupMenu*, int i) { chosen.push_back(i); };
+    g.Columns()[2]->SetColumnPopup(&menu);
+    g.Columns()[2]->ColumnPopupType = cpFixedCellsRClick;
+    std::vector<std::string> heard;
+    g.OnColumnPopup = [&](TObject*, int ACol, int ARow, TComponent* Popup) {
+        EXPECT_EQ(Popup, &menu);
+        heard.push_back("event " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    TPopupMenuHandler old = SetPopupMenuHandler([&](const std::vector<std::string>&, TPoint at) {
+        heard.push_back("menu " + std::to_string(at.X) + "," + std::to_string(at.Y));
+        return 2;
+    });
+    auto click = [&](int c, int r, TMouseButton b) {
+        const TRect cr = g.CellRect(c, r);
+        SendMouseDown(view, cr.Left + 10, cr.Top + 5, b);
+        SendMouseUp(view, cr.Left + 10, cr.Top + 5, b);
+    };
+    const TRect head = g.CellRect(2, 0);
+    const TPoint at = g.ClientToScreen({head.Left, head.Bottom});
+    click(2, 0, mbRight);
+    click(2, 3, mbRight); // the event, but the menu belongs to the header
+    click(2, 0, mbLeft);  // not the menu's button
+    EXPECT_EQ(heard, (std::vector<std::string>{"event 2,0", "menu " + std::to_string(at.X) + "," + std::to_string(at.Y),
+                                               "event 2,3"}));
+    EXPECT_EQ(chosen, (std::vector<int>{1}));
+
+    // All cells with the left button: a data cell opens it at its own corner.
+    heard.clear();
+    g.Columns()[2]->ColumnPopupType = cpAllCellsLClick;
+    click(2, 4, mbLeft);
+    const TRect data = g.CellRect(2, 4);
+    const TPoint at2 = g.ClientToScreen({data.Left, data.Bottom});
+    EXPECT_EQ(heard, (std::vector<std::string>{"event 2,4", "menu " + std::to_string(at2.X) + "," +
+                                                                 std::to_string(at2.Y)}));
+    SetPopupMenuHandler(old);
     g.Columns()[2]->SetColumnPopup(nullptr);
     form.Close();
 }

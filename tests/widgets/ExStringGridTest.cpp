@@ -461,12 +461,57 @@ TEST(ExStringGrid, GridOwnedByTheFormGoesWithIt)
     delete form; // frees the grid, which leaves the form's handlers first
 }
 
-TEST(ExStringGrid, LaterPartsFailLoudly)
+namespace {
+
+// A desktop with Office 2010 in its black scheme.
+struct Office2010Black : IThemeSource {
+    int OfficeThemeValue(const std::string& v) const override { return v == "14.0" ? 3 : -1; }
+    int VisualStyleScheme() const override { return 0; }
+    int InstalledOfficeVersion() const override { return 2; }
+    bool HasGetLocaleInfoEx() const override { return false; }
+};
+
+} // namespace
+
+// AutoThemeAdapt loads; the grid takes the desktop's Office scheme where
+// the platform has one (none here: the grid keeps its look), and the
+// search footer follows the setting.
+TEST(ExStringGrid, AutoThemeAdaptFollowsTheOfficeSchemeWhereThereIsOne)
 {
-    TExStringGrid g;
-    g.AutoThemeAdapt = true;
-    g.BeginLoading();
-    EXPECT_THROW(g.EndLoading(), ENotBuilt);
+    auto loaded = [] {
+        auto g = std::make_unique<TExStringGrid>();
+        g->BeginLoading();
+        g->SetAutoThemeAdapt(true);
+        g->EndLoading();
+        return g;
+    };
+    TExStringGrid plain;
+    std::unique_ptr<TExStringGrid> here = loaded();
+    EXPECT_TRUE(here->AutoThemeAdapt());
+    EXPECT_TRUE(here->SearchFooter().AutoThemeAdapt());
+    EXPECT_EQ(here->NUVGradientFrom(), plain.NUVGradientFrom());
+    EXPECT_EQ(here->FixedColor(), plain.FixedColor());
+    EXPECT_EQ(here->SelectionColor, plain.SelectionColor);
+
+    Office2010Black office;
+    IThemeSource* previous = SetThemeSource(&office);
+    TExStringGrid styled;
+    styled.SetComponentStyle(tsOffice2010Black);
+    std::unique_ptr<TExStringGrid> adapted = loaded();
+    // Switched on later, the grid adapts at once.
+    TExStringGrid later;
+    later.SetAutoThemeAdapt(true);
+    SetThemeSource(previous);
+    ASSERT_NE(styled.NUVGradientFrom(), plain.NUVGradientFrom());
+    for (const TExStringGrid* g : {adapted.get(), &later}) {
+        EXPECT_EQ(g->NUVGradientFrom(), styled.NUVGradientFrom());
+        EXPECT_EQ(g->FixedColor(), styled.FixedColor());
+        EXPECT_EQ(g->SelectionColor, styled.SelectionColor);
+    }
+    // Off again: the footer follows, the look stays.
+    later.SetAutoThemeAdapt(false);
+    EXPECT_FALSE(later.SearchFooter().AutoThemeAdapt());
+    EXPECT_EQ(later.NUVGradientFrom(), styled.NUVGradientFrom());
 }
 
 TEST(ExStringGrid, LoadedTurnsAlwaysShowEditorIntoNavigation)

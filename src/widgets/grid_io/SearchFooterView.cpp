@@ -96,7 +96,7 @@ void LoadGlyph(TExGridButton& B, const std::string& Name, void (TExGridButton::*
 } // namespace
 
 TSearchFooterView::TSearchFooterView(TExStringGrid& AGrid)
-    : TCustomControl(AGrid.View()), FGrid(AGrid), FMirrorWidth(AGrid.SearchPanel().Width)
+    : TCustomControl(GridViewOf(AGrid)), FGrid(AGrid), FMirrorWidth(AGrid.SearchPanel().Width)
 {
     SetVisible(false);
     RegisterSearchFooterGlyphs();
@@ -204,7 +204,7 @@ void TSearchFooterView::Paint() { FGrid.SearchPanel().Paint(Canvas()); }
 
 TSearchFooterView* SearchFooterWindow(const TExStringGrid& G)
 {
-    const TGridView* v = G.View();
+    const TGridView* v = GridViewOf(G);
     if (!v) return nullptr;
     for (int i = 0; i < v->ControlCount(); ++i)
         if (auto* f = dynamic_cast<TSearchFooterView*>(v->Controls(i))) return f;
@@ -215,7 +215,7 @@ void FollowSearchFooterWindow(TExStringGrid& G)
 {
     TSearchFooterView* f = SearchFooterWindow(G);
     if (!f) {
-        if (!G.View() || !G.SearchPanel().Visible() || !G.SearchPanel().WindowCreated()) return;
+        if (!GridViewOf(G) || !G.SearchPanel().Visible() || !G.SearchPanel().WindowCreated()) return;
         f = new TSearchFooterView(G);
     }
     f->Follow();

@@ -1,6 +1,6 @@
 #pragma once
-// The search bar of a grid that has a window of its own (a grid placed on a
-// form): the bar's edit, buttons and match-case box as real controls along
+// The search bar of a grid that has a window (placed on a form, or given one
+// by its caller): the bar's edit, buttons and match-case box as real controls along
 // the bottom of the grid's cell area, placed, labelled, enabled, pressed and
 // coloured as the bar (TSearchPanel) says. What a person types into the
 // edit or clicks goes to the bar, which raises its events as before; the
@@ -16,7 +16,7 @@ class TSearchPanelControl;
 
 class TSearchFooterView : public TCustomControl {
 public:
-    // A control of the grid's window (AGrid.View() must exist).
+    // A control of the grid's window (which must exist).
     explicit TSearchFooterView(TExStringGrid& AGrid);
     const char* ClassName() const override { return "TSearchFooterView"; }
 
@@ -54,6 +54,6 @@ private:
 
 // The bar's window of the grid (nullptr while it has none).
 TSearchFooterView* SearchFooterWindow(const TExStringGrid& G);
-// Makes the bar's window when the grid has a window of its own and the bar
-// shows, and brings an existing one up to date.
+// Makes the bar's window when the grid has a window and the bar shows, and
+// brings an existing one up to date.
 void FollowSearchFooterWindow(TExStringGrid& G);

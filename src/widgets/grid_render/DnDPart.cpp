@@ -22,6 +22,7 @@ TGridDnDPart::TGridDnDPart(TExStringGrid& AGrid) : G(AGrid), Settings(&AGrid)
 TGridDnDPart::~TGridDnDPart()
 {
     if (FRegistered) RevokeDragDrop(G.View());
+    if (FWatched && GridViewOf(G) == FWatched) WatchDrags(FWatched, nullptr);
 }
 
 void DeleteGridDnDPart(TGridDnDPart* s) { delete s; }
@@ -98,11 +99,31 @@ void TGridDnDPart::UpdateRegistration()
 
 void TExStringGrid::OleDropTargetChanged() { FParts->DnD().UpdateRegistration(); }
 
+// Drags of the window system and of the program's own drag loop hovering
+// over the cells reach DragOver, which scrolls near the edges with
+// DragScrollOptions.Active; a grid that takes no drops lets them pass on
+// to the window below it otherwise.
+void TGridDnDPart::WatchDragsOver()
+{
+    TGridView* w = GridViewOf(G);
+    if (!w || w == FWatched || G.ComponentState().Contains(csDesigning)) return;
+    WatchDrags(w, [this](TDragWatch What, TPoint P) {
+        const TDragState state = What == TDragWatch::Enter  ? dsDragEnter
+                                 : What == TDragWatch::Move ? dsDragMove
+                                                            : dsDragLeave;
+        bool accept = true;
+        G.DragOver(nullptr, P.X, P.Y, state, accept);
+        return G.DragScrollOptions().Active;
+    });
+    FWatched = w;
+}
+
 // The grid's window is made (CreateWnd) or the grid is loaded.
 void TExStringGrid::DragDropWindowReady(bool AfterLoad)
 {
     TGridDnDPart& d = FParts->DnD();
     d.UpdateRegistration();
+    d.WatchDragsOver();
     if (d.FRegistered && AfterLoad) {
         d.FDropTarget->AcceptText = d.Settings.OleAcceptText;
         d.FDropTarget->AcceptFiles = d.Settings.OleAcceptFiles;

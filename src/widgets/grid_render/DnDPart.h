@@ -84,6 +84,10 @@ public:
     // Registers the window when OleDropTarget is on and the grid has one;
     // revokes it when off.
     void UpdateRegistration();
+    // The window whose hovering drags reach the grid's DragOver (every
+    // drag, whether the grid takes drops or not); nullptr before it has one.
+    TWinControl* FWatched = nullptr;
+    void WatchDragsOver();
 
     // The grid-timer tick at which a hovering drag last scrolled a column.
     int FLastColScrollTick = -1;

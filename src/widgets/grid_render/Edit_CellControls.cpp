@@ -259,41 +259,15 @@ void TGridEditPart::ControlComboSelect(TObject*)
 
 void TGridInputPart::RadioGroupClick(int RealCol, int ARow, int DX, int DY)
 {
-    TCanvas& cv = *G.Canvas();
-    const TFont saved = cv.Font();
-    // The items are measured in the cell's font.
-    cv.Font().Assign(G.Font());
-    TBrush brush;
-    G.GetCellColor(RealCol, ARow, TGridDrawState{}, &brush, &cv.Font());
-
     const TPoint b = G.BaseCell(RealCol, ARow);
     const TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     const int dc = G.Model().DisplCol(b.X);
+    // The item under the press, found before the cell becomes current.
+    const TRect cell = G.CellRect(dc, b.Y);
+    const int hit = G.CellGraphicHit(cell.Left + DX, cell.Top + DY, b.X, b.Y);
     if (!G.IsFixed(dc, b.Y)) G.FocusCell(dc, b.Y);
-    const TControlStyle style = G.FParts->FControlLook ? G.FParts->FControlLook->ControlStyle() : csTheme;
-    const int spacing =
-        (style == csClassic || style == csFlat) && G.FParts->FControlLook ? G.FParts->FControlLook->RadioSize() : 16;
     const auto* items = g ? dynamic_cast<const TCellStrings*>(g->CellBitmap) : nullptr;
-    const int n = items ? items->Count() : 0;
-
-    int hit = -1;
-    int prev = 0, sum = 0;
-    if (g && g->CellBoolean && items) {
-        for (int i = 0; i < n && hit < 0; ++i) {
-            sum += cv.TextWidth(items->Strings(i)) + spacing;
-            if (prev < DX && DX < sum) hit = i;
-            prev = sum;
-        }
-    } else {
-        const int h = std::max(spacing, cv.TextHeight("gh"));
-        for (int i = 0; i < n && hit < 0; ++i) {
-            sum += h;
-            if (prev < DY && DY < sum) hit = i;
-            prev = sum;
-        }
-    }
-    cv.Font().Assign(saved);
-    if (hit < 0 || !g) return;
+    if (hit < 0 || !g || !items) return;
 
     TCellGraphic* gw = G.GetCellGraphic(b.X, b.Y);
     if (gw->CellIndex == -1)
@@ -313,6 +287,7 @@ void TGridInputPart::RadioGroupClick(int RealCol, int ARow, int DX, int DY)
 
 void TExStringGrid::CellControlsUpdate(bool RebuildList)
 {
+    FParts->Input.FollowCellScrollBar();
     if (!View()) return;
     if (RebuildList) {
         while (FParts->FControlList.Count() > 0) FParts->FControlList.RemoveControl(FParts->FControlList.Count() - 1);

@@ -97,12 +97,12 @@ void TExStringGrid::OpenEditorControl(int ACol, int ARow)
     if (kind == edDataCheckBox || kind == edNone || IsTextEditorKind(kind)) return;
     // edCustom without a link opens nothing and sets no edit mode.
     if (kind == edCustom && !FParts->Edit.FEditLink) return;
-    const bool built = IsSpinKind(kind) || IsComboKind(kind) || IsEditBtnKind(kind) || IsUnitKind(kind) ||
+    // A kind no control serves (a value outside the kinds) opens nothing.
+    const bool known = IsSpinKind(kind) || IsComboKind(kind) || IsEditBtnKind(kind) || IsUnitKind(kind) ||
                        IsDateKind(kind) || kind == edCheckBox || kind == edButton || kind == edDateTimeEdit ||
                        kind == edCustom || kind == edRichEdit || IsDropDownEditorKind(kind);
-    if (!built || !View()) {
+    if (!known || !View()) {
         FParts->Edit.FEditMode = false;
-        if (!built) throw ENotBuilt("editor control of this kind");
         return;
     }
     FParts->Edit.FEditing = true;

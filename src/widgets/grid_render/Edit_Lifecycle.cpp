@@ -602,4 +602,28 @@ void TExStringGrid::DoEnter()
     } remember{*this};
     TBaseGrid::DoEnter();
     if (Options().Contains(goEditing) || FParts->FMouseActions->RangeSelectAndEdit) SelectCell(Col(), Row());
+    FParts->Edit.AlwaysEditOnFocus();
+}
+
+// With Navigation.AlwaysEdit the grid taking the focus opens the current
+// cell's editor: a text editor used before opens again on an editable cell
+// in view; before the first text edit only a combo cell opens (its combo
+// does not show on its own then).
+void TGridEditPart::AlwaysEditOnFocus()
+{
+    if (!G.FParts->FNavigation->AlwaysEdit || G.EditorMode()) return;
+    const int rc = G.Model().RealCol(G.Col());
+    if (G.HasCheckBox(rc, G.Row())) return;
+    if (G.GridState() == gsRowMoving || G.GridState() == gsColMoving) return;
+    const bool inView = G.Col() >= G.LeftCol() && G.Col() < G.LeftCol() + G.VisibleColCount() &&
+                        G.Row() >= G.TopRow() && G.Row() < G.TopRow() + G.VisibleRowCount();
+    bool canEdit = true;
+    G.CanEditCell(rc, G.Row(), canEdit);
+    if (!canEdit || !inView) return;
+    if (G.NormalEdit()) {
+        if (G.CurrentEditor() == edNormal) G.ShowInplaceEdit();
+    } else if (!G.FParts->FMouseActions->DirectEdit && !G.FParts->FControlLook->DropDownAlwaysVisible() &&
+               G.HasCombo(rc, G.Row())) {
+        G.ShowInplaceEdit();
+    }
 }

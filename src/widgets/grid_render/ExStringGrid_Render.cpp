@@ -11,8 +11,59 @@
 
 #include <algorithm>
 
-int TExStringGrid::CellGraphicHit(int, int, int, int) { ZEL_GRID_NOT_BUILT(); }
-void TExStringGrid::FireScrollCell(int, int) { ZEL_GRID_NOT_BUILT(); }
+// --- which part of a cell's graphic a point hits -----------------------------------------------
+
+int TExStringGrid::CellGraphicHit(int X, int Y, int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= AllColCount() || ARow >= RowCount()) return -1;
+    const TPoint b = BaseCell(ACol, ARow);
+    const TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    if (!g) return -1;
+    const int dc = Model().DisplCol(b.X);
+    const TRect cell = CellRect(dc, b.Y);
+    auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
+    if (!inside(cell)) return -1;
+    switch (g->CellType) {
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+    case ctRadioButton:
+    case ctTriStateCheckBox: return IsInCheckBox(b.X, b.Y, X, Y) ? 0 : -1;
+    case ctButton:
+    case ctBitButton: return inside(GraphicRectInCell(dc, b.Y)) ? 0 : -1;
+    case ctExpand: return inside(ExpandButtonRect(b.X, b.Y)) ? 0 : -1;
+    case ctRating: return (X - cell.Left) / 9;
+    case ctScrollbar: {
+        const TScrollProp p = GetScrollProp(b.X, b.Y);
+        return p.PageSize < p.Range && X >= cell.Right - TExStringGridPrivate::SystemVScrollWidth ? 0 : -1;
+    }
+    case ctRadio: {
+        // The item under the point, measured in the cell's font.
+        const auto* items = dynamic_cast<const TCellStrings*>(g->CellBitmap);
+        if (!items) return -1;
+        TCanvas& cv = *Canvas();
+        const TFont saved = cv.Font();
+        cv.Font().Assign(Font());
+        TBrush brush;
+        GetCellColor(b.X, b.Y, TGridDrawState{}, &brush, &cv.Font());
+        const TControlStyle style = FParts->FControlLook ? FParts->FControlLook->ControlStyle() : csTheme;
+        const int spacing =
+            (style == csClassic || style == csFlat) && FParts->FControlLook ? FParts->FControlLook->RadioSize() : 16;
+        const int dx = X - cell.Left, dy = Y - cell.Top;
+        int hit = -1, prev = 0, sum = 0;
+        for (int i = 0; i < items->Count() && hit < 0; ++i) {
+            sum += g->CellBoolean ? cv.TextWidth(items->Strings(i)) + spacing : std::max(spacing, cv.TextHeight("gh"));
+            if (prev < (g->CellBoolean ? dx : dy) && (g->CellBoolean ? dx : dy) < sum) hit = i;
+            prev = sum;
+        }
+        cv.Font().Assign(saved);
+        return hit;
+    }
+    default: return -1;
+    }
+}
+
 
 // --- sizes of cell graphics -------------------------------------------------------------------
 

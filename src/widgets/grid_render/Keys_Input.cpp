@@ -328,9 +328,40 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         Invalidate();
         FParts->Input.FMoveSelection = Selection();
     }
+    // 17. The search footer covers the bottom of the cells: with the view
+    // at the bottom, the last row stays above it.
+    const bool footer = FParts->FSearchFooter->Visible();
+    const bool atBottom = footer && TopRow() >= RowCount() - VisibleRowCount();
+    const int t0 = TopRow();
+    const bool lastRow = Row() == RowCount() - 1;
+    const bool paging = Key >= VK_PRIOR && Key <= VK_DOWN;
+    bool suspended = false;
+    if (atBottom) {
+        if (Key == VK_DOWN && lastRow) {
+            ScrollAboveFooter();
+            fireKeyDown();
+            Key = 0;
+            return;
+        }
+        if (lastRow && ((Key == VK_RIGHT && Col() == ColCount() - 1) || (Key == VK_LEFT && Col() == FixedCols()))) {
+            fireKeyDown();
+            Key = 0;
+            return;
+        }
+        const bool towardsEnd = Key == VK_NEXT || Key == VK_END || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DOWN;
+        if ((lastRow && towardsEnd) || (Key != VK_SHIFT && Key != VK_MENU && !paging)) {
+            BeginUpdate();
+            suspended = true;
+        }
+    }
     // 18. The standard navigation.
     if (keepLeft) BeginUpdate();
     KeyDown(Key, Shift);
+    if (atBottom && arrived != VK_SHIFT && arrived != VK_MENU && !paging) SetTopRow(t0);
+    if (suspended) EndUpdate();
+    if (footer && Row() == RowCount() - 1 &&
+        (arrived == VK_NEXT || arrived == VK_END || arrived == VK_LEFT || arrived == VK_RIGHT || arrived == VK_DOWN))
+        ScrollAboveFooter();
     if (keepLeft) {
         SetLeftCol(l0);
         EndUpdate();
@@ -652,6 +683,7 @@ bool TExStringGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint Mouse
     }
     const TGridRect s = Selection();
     if (!(s == sel0)) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+    if (FParts->FSearchFooter->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollAboveFooter();
     return true;
 }
 

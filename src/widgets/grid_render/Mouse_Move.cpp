@@ -52,7 +52,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
     const TGridRect S0 = Selection();
     if (SelectionRectangle && GridState() == gsSelecting && !SameRect(FParts->Input.FSizeSelection, S0)) FParts->Input.FSizeSelection = S0;
 
-    // 2. The hovered row.
+    // 2. The hovered row; the in-cell scroll bar.
     if (C >= 0 && R >= 0 && !Designing()) {
         if (HoverRow && R != HoverRowIdx) {
             const int old = HoverRowIdx;
@@ -60,6 +60,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
             RepaintRow(R);
             if (old >= 0 && old < RowCount()) RepaintRow(old);
         }
+        FParts->Input.PlaceCellScrollBar(C, R);
     }
 
     // 3. The hovered fixed cell.

@@ -19,6 +19,8 @@
 #include "widgets/grid_render/Html_Render.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
+#include "platform/GridView.h"
+#include "platform/Menus.h"
 #include "platform/Shell.h"
 
 #include <algorithm>
@@ -46,6 +48,59 @@ bool IsOpenableLink(const std::string& Anchor)
 }
 
 } // namespace
+
+// --- the drop-down menu of a fixed cell -----------------------------------------------------
+
+TPopupMenu* TExStringGrid::FixedDropDownMenu() const { return FParts->Input.FFixedDropDownMenu; }
+
+void TExStringGrid::SetFixedDropDownMenu(TPopupMenu* Value)
+{
+    TPopupMenu*& m = FParts->Input.FFixedDropDownMenu;
+    if (Value == m) return;
+    if (m) m->RemoveFreeNotification(this);
+    m = Value;
+    if (m) m->FreeNotification(this);
+}
+
+bool TGridInputPart::PopupFixedDropDown(int C, int R, const TRect& CellR)
+{
+    if (!FFixedDropDownMenu && !G.OnFixedDropDownClick) return false;
+    FNoMouseLeave = true;
+    TPopupMenu* menu = FFixedDropDownMenu;
+    if (menu) menu->SetTag(C);
+    bool keep = false;
+    if (G.OnFixedDropDownClick) G.OnFixedDropDownClick(&G, C, R, menu, keep);
+    if (menu) {
+        FMouseDownMove = false;
+        // The cell stays marked while its menu is open.
+        FHoverFixedX = C;
+        FHoverFixedY = R;
+        G.RepaintCell(C, R);
+        menu->Popup(G.ClientToScreen({CellR.Right - 16, CellR.Bottom}), G.View());
+        // The press ended with the menu.
+        FDropDownDown = false;
+        FHoverFixedX = -1;
+        FHoverFixedY = -1;
+        G.RepaintCell(C, R);
+    }
+    FNoMouseLeave = keep;
+    return true;
+}
+
+void TExStringGrid::ResetFixedCellHighlight()
+{
+    TGridInputPart& in = FParts->Input;
+    in.FSizeFixed = false;
+    in.FSizingFixed = false;
+    in.FSizeFixedR = false;
+    in.FSizingFixedR = false;
+    in.FNoMouseLeave = false;
+    if (in.FHoverFixedX == -1 && in.FHoverFixedY == -1) return;
+    const int x = in.FHoverFixedX, y = in.FHoverFixedY;
+    in.FHoverFixedX = -1;
+    in.FHoverFixedY = -1;
+    if (x >= 0 && y >= 0) RepaintCell(x, y);
+}
 
 // --- the dynamic press ----------------------------------------------------------------------
 // A press on a sizing edge asks OnColumnSize (OnRowSize) and notes the size
@@ -81,8 +136,10 @@ void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (C >= 0 && R >= 0) {
         const TRect rect = CellRect(C, R);
         const int margin = Options().Contains(goColSizing) ? 2 : 0;
-        if (rect.Right - 16 < X && X < rect.Right - margin && hoverCovers && FParts->FControlLook->FixedDropDownButton)
+        if (rect.Right - 16 < X && X < rect.Right - margin && hoverCovers && FParts->FControlLook->FixedDropDownButton) {
             FParts->Input.FDropDownDown = true;
+            if (FParts->Input.PopupFixedDropDown(C, R, rect)) return;
+        }
         if (hoverCovers && FParts->FControlLook->FixedGradientDownTo() != clNone && R == FixedRows() - 1) RepaintCell(C, R);
     }
 

@@ -231,7 +231,28 @@ void TGridPaintPart::PaintCellText(TCellPaintRecord& P)
         R.Left += G.GridLineWidth();
         R.Top += G.GridLineWidth();
     }
-    // 5. (no in-cell scroll bars here)
+    // 5. The text of a cell with an in-cell scroll bar moves up by the
+    // bar's position, inside the cell.
+    struct TClipBack {
+        TCanvas& c;
+        bool active = false, had = false;
+        TRect r{};
+        ~TClipBack()
+        {
+            if (!active) return;
+            if (had)
+                c.SetClipRect(r);
+            else
+                c.RemoveClip();
+        }
+    } clipBack{C};
+    if (P.ScrollPos > 0) {
+        clipBack.active = true;
+        clipBack.had = C.HasClip();
+        if (clipBack.had) clipBack.r = C.ClipRect();
+        C.IntersectClipRect(R);
+        R.Top -= P.ScrollPos;
+    }
 
     // 6. filter button
     if (P.FilterButton) {

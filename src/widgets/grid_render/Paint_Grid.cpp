@@ -12,6 +12,7 @@
 #include "widgets/GridDraw.h"
 #include "widgets/grid_render/Paint.h"
 
+#include "platform/ScrollBar.h"
 #include "platform/Themes.h"
 
 #include <algorithm>
@@ -177,8 +178,19 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
     P.RCol = Model().RealCol(ACol);
     P.SelRow = FParts->FMouseActions->DisjunctRowSelect() && FParts->FMouseActions->RowSelectPersistent ? Model().RealRow(ARow) : ARow;
     P.FilterButton = ARow == FilterDropDownRow() && GetColumnFilter(P.RCol);
-    // 3. in-cell scroll bars are not shown on this platform: the text is
-    // not scrolled (ScrollPos stays 0).
+    // 3. An in-cell scroll bar whose text does not fit is drawn at the
+    // cell's right edge; the text scrolls by its position.
+    if (HasScrollBar(P.RCol, ARow)) {
+        const TScrollProp prop = GetScrollProp(P.RCol, ARow);
+        if (prop.Range > prop.PageSize) {
+            const int width = TExStringGridPrivate::SystemVScrollWidth;
+            const int pos = std::clamp(GetScrollPosition(P.RCol, ARow), 0, std::max(0, prop.Range - prop.PageSize + 1));
+            Rect.Right -= width;
+            PaintScrollBar(C, {Rect.Right, Rect.Top, Rect.Right + width, Rect.Bottom}, TScrollBarKind::sbVertical, 0,
+                           prop.Range, prop.PageSize, pos);
+            P.ScrollPos = pos;
+        }
+    }
 
     // 4.
     P.WW = WordWrap;

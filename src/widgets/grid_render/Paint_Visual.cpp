@@ -363,7 +363,7 @@ void TExStringGrid::SetEditorsComponentStyle(TNUVStyle /*AStyle*/)
 
 void TExStringGrid::ApplyOfficeTheme()
 {
-    if (Designing()) return;
+    if (Designing() || !OfficeThemeDetectable()) return;
     const TOfficeTheme theme = CurrentOfficeTheme();
     if (static_cast<int>(theme) == FParts->Paint.FOldOfficeTheme) return;
     switch (theme) {

@@ -48,6 +48,8 @@ void DeleteFixedCellEditors(TFixedCellEditors* s);
 class TGridDnDPart;
 void DeleteGridDnDPart(TGridDnDPart* s);
 class TGridRichEditors;
+class TScrollBar;
+
 void DeleteGridRichEditors(TGridRichEditors* s);
 
 // What the pointer lies on, as the last movement found it (the next press
@@ -77,6 +79,9 @@ public:
     // Sizing lines shown: (column line, position).
     std::vector<std::pair<bool, int>> FSizingLines;
     int FOldOfficeTheme = -1;
+    // AutoThemeAdapt, and whether the grid is on the theme notifier's list.
+    bool FAutoThemeAdapt = false;
+    bool FThemeRegistered = false;
     // The cell's own borders (real column) from the border hooks.
     void PaintCellBorders(TCanvas& ACanvas, int ACol, int ARow, TRect ARect);
     // The window border in BorderColor for the looks that have one; each
@@ -205,6 +210,11 @@ public:
     // Cell selector mode: every press goes to CellSelectorClick.
     bool FCellSelectorMode = false;
     bool FNoMouseLeave = false;
+    TPopupMenu* FFixedDropDownMenu = nullptr;
+    // A press on a fixed cell's drop-down part with a menu to show: the
+    // cell stays hover-marked while the menu is open. False when there is
+    // no menu (the press goes on).
+    bool PopupFixedDropDown(int C, int R, const TRect& CellR);
     bool FEditStart = false;
     TPoint FHotFixedCell{-1, -1};
     TPoint FLastHintPos{-1, -1};
@@ -225,6 +235,19 @@ public:
     bool FScrollHintShow = false;
     bool ScrollHintShowing() const;
     std::string ScrollHintCaption() const;
+    // The in-cell scroll bar (Scroll_Bars.cpp): a scroll bar control over
+    // the right edge of the cell under the mouse that holds a scroll bar
+    // graphic (made at its first use, nullptr while the grid has none), and
+    // the cell it serves (real column).
+    TScrollBar* CellScrollBar() const;
+    int FScrollCol = -1;
+    int FScrollRow = -1;
+    // The mouse is over cell (C, R): the bar stands on it when the cell has
+    // one whose text does not fit, and hides on a cell without one.
+    void PlaceCellScrollBar(int C, int R);
+    // The grid scrolled or sized: the bar stays on its cell, out of sight
+    // while the cell is.
+    void FollowCellScrollBar();
     // User sizing: the column (row) pressed on a sizing edge, -1 when none.
     int FClickCol = -1;
     int FClickRow = -1;
@@ -380,6 +403,8 @@ public:
     // the editor's own change handling): the text reaches the cell at once
     // through the edit-text path.
     void EditControlChanged();
+    // The grid took the focus: Navigation.AlwaysEdit opens the editor.
+    void AlwaysEditOnFocus();
     // The focus helper's frame around the cell being edited.
     void ShowFocusWindow(const TRect& ARect);
     void MoveFocusWindow();
@@ -446,6 +471,8 @@ public:
     static constexpr int SystemHScrollHeight = 17;
     static constexpr int SystemVScrollWidth = 17;
     void ConnectSettings();
+    // Puts the grid on the theme notifier's list (On) or takes it off.
+    void ThemeNotifierListens(bool On);
     // Handlers of the search bar.
     void SearchFooterClose();
     void SearchFooterHighlight();

@@ -8,6 +8,10 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
+#include "widgets/grid_model/Model.h"
+
+#include "platform/GridView.h"
+#include "platform/ScrollBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,4 +124,110 @@ void TExStringGrid::AdjustScrollInfo(TGridScrollInfo& Horz, TGridScrollInfo& Ver
     // The columns without their lines fit: no horizontal bar, unless
     // ScrollBarAlways keeps it.
     if (ScrollBarAlways != saHorz && ScrollBarAlways != saBoth && plain < ClientWidth()) Horz.Visible = false;
+}
+
+// --- the in-cell scroll bar -------------------------------------------------------------------
+
+namespace {
+
+// The scroll bar control over a cell of the grid's window: its arrows move
+// the cell's text by 10 pixels, its page areas by 100, its thumb where it
+// is dragged; the grid itself does not scroll.
+class TCellScrollBar : public TScrollBar {
+public:
+    TCellScrollBar(TExStringGrid& AGrid, TWinControl* AParent)
+        : TScrollBar(AParent, TScrollBarKind::sbVertical), FGrid(AGrid)
+    {
+        SetVisible(false);
+        SetTabStop(false);
+        OnScroll = [this](TControl*, TScrollCode Code, int& Pos) {
+            const int p = Position();
+            switch (Code) {
+            case SB_LINEUP: Pos = std::max(Min(), p - 10); break;
+            case SB_LINEDOWN: Pos = std::min(Max(), p + 10); break;
+            case SB_PAGEUP: Pos = std::max(Min(), p - 100); break;
+            case SB_PAGEDOWN: Pos = std::min(Max(), p + 100); break;
+            case SB_THUMBTRACK: break;
+            default: Pos = p; break;
+            }
+        };
+        OnChange = [this](TControl*) { Moved(); };
+    }
+    const char* ClassName() const override { return "TCellScrollBar"; }
+    TExStringGrid& Grid() const { return FGrid; }
+
+private:
+    void Moved()
+    {
+        TGridInputPart& in = FGrid.Parts().Input;
+        if (in.FScrollCol < 0 || in.FScrollRow < 0) return;
+        FGrid.SetScrollPosition(in.FScrollCol, in.FScrollRow, Position());
+        FGrid.FireScrollCell(in.FScrollCol, in.FScrollRow);
+    }
+    TExStringGrid& FGrid;
+};
+
+} // namespace
+
+TScrollBar* TGridInputPart::CellScrollBar() const
+{
+    const TGridView* v = GridViewOf(G);
+    if (!v) return nullptr;
+    for (int i = 0; i < v->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TCellScrollBar*>(v->Controls(i)); b && &b->Grid() == &G) return b;
+    return nullptr;
+}
+
+void TGridInputPart::PlaceCellScrollBar(int C, int R)
+{
+    const int rc = G.Model().RealCol(C);
+    TScrollBar* bar = CellScrollBar();
+    if (!G.HasScrollBar(rc, R)) {
+        if (bar) bar->SetVisible(false);
+        return;
+    }
+    const TPoint b = G.BaseCell(rc, R);
+    FScrollCol = b.X;
+    FScrollRow = b.Y;
+    const TScrollProp prop = G.GetScrollProp(b.X, b.Y);
+    if (prop.PageSize >= prop.Range) return;
+    if (!bar) {
+        TGridView* v = GridViewOf(G);
+        if (!v) return;
+        bar = new TCellScrollBar(G, v);
+    }
+    const int lw = G.GridLineWidth();
+    const TRect rc2 = G.CellRect(G.Model().DisplCol(b.X), b.Y);
+    const int width = TExStringGridPrivate::SystemVScrollWidth;
+    if (bar->Visible() && bar->Top() == rc2.Top + lw && bar->Left() == rc2.Right - width - lw) return;
+    bar->SetParams(G.GetScrollPosition(b.X, b.Y), 0, prop.Range, prop.PageSize);
+    bar->SetBounds(rc2.Right - width - lw, rc2.Top + lw, width, rc2.Bottom - rc2.Top - 2 * lw);
+    bar->SetVisible(true);
+}
+
+void TGridInputPart::FollowCellScrollBar()
+{
+    TScrollBar* bar = CellScrollBar();
+    if (!bar || !bar->Visible() || FScrollCol < 0 || FScrollRow < 0) return;
+    const int dc = G.Model().DisplCol(FScrollCol);
+    const bool inView = FScrollRow >= G.TopRow() && FScrollRow < G.TopRow() + G.VisibleRowCount() &&
+                        dc >= G.LeftCol() && dc < G.LeftCol() + G.VisibleColCount();
+    const TRect r = G.CellRect(dc, FScrollRow);
+    if (!inView || IsRectEmpty(r)) {
+        bar->SetVisible(false);
+        return;
+    }
+    const int lw = G.GridLineWidth();
+    bar->SetBounds(r.Right - bar->Width() - lw, r.Top + lw, bar->Width(), r.Bottom - r.Top - 2 * lw);
+}
+
+void TExStringGrid::FireScrollCell(int ACol, int ARow)
+{
+    if (!OnScrollCell) return;
+    const TScrollBar* bar = FParts->Input.CellScrollBar();
+    const bool serves = bar && FParts->Input.FScrollCol == ACol && FParts->Input.FScrollRow == ARow;
+    const TScrollProp prop = GetScrollProp(ACol, ARow);
+    const int min = serves ? bar->Min() : 0;
+    const int max = serves ? bar->Max() : prop.Range;
+    OnScrollCell(this, ACol, ARow, GetScrollPosition(ACol, ARow), min, max);
 }

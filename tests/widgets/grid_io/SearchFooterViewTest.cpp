@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
+#include "platform/GridView.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,57 @@ TEST(SearchFooterView, AcceleratorsOfTheButtonsWorkWhileTheBarShows)
     PressKey(f.form, 'N', TShiftState{ssAlt}, "n");
     ASSERT_FALSE(f.heard.empty());
     EXPECT_EQ(f.heard.back(), "box 1,1 2");
+}
+
+// Typing finds a row far below the view: the row comes into view above the
+// bar, not under it.
+TEST(SearchFooterView, AFoundRowBelowTheViewComesUpAboveTheBar)
+{
+    FooterOnForm f;
+    f.g->SetRowCount(100);
+    f.g->SetCells(2, 90, "needle");
+    f.FocusEdit();
+    TypeKeys(f.form, "needle");
+    EXPECT_EQ(f.heard.back(), "needle 2,90 0");
+    EXPECT_EQ(f.g->Row(), 90);
+    const TRect cell = f.g->CellRect(2, 90);
+    ASSERT_FALSE(IsRectEmpty(cell));
+    EXPECT_LE(cell.Bottom, f.Bar().Top() + 2);
+    // Found again from the bottom of the grid: the last row lies above the
+    // bar too.
+    f.g->SetCells(3, 99, "thread");
+    for (int i = 0; i < 6; ++i) PressKey(f.form, VK_BACK);
+    TypeKeys(f.form, "thread");
+    EXPECT_EQ(f.g->Row(), 99);
+    EXPECT_LE(f.g->CellRect(3, 99).Bottom, f.Bar().Top() + 2);
+}
+
+// A grid in a window its caller made gets the bar's controls as well.
+TEST(SearchFooterView, AGridInAWindowOfItsCallersMakingHasTheBar)
+{
+    TForm form;
+    form.SetClientSize(640, 300);
+    TExStringGrid g;
+    g.SetColCount(4);
+    g.SetRowCount(5);
+    g.SetCells(1, 3, "box");
+    TGridView view(&g, &form);
+    view.SetBounds(0, 0, 600, 260);
+    g.SearchFooter().SetVisible(true);
+    form.ShowForm();
+    ActivateWindowOf(form);
+    Application_ProcessMessages();
+    TSearchFooterView* bar = SearchFooterWindow(g);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->Showing());
+    EXPECT_EQ(bar->Top(), g.ClientHeight() - 32);
+    SendMouseDown(bar->Edit(), 5, 5);
+    SendMouseUp(bar->Edit(), 5, 5);
+    TypeKeys(form, "box");
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 1);
+    SendMouseDown(bar->ExitButton(), 5, 5);
+    SendMouseUp(bar->ExitButton(), 5, 5);
+    EXPECT_FALSE(g.SearchFooter().Visible());
+    form.Close();
 }

@@ -551,3 +551,53 @@ TEST_F(EditFixture, TheEditorLeavesTheCellsRightAndBottomLinesShowing)
     for (int x = moved.Left; x < moved.Right; ++x)
         EXPECT_EQ(at(scrolled, x, moved.Bottom - 1), at(before, x, r.Bottom - 1)) << x;
 }
+
+// With Navigation.AlwaysEdit, the grid taking the focus back (Tab from the
+// form's other control, a click) opens the text editor of the current cell
+// again; a cell that may not be edited or a check box stays closed.
+TEST_F(EditFixture, AlwaysEditOpensTheEditorWhenTheGridTakesTheFocus)
+{
+    grid->Navigation().AlwaysEdit = true;
+    TypeKeys(form, "a");
+    Key(VK_RETURN, {}, "\r");
+    ASSERT_FALSE(EditorShown());
+    other->SetFocus();
+    Application_ProcessMessages();
+    ASSERT_EQ(FocusedControl(form), other);
+    Key(VK_TAB, {}, "\t");
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(EditorText(), "a");
+    EXPECT_EQ(grid->Cells(1, 1), "a");
+
+    // A read-only cell stays closed.
+    Key(VK_RETURN, {}, "\r");
+    grid->OnCanEditCell = [](TObject*, int r, int c, bool& can) { can = !(c == 1 && r == 1); };
+    other->SetFocus();
+    Application_ProcessMessages();
+    Key(VK_TAB, {}, "\t");
+    EXPECT_FALSE(EditorShown());
+
+    // Off: the focus opens nothing.
+    grid->OnCanEditCell = nullptr;
+    grid->Navigation().AlwaysEdit = false;
+    other->SetFocus();
+    Application_ProcessMessages();
+    Key(VK_TAB, {}, "\t");
+    EXPECT_FALSE(EditorShown());
+}
+
+// Before the first text edit, only a combo cell opens on the focus.
+TEST_F(EditFixture, AlwaysEditOpensACombosEditorBeforeAnyTextEdit)
+{
+    grid->Navigation().AlwaysEdit = true;
+    grid->OnHasComboBox = [](TObject*, int c, int, bool& has) { has = c == 1; };
+    grid->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) {
+        if (c == 1) e = edComboList;
+    };
+    grid->AddComboString("one");
+    other->SetFocus();
+    Application_ProcessMessages();
+    Key(VK_TAB, {}, "\t");
+    EXPECT_TRUE(grid->EditMode());
+    EXPECT_EQ(grid->CurrentEditor(), edComboList);
+}

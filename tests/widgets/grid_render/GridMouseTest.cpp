@@ -14,6 +14,7 @@
 #include "platform/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/HintWindow.h"
+#include "platform/Menus.h"
 #include "platform/Shell.h"
 
 #include <gtest/gtest.h>
@@ -586,4 +587,78 @@ TEST(GridMouse, RightClickSelectsTheCellOrKeepsASelectionItLiesIn)
     EXPECT_EQ(sel.Right, 3);
     EXPECT_EQ(sel.Bottom, 3);
     EXPECT_EQ(log, (Log{"OnSelectCell 2,2", "OnRightClickCell 2,2"}));
+}
+
+// A press on the drop-down part of a header cell pops its menu up at the
+// part's bottom-left corner; the cell stays marked while the menu is open.
+TEST(GridMouse, TheDropDownPartOfAFixedCellPopsItsMenuUp)
+{
+    Shown<TExStringGrid> s;
+    TExStringGrid& g = s.grid;
+    g.HoverFixedCells = hfAll;
+    g.ControlLook()->FixedDropDownButton = true;
+    TPopupMenu menu;
+    menu.Items = {{"Sort"}, {"Hide"}};
+    std::vector<int> chosen;
+    menu.OnItemClick = [&](TPopupMenu* m, int i) {
+        EXPECT_EQ(m->Tag(), 2) << "the menu's Tag is the column";
+        chosen.push_back(i);
+    };
+    g.SetFixedDropDownMenu(&menu);
+    Log log;
+    bool keep = false;
+    g.OnFixedDropDownClick = [&](TObject* Sender, int ACol, int ARow, TPopupMenu*& AMenu, bool& Keep) {
+        EXPECT_EQ(Sender, &g);
+        EXPECT_EQ(AMenu, &menu);
+        EXPECT_FALSE(Keep);
+        Keep = keep;
+        log.push_back("click " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    TPoint shownAt{-1, -1};
+    int markedWhileOpen = -1;
+    TPopupMenuHandler old = SetPopupMenuHandler([&](const std::vector<std::string>& entries, TPoint at) {
+        EXPECT_EQ(entries, (std::vector<std::string>{"Sort", "Hide"}));
+        shownAt = at;
+        markedWhileOpen = g.Parts().Input.FHoverFixedX * 10 + g.Parts().Input.FHoverFixedY;
+        return 2;
+    });
+    const TRect r = g.CellRect(2, 0);
+    SendClick(*s.view, r.Right - 8, r.Top + 5);
+    EXPECT_EQ(log, (Log{"click 2,0"}));
+    EXPECT_EQ(shownAt, g.ClientToScreen({r.Right - 16, r.Bottom}));
+    EXPECT_EQ(markedWhileOpen, 20);
+    EXPECT_EQ(chosen, (std::vector<int>{1}));
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, -1) << "the mark goes with the menu";
+    EXPECT_FALSE(g.Parts().Input.FNoMouseLeave);
+
+    // A press left of the drop-down part is a plain header press.
+    log.clear();
+    SendClick(*s.view, r.Left + 5, r.Top + 5);
+    EXPECT_TRUE(log.empty());
+
+    // Kept highlighted: the hover stays off the fixed cells until reset.
+    keep = true;
+    SendClick(*s.view, r.Right - 8, r.Top + 5);
+    EXPECT_TRUE(g.Parts().Input.FNoMouseLeave);
+    const TPoint h = Mid(g.CellRect(3, 0));
+    SendMouseMove(*s.view, h.X, h.Y, NoKeys);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, -1);
+    g.ResetFixedCellHighlight();
+    EXPECT_FALSE(g.Parts().Input.FNoMouseLeave);
+    SendMouseMove(*s.view, h.X, h.Y, NoKeys);
+    EXPECT_EQ(g.Parts().Input.FHoverFixedX, 3);
+
+    // The handler may take the menu away; a menu that goes is let go.
+    keep = false;
+    g.OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*& AMenu, bool&) { AMenu = nullptr; };
+    chosen.clear();
+    SendClick(*s.view, r.Right - 8, r.Top + 5);
+    EXPECT_TRUE(chosen.empty());
+    {
+        auto* gone = new TPopupMenu;
+        g.SetFixedDropDownMenu(gone);
+        delete gone;
+        EXPECT_EQ(g.FixedDropDownMenu(), nullptr);
+    }
+    SetPopupMenuHandler(old);
 }

@@ -2,11 +2,14 @@
 // the pixel extent of the rows and columns, and a thumb dragged with the
 // mouse.
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
+#include "platform/ScrollBar.h"
+#include "platform/WindowImage.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +178,131 @@ TEST_F(ScrollFixture, ColumnsFollowTheGridsWidth)
     EXPECT_FALSE(grid->InplaceEditor()->Visible());
     EXPECT_EQ(grid->Cells(1, 1), "x");
     EXPECT_EQ(grid->ColWidths(1), widths[1]);
+}
+
+// The search footer covers the bottom of the cells: the wheel, the bar's
+// arrows and the keys bring the last row up above it.
+TEST_F(ScrollFixture, TheLastRowComesUpAboveTheSearchFooter)
+{
+    grid->SetRowCount(40);
+    grid->SearchFooter().SetVisible(true);
+    Application_ProcessMessages();
+    const int footerTop = grid->ClientHeight() - 32;
+    auto lastBottom = [&] { return grid->CellRect(1, 39).Bottom; };
+
+    for (int i = 0; i < 40; ++i) SendMouseWheel(*grid->View(), -120, 50, 50);
+    EXPECT_EQ(grid->Row(), 39);
+    ASSERT_GT(lastBottom(), 0);
+    EXPECT_LE(lastBottom(), footerTop + 2);
+
+    // Back up, then down with the bar's arrow to its end.
+    grid->SetTopRow(1);
+    grid->FocusCell(1, 1, true);
+    for (int i = 0; i < 40; ++i) ClickScrollBar(*grid->View(), true, TScrollBarPart::LineOn);
+    ASSERT_GT(lastBottom(), 0);
+    EXPECT_LE(lastBottom(), footerTop + 2);
+    EXPECT_GT(lastBottom(), footerTop - grid->DefaultRowHeight()) << "no further than needed";
+    // One arrow up shows the row before again under the footer's edge.
+    const int top = grid->TopRow();
+    ClickScrollBar(*grid->View(), true, TScrollBarPart::LineBack);
+    EXPECT_EQ(grid->TopRow(), top - 1);
+
+    // Down key by key to the last row.
+    grid->SetTopRow(1);
+    grid->FocusCell(1, 1, true);
+    for (int i = 0; i < 38; ++i) PressKey(form, VK_DOWN);
+    EXPECT_EQ(grid->Row(), 39);
+    EXPECT_LE(lastBottom(), footerTop + 2);
+    // The keys that leave the view at the bottom keep it there.
+    PressKey(form, VK_DOWN);
+    PressKey(form, VK_RIGHT);
+    EXPECT_LE(lastBottom(), footerTop + 2);
+    EXPECT_GT(lastBottom(), 0);
+    // Ctrl+Home and Ctrl+End.
+    PressKey(form, VK_HOME, {ssCtrl});
+    EXPECT_EQ(grid->TopRow(), 1);
+    PressKey(form, VK_END, {ssCtrl});
+    EXPECT_EQ(grid->Row(), 39);
+    EXPECT_LE(lastBottom(), footerTop + 2);
+
+    // Without the footer the view scrolls no further than the cells' end.
+    grid->SearchFooter().SetVisible(false);
+    Application_ProcessMessages();
+    EXPECT_LE(lastBottom(), grid->ClientHeight());
+    EXPECT_GT(lastBottom(), grid->ClientHeight() - grid->DefaultRowHeight() - 2);
+}
+
+// An in-cell scroll bar: the mouse over the cell puts the bar at its right
+// edge; its arrows move the cell's text by 10 pixels, its page areas by
+// 100, never past its range, and each move is reported.
+TEST_F(ScrollFixture, TheInCellScrollBarScrollsItsCellsText)
+{
+    grid->SetRowCount(6);
+    grid->SetColWidths(1, 150);
+    grid->SetRowHeights(2, 120);
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + (i < 40 ? "\r\n" : "");
+    grid->SetCells(1, 2, text);
+    grid->AddScrollBar(1, 2, true);
+    const TScrollProp prop = grid->GetScrollProp(1, 2);
+    ASSERT_EQ(prop.PageSize, grid->RowHeights(2));
+    ASSERT_GT(prop.Range, 300);
+    std::vector<std::string> heard;
+    grid->OnScrollCell = [&](TObject* Sender, int c, int r, int pos, int min, int max) {
+        EXPECT_EQ(Sender, grid);
+        heard.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(pos) + " " +
+                        std::to_string(min) + ".." + std::to_string(max));
+    };
+    Application_ProcessMessages();
+    const TBitmap before = ControlImage(grid->View());
+
+    TScrollBar* bar = grid->Parts().Input.CellScrollBar();
+    EXPECT_EQ(bar, nullptr) << "made at its first use";
+    const TRect cell = grid->CellRect(1, 2);
+    SendMouseMove(*grid->View(), cell.Left + 10, cell.Top + 5, TShiftState{});
+    bar = grid->Parts().Input.CellScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->Visible());
+    const int lw = grid->GridLineWidth();
+    EXPECT_EQ(bar->Left(), cell.Right - 17 - lw);
+    EXPECT_EQ(bar->Top(), cell.Top + lw);
+    EXPECT_EQ(bar->Height(), cell.Bottom - cell.Top - 2 * lw);
+
+    const std::string range = " 0.." + std::to_string(prop.Range);
+    ClickScrollBar(*bar, TScrollBarPart::LineOn);
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), 10);
+    ClickScrollBar(*bar, TScrollBarPart::PageOn);
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), 110);
+    ClickScrollBar(*bar, TScrollBarPart::LineBack);
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), 100);
+    EXPECT_EQ(heard, (std::vector<std::string>{"1,2 10" + range, "1,2 110" + range, "1,2 100" + range}));
+    // The text moved: the cell shows other pixels now.
+    Application_ProcessMessages();
+    const TBitmap after = ControlImage(grid->View());
+    int changed = 0;
+    for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+        for (int x = cell.Left + 2; x < cell.Right - 20; ++x) changed += before.Pixel(x, y) != after.Pixel(x, y);
+    EXPECT_GT(changed, 10);
+
+    // Never past the end of the text; the end reported once.
+    heard.clear();
+    for (int i = 0; i < 3; ++i) ClickScrollBar(*bar, TScrollBarPart::PageOn);
+    for (int i = 0; i < 12; ++i) ClickScrollBar(*bar, TScrollBarPart::LineOn);
+    const int last = prop.Range - prop.PageSize + 1;
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), last);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "1,2 " + std::to_string(last) + range);
+    const size_t n = heard.size();
+    ClickScrollBar(*bar, TScrollBarPart::LineOn);
+    EXPECT_EQ(heard.size(), n) << "no move, no report";
+
+    // Over a cell without one the bar goes; scrolled out of view it hides.
+    const TRect plain = grid->CellRect(2, 3);
+    SendMouseMove(*grid->View(), plain.Left + 5, plain.Top + 5, TShiftState{});
+    EXPECT_FALSE(bar->Visible());
+    SendMouseMove(*grid->View(), cell.Left + 10, cell.Top + 5, TShiftState{});
+    EXPECT_TRUE(bar->Visible());
+    grid->SetRowCount(60);
+    grid->SetTopRow(10);
+    EXPECT_FALSE(bar->Visible());
 }
