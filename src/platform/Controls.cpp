@@ -294,6 +294,12 @@ int TControl::Left() const
     return widget_->x();
 }
 
+TPoint TControl::ClientOrigin() const
+{
+    const QPoint p = widget_->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
 int TControl::PlacedX(int left, int width) const
 {
     return parent_ && parent_->childMirror_ >= 0 ? parent_->childMirror_ - left - width : left;
@@ -314,6 +320,14 @@ void TControl::SetBounds(int left, int top, int width, int height)
         anchorBottom_ = parent_->Height() - (top + height);
         if (align_ != TAlign::alNone) parent_->Realign();
     }
+}
+
+void TControl::SetBiDiMode(TBiDiMode m)
+{
+    if (m == bidiMode_) return;
+    bidiMode_ = m;
+    widget_->setLayoutDirection(m == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    widget_->update();
 }
 
 void TControl::SetVisible(bool v)

@@ -25,6 +25,7 @@
 //
 // All controls are used from the GUI thread only.
 
+#include "platform/BiDi.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 
@@ -105,6 +106,9 @@ public:
     TForm* ParentForm() const;
 
     int Left() const;
+    // The screen point of the control's top-left corner (the class
+    // library's ClientOrigin).
+    TPoint ClientOrigin() const;
     int Top() const;
     int Width() const;
     int Height() const;
@@ -115,6 +119,14 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
+
+    // Reading order (the class library's BiDiMode): bdRightToLeft lays the
+    // control out right to left (its text at the right, a list's or a
+    // combo's button at the left, as the platform lays such controls out);
+    // the control repaints. A control made later on a control laid out
+    // right to left takes that direction too.
+    TBiDiMode BiDiMode() const { return bidiMode_; }
+    void SetBiDiMode(TBiDiMode m);
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
@@ -229,6 +241,7 @@ protected:
     TColor color_ = clBtnFace;
     TCursor cursor_ = crDefault;
     TAlign align_ = TAlign::alNone;
+    TBiDiMode bidiMode_ = bdLeftToRight;
     unsigned anchors_ = akLeft | akTop;
     // Distances to the parent's right and bottom edges kept by anchors.
     int anchorRight_ = 0;

@@ -1208,4 +1208,9 @@ TRect TGridView::CellAreaBounds() const
 }
 QWidget* TGridView::EditorWidget() const { return host_->editor ? host_->editor->Widget() : nullptr; }
 
+TRect TGridView::EditorBounds() const
+{
+    return host_->editor ? FromQRect(host_->editor->Widget()->geometry()) : TRect{0, 0, 0, 0};
+}
+
 bool TGridView::EditorWindowShown() const { return host_->editor && host_->editor->Widget()->isVisible(); }

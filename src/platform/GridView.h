@@ -55,6 +55,8 @@ public:
     QWidget* Viewport() const;
     // The in-place editor's text field (platform code and tests).
     QWidget* EditorWidget() const;
+    // Where the editor's text field stands, in the cell area's pixels.
+    TRect EditorBounds() const;
     // Whether the in-place editor's text field is shown over a cell.
     bool EditorWindowShown() const;
     // The strip along the bottom (IGridHost::SetBottomStrip), nullptr while

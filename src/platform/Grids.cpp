@@ -138,7 +138,9 @@ void TInplaceEdit::KeyDown(int& Key, TShiftState Shift)
 {
     int len = Utf8Length(text_);
     bool toGrid = false;
-    switch (Key) {
+    // Left leaves the text at its start, Right at its end; right to left
+    // the other way round (the text's end reads last, at the left).
+    switch (grid_->ColumnStepKey(Key)) {
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:
@@ -1482,6 +1484,14 @@ TRect TCustomGrid::MirrorRect(const TRect& r) const
     if (!UseRightToLeftAlignment()) return r;
     const int w = ClientWidth();
     return {w - r.Right, r.Top, w - r.Left, r.Bottom};
+}
+
+TRect TCustomGrid::ScreenRect(const TRect& r) const
+{
+    const TRect m = MirrorRect(r);
+    // The screen place of the window's pixel (0, 0).
+    const TPoint o = ClientToScreen({MirrorX(0), 0});
+    return {o.X + m.Left, o.Y + m.Top, o.X + m.Right, o.Y + m.Bottom};
 }
 
 int TCustomGrid::ColumnStepKey(int Key) const

@@ -425,6 +425,9 @@ public:
     // otherwise. Mirroring twice gives the place back.
     int MirrorX(int x) const { return UseRightToLeftAlignment() ? ClientWidth() - 1 - x : x; }
     TRect MirrorRect(const TRect& r) const;
+    // A client rectangle of the grid where it shows on the screen (mirrored
+    // right to left: its Left is the screen's left edge of what shows).
+    TRect ScreenRect(const TRect& r) const;
     // Left and Right as steps along the columns: swapped right to left (Left
     // goes to the next column), any other key as it is.
     int ColumnStepKey(int Key) const;

@@ -675,7 +675,7 @@ void TBaseGrid::KeyDown(int& Key, TShiftState Shift)
         const TCellProperties* p = FindCellProperties(b.X, b.Y);
         const int spanX = p ? std::max(p->CellSpanX, 0) : 0;
         const int spanY = p ? std::max(p->CellSpanY, 0) : 0;
-        switch (Key) {
+        switch (ColumnStepKey(Key)) {
         case VK_LEFT:
             // From a covered cell: continue from the area's left edge, so
             // the move lands on the cell just left of the area.

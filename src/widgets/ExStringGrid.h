@@ -1531,6 +1531,8 @@ protected:
     void CreateWnd() override;
     // A grid placed on a form follows that form's size.
     void ParentChanged() override;
+    // The search bar and the floating footer take the grid's reading order.
+    void BiDiModeChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A column moved (displayed indexes); everything of it goes along.
     void ColumnMoved(int FromIndex, int ToIndex) override;

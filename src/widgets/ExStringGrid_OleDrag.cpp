@@ -24,10 +24,15 @@ void TGridDropSource::QueryDrag()
 {
     TGridDnDPart& D = FGrid.Parts().DnD();
     const TPoint p = DragCursorPos();
+    // Right to left the picture hangs left of the pointer.
+    const bool rtl = FGrid.UseRightToLeftAlignment();
     if (D.Settings.ShowCells) {
-        if (D.MoveForm) D.MoveForm->SetBounds(p.X + 4, p.Y + 4, D.MoveForm->Width(), D.MoveForm->Height());
+        if (D.MoveForm) {
+            const int w = D.MoveForm->Width();
+            D.MoveForm->SetBounds(rtl ? p.X - 3 - w : p.X + 4, p.Y + 4, w, D.MoveForm->Height());
+        }
     } else if (THeaderDragButton* b = FGrid.Parts().Input.FMoveButton.get()) {
-        b->SetBounds(p.X, p.Y - b->Height(), b->Width(), b->Height());
+        b->SetBounds(rtl ? p.X + 1 - b->Width() : p.X, p.Y - b->Height(), b->Width(), b->Height());
     }
 }
 
@@ -77,7 +82,8 @@ bool TGridDnDPart::StartDrag(int C, int R, int X, int Y)
         G.SetShowSelection(false);
         MoveForm = SelectionToForm(G, area);
         G.SetShowSelection(shown);
-        MoveForm->SetBounds(P.X, P.Y, MoveForm->Width(), MoveForm->Height());
+        const int w = MoveForm->Width();
+        MoveForm->SetBounds(G.UseRightToLeftAlignment() ? P.X + 1 - w : P.X, P.Y, w, MoveForm->Height());
         MoveForm->SetVisible(true);
     }
 

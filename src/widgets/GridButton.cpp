@@ -503,7 +503,11 @@ void TExGridButton::PaintFace(TCanvas& c)
     const std::string text = FShowCaption ? StripAccel(caption_) : std::string();
     const TSize gs{glyph->Empty() ? 0 : glyph->Width(), glyph->Empty() ? 0 : glyph->Height()};
     const TSize ts = text.empty() ? TSize{0, 0} : c.TextExtent(text);
-    const bool horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
+    // Right-to-left reading swaps left and right.
+    TButtonLayout layout = FLayout;
+    if (BiDiMode() != bdLeftToRight && (layout == blGlyphLeft || layout == blGlyphRight))
+        layout = layout == blGlyphLeft ? blGlyphRight : blGlyphLeft;
+    const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
     const int client = horizontal ? R.Right - R.Left : R.Bottom - R.Top;
     const int gLen = horizontal ? gs.cx : gs.cy, tLen = horizontal ? ts.cx : ts.cy;
     int spacing = (gLen == 0 || tLen == 0) ? 0 : FSpacing, margin = FMargin;
@@ -517,7 +521,7 @@ void TExGridButton::PaintFace(TCanvas& c)
     if (gLen == 0 || tLen == 0) spacing = 0;
     TPoint gp, tp;
     const int cw = R.Right - R.Left, ch = R.Bottom - R.Top;
-    switch (FLayout) {
+    switch (layout) {
     case blGlyphLeft:
         gp = {R.Left + margin, R.Top + (ch - gs.cy) / 2};
         tp = {gp.X + gs.cx + spacing, R.Top + (ch - ts.cy) / 2};

@@ -173,6 +173,10 @@ std::unique_ptr<TNoActiveForm> SelectionToForm(TExStringGrid& Grid, const TGridR
     TBitmap whole(Grid.ClientWidth(), Grid.ClientHeight());
     Grid.PaintOn(whole.Canvas(), Rect(0, 0, whole.Width(), whole.Height()));
     whole.Canvas().Flush();
+    // Right to left the picture is the mirrored one: the range is taken
+    // from its mirror image, and so is the picture of the range drawn on.
+    const int mirror = Grid.UseRightToLeftAlignment() ? whole.Width() : 0;
+    whole.Canvas().SetMirrorWidth(mirror);
     // 2. The corners' rectangles, ordered.
     TRect r1 = Grid.VirtualCellRect(ARect.Left, ARect.Top);
     TRect r2 = Grid.VirtualCellRect(ARect.Right, ARect.Bottom);
@@ -185,6 +189,7 @@ std::unique_ptr<TNoActiveForm> SelectionToForm(TExStringGrid& Grid, const TGridR
     const int w = std::max(1, r2.Right - r1.Left + 1);
     const int h = std::max(1, r2.Bottom - r1.Top + 1);
     TBitmap part(w, h);
+    if (mirror) part.Canvas().SetMirrorWidth(w);
     part.Canvas().CopyRect(Rect(0, 0, w, h), whole.Canvas(), Rect(r1.Left + 1, r1.Top + 1, r2.Right + 2, r2.Bottom + 2));
     // 4. The fixed lines along an edge that starts at column or row 0.
     const TGridOptions o = Grid.Options();

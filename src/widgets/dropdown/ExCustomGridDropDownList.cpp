@@ -101,6 +101,7 @@ void TCustomExGridDropDown::UpdateFromDropDown()
 {
     TExColGrid& g = *FExColGrid;
     g.SetExDropDown(this);
+    g.SetBiDiMode(BiDiMode());
     g.SetColumns(*FColumns);
     // Never fewer columns than the drop-down has (never shrinking here).
     if (g.ColCount() < FColumns->Count()) g.SetColCount(FColumns->Count());

@@ -73,6 +73,7 @@ void TExMultiColumnDropDown::DropDownFormDestroyed()
 void TExMultiColumnDropDown::UpdateFromDropDown()
 {
     TExColGrid& g = *FExColGrid;
+    g.SetBiDiMode(BiDiMode());
     g.SetColumns(*FColumns);
     g.SetColCount(FColumns->Count());
     g.SetRowCount(FItems->Count() + 1);

@@ -96,7 +96,7 @@ void LoadGlyph(TExGridButton& B, const std::string& Name, void (TExGridButton::*
 } // namespace
 
 TSearchFooterView::TSearchFooterView(TExStringGrid& AGrid)
-    : TCustomControl(GridViewOf(AGrid)), FGrid(AGrid), FMirrorWidth(AGrid.SearchPanel().Width)
+    : TCustomControl(GridViewOf(AGrid)), FGrid(AGrid)
 {
     SetVisible(false);
     RegisterSearchFooterGlyphs();
@@ -151,7 +151,7 @@ TExGridButton* TSearchFooterView::MakeButton(TSearchPanelControl* (*Model)(TExSt
     return b;
 }
 
-void TSearchFooterView::FollowButton(TExGridButton& B, const TSearchPanelControl* M, int Shift)
+void TSearchFooterView::FollowButton(TExGridButton& B, const TSearchPanelControl* M)
 {
     if (!M) return;
     if (B.Glyph().Empty() && !M->Glyph.empty()) {
@@ -160,7 +160,9 @@ void TSearchFooterView::FollowButton(TExGridButton& B, const TSearchPanelControl
         LoadGlyph(B, M->GlyphDown, &TExGridButton::SetGlyphDown);
         LoadGlyph(B, M->Glyph, &TExGridButton::SetGlyph);
     }
-    B.SetBounds(M->Left + Shift, M->Top, M->Width, M->Height);
+    B.SetBounds(M->Left, M->Top, M->Width, M->Height);
+    // Right to left a button shows its glyph right of its caption.
+    B.SetBiDiMode(FGrid.SearchPanel().RightToLeft ? bdRightToLeft : bdLeftToRight);
     B.SetVisible(M->Visible);
     B.SetEnabled(M->Enabled);
     B.SetCaption(M->Caption);
@@ -173,23 +175,23 @@ void TSearchFooterView::Follow()
 {
     TSearchPanel& p = FGrid.SearchPanel();
     FFollowing = true;
-    // The bar is as wide as the cells. The bar mirrored the edit and the
-    // buttons against the width it had when its controls were made: in a
-    // right-to-left bar they keep their distance to its right edge.
+    // The bar is as wide as the cells; right to left its edit and buttons
+    // keep their distance to its right edge.
     p.Width = FGrid.ClientWidth();
-    const int shift = p.RightToLeft ? p.Width - FMirrorWidth : 0;
+    p.Layout();
+    SetBiDiMode(p.RightToLeft ? bdRightToLeft : bdLeftToRight);
     SetBounds(0, FGrid.ClientHeight() - p.Height, p.Width, p.Height);
     SetVisible(p.Visible());
     Font().Assign(p.Font);
     if (const TRetEdit* e = p.Edit()) {
-        FEdit->SetBounds(e->Left + shift, e->Top, e->Width, e->Height);
+        FEdit->SetBounds(e->Left, e->Top, e->Width, e->Height);
         if (FEdit->Text() != e->Text()) FEdit->SetText(e->Text());
         FEdit->SetColor(e->Color);
     }
-    FollowButton(*FExit, p.ExitButton(), shift);
-    FollowButton(*FForward, p.ForwardButton(), shift);
-    FollowButton(*FBackward, p.BackwardButton(), shift);
-    FollowButton(*FHighlight, p.HighlightButton(), shift);
+    FollowButton(*FExit, p.ExitButton());
+    FollowButton(*FForward, p.ForwardButton());
+    FollowButton(*FBackward, p.BackwardButton());
+    FollowButton(*FHighlight, p.HighlightButton());
     if (const TSearchPanelControl* m = p.MatchCase()) {
         FMatchCase->SetBounds(m->Left, m->Top, m->Width, m->Height);
         FMatchCase->SetVisible(m->Visible);

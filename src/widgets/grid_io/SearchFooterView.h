@@ -36,11 +36,9 @@ protected:
 
 private:
     TExGridButton* MakeButton(TSearchPanelControl* (*Model)(TExStringGrid&));
-    void FollowButton(TExGridButton& B, const TSearchPanelControl* M, int Shift);
+    void FollowButton(TExGridButton& B, const TSearchPanelControl* M);
 
     TExStringGrid& FGrid;
-    // The bar's width when its controls were made (and mirrored).
-    int FMirrorWidth;
     TEdit* FEdit = nullptr;
     TExGridButton* FExit = nullptr;
     TExGridButton* FForward = nullptr;

@@ -146,7 +146,7 @@ void TSearchPanel::CreateWnd()
     };
     PlaceMatchCase();
 
-    if (RightToLeft) Mirror();
+    Layout();
     if (FGrid->OnCreatedSearchFooter) FGrid->OnCreatedSearchFooter(FGrid);
 }
 
@@ -155,13 +155,21 @@ void TSearchPanel::PlaceMatchCase()
     if (FMatchCase) FMatchCase->Left = FHighlightButton && FHighlightButton->Visible ? 425 : 330;
 }
 
-void TSearchPanel::Mirror()
+void TSearchPanel::Layout()
 {
-    auto mirror = [this](int& left, int width) { left = Width - width - left; };
-    mirror(FEdit->Left, FEdit->Width);
+    if (!WindowCreated()) return;
+    const int at = RightToLeft ? Width : -1;
+    if (at == FMirroredAt) return;
+    // Back from the old mirroring to the own places, then mirrored anew.
+    auto place = [&](int& left, int width) {
+        if (FMirroredAt >= 0) left = FMirroredAt - width - left;
+        if (at >= 0) left = at - width - left;
+    };
+    place(FEdit->Left, FEdit->Width);
     for (TSearchPanelControl* c : {FExitButton.get(), FForwardButton.get(), FBackwardButton.get(),
                                    FHighlightButton.get()})
-        mirror(c->Left, c->Width);
+        place(c->Left, c->Width);
+    FMirroredAt = at;
 }
 
 void TSearchPanel::EditChanged()

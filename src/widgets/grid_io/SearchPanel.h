@@ -97,6 +97,12 @@ public:
     TSearchPanelControl* HighlightButton() const { return FHighlightButton.get(); }
     TSearchPanelControl* MatchCase() const { return FMatchCase.get(); }
 
+    // Places the edit and the four buttons for the bar's present Width and
+    // reading order: right to left each is mirrored within the bar (its left
+    // becomes Width - its width - its left), otherwise it stands at its own
+    // place. CreateWnd runs it; run it again after Width or RightToLeft
+    // changed (the grid does for its bar).
+    void Layout();
     // Takes the search footer's settings: colours, font, visibility (32
     // pixels high when visible, else 0), captions, hints and which controls
     // show.
@@ -133,7 +139,6 @@ public:
 private:
     void EditChanged();
     void PlaceMatchCase();
-    void Mirror();
     static void SetHintOf(TSearchPanelControl* c, const std::string& Value);
 
     TExStringGrid* FGrid;
@@ -145,6 +150,9 @@ private:
     std::unique_ptr<TSearchPanelControl> FMatchCase;
     bool FVisible = false;
     TColor FColorTo = clNone;
+    // The width the edit and buttons are mirrored against (-1: they stand
+    // at their own places).
+    int FMirroredAt = -1;
     std::string FFindNextCaption, FFindPrevCaption, FHighlightCaption, FMatchCaseCaption;
     std::string FFindNextHint, FFindPrevHint, FCloseHint, FHighlightHint;
 };

@@ -123,6 +123,8 @@ void TExInplaceEdit::UpdateContents()
 
 void TExInplaceEdit::BoundsChanged()
 {
+    // A merged cell is edited over its whole area.
+    if (FGrid->IsMergedCell(FGrid->Col(), FGrid->Row())) bounds_ = FGrid->CellRect(FGrid->Col(), FGrid->Row());
     // The grid draws a cell's lines on its last column and row of pixels.
     if (bounds_.Right - bounds_.Left > 1) --bounds_.Right;
     if (bounds_.Bottom - bounds_.Top > 1) --bounds_.Bottom;
@@ -281,7 +283,8 @@ void TExInplaceEdit::KeyDown(int& Key, TShiftState Shift)
         return;
     }
     if (Shift.Contains(ssShift) && nav.CursorWalkEditor &&
-        ((Key == VK_LEFT && CaretPos == 0) || (Key == VK_RIGHT && CaretPos >= len))) {
+        ((FGrid->ColumnStepKey(Key) == VK_LEFT && CaretPos == 0) ||
+         (FGrid->ColumnStepKey(Key) == VK_RIGHT && CaretPos >= len))) {
         StoreTyped();
         if (!FGrid->ValidateCell(Text())) {
             Refused(saved);

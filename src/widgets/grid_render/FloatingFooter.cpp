@@ -267,13 +267,13 @@ int TFooterPanel::ColumnAt(int X) const
 void TFooterPanel::MouseUp(int X, int)
 {
     if (FGrid->OnClick) FGrid->OnClick(FGrid);
-    if (FGrid->OnClickCell) FGrid->OnClickCell(FGrid, FGrid->RowCount() - 1, ColumnAt(X));
+    if (FGrid->OnClickCell) FGrid->OnClickCell(FGrid, FGrid->RowCount() - 1, ColumnAt(FGrid->MirrorX(X)));
 }
 
 std::string TFooterPanel::HintShow(int X)
 {
     std::string hint;
-    const int col = ColumnAt(X);
+    const int col = ColumnAt(FGrid->MirrorX(X));
     if (FGrid->OnGridHint && col >= 0) FGrid->OnGridHint(FGrid, FGrid->RowCount() - 1, col, hint);
     FLastHintCol = ShowHint ? col : -1;
     return ShowHint ? hint : std::string();
@@ -282,7 +282,7 @@ std::string TFooterPanel::HintShow(int X)
 void TFooterPanel::MouseMove(int X, int)
 {
     if (!ShowHint || FLastHintCol < 0) return;
-    const int col = ColumnAt(X);
+    const int col = ColumnAt(FGrid->MirrorX(X));
     if (col == FLastHintCol) return;
     if (OnCancelHint) OnCancelHint();
     FLastHintCol = col;
@@ -290,9 +290,26 @@ void TFooterPanel::MouseMove(int X, int)
 
 void TFooterPanel::MouseLeave() { FLastHintCol = -1; }
 
+namespace {
+
+// The strip of a right-to-left grid is mirrored like its cells: column 0
+// at the right edge.
+struct TStripMirror {
+    TStripMirror(TCanvas& C, bool On, int Width) : canvas(C), kept(C.MirrorWidth())
+    {
+        C.SetMirrorWidth(On ? Width : 0);
+    }
+    ~TStripMirror() { canvas.SetMirrorWidth(kept); }
+    TCanvas& canvas;
+    int kept;
+};
+
+} // namespace
+
 void TFooterPanel::Paint(TCanvas& C, int Width)
 {
     TExStringGrid& g = *FGrid;
+    const TStripMirror mirror(C, g.UseRightToLeftAlignment(), Width);
     const TFloatingFooter& ff = *g.FloatingFooter();
     const int w = std::min(VisibleColumnsWidth(), Width);
     const TRect all{0, 0, Width, Height};
@@ -408,7 +425,12 @@ void TFooterPanel::Paint(TCanvas& C, int Width)
         a.WordWrap = !g.EnhTextSize;
         a.ShadowOffset = 1;
         a.ShadowColor = clGray;
-        DrawHTMLText(C, ff.ExpandTemplate(ff.CustomTemplate()), TRect{0, 2, w, Height}, a);
+        a.BiDiMode = g.BiDiMode();
+        {
+            const TRect placed = C.Mirrored(TRect{0, 2, w, Height});
+            TOrientationOff off(C);
+            DrawHTMLText(C, ff.ExpandTemplate(ff.CustomTemplate()), placed, a);
+        }
         fillRest();
         break;
     }

@@ -257,7 +257,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
     if ((Key == VK_LEFT || Key == VK_RIGHT) && Options().Contains(goRowSelect) && !IsNode(Row()) &&
         ColCount() > VisibleColCount()) {
         auto scroll = [&] {
-            const int to = LeftCol() + (Key == VK_RIGHT ? 1 : -1);
+            const int to = LeftCol() + (ColumnStepKey(Key) == VK_RIGHT ? 1 : -1);
             if (to >= FixedCols() && to <= ColCount() - VisibleColCount()) SetLeftCol(to);
         };
         if (FParts->FNavigation->LeftRightRowSelect) {
@@ -281,17 +281,19 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         return;
     }
     // 14. Arrows step over cells that report themselves fixed.
+    // (Right to left, Left acts as Right and the reverse.)
     if (FParts->FNavigation->SkipFixedCells && IsNavKey(Key)) {
         auto fixedAt = [&](int c, int r) { return IsFixed(Model().RealCol(c), r); };
         int to = -1;
-        if (Key == VK_LEFT && Col() > FixedCols() && fixedAt(Col() - 1, Row())) {
+        const int step = ColumnStepKey(Key);
+        if (step == VK_LEFT && Col() > FixedCols() && fixedAt(Col() - 1, Row())) {
             int c = Col() - 1;
             while (c >= FixedCols() && fixedAt(c, Row())) --c;
             if (c >= FixedCols()) to = c;
             fireKeyDown();
             if (to >= 0) SetCol(to);
             Key = 0;
-        } else if (Key == VK_RIGHT && Col() < ColCount() - FixedRightCols - 1 && fixedAt(Col() + 1, Row())) {
+        } else if (step == VK_RIGHT && Col() < ColCount() - FixedRightCols - 1 && fixedAt(Col() + 1, Row())) {
             int c = Col() + 1;
             while (c < ColCount() - FixedRightCols && fixedAt(c, Row())) ++c;
             if (c < ColCount() - FixedRightCols) to = c;
@@ -503,13 +505,13 @@ void TExStringGrid::KeyDown(int& Key, TShiftState Shift)
     const TCursorAdvance ca = FParts->FNavigation->CursorAdvance;
     if (ca != caDefault) {
         const bool snake = ca == caSnake;
-        if (key == VK_LEFT && FParts->Edit.FLastKeyCell.X == FixedCols()) {
+        if (ColumnStepKey(key) == VK_LEFT && FParts->Edit.FLastKeyCell.X == FixedCols()) {
             SetCol(ColCount() - FixedRightCols - 1);
             if (snake && Row() > FixedRows()) SetRow(Row() - 1);
         } else if (key == VK_UP && FParts->Edit.FLastKeyCell.Y == FixedRows()) {
             SetRow(RowCount() - FixedFooters - 1);
             if (snake && Col() > FixedCols()) SetCol(Col() - 1);
-        } else if (key == VK_RIGHT && FParts->Edit.FLastKeyCell.X == ColCount() - 1) {
+        } else if (ColumnStepKey(key) == VK_RIGHT && FParts->Edit.FLastKeyCell.X == ColCount() - 1) {
             SetCol(FixedCols());
             if (snake && Row() < RowCount() - FixedFooters - 1) SetRow(Row() + 1);
         } else if (key == VK_DOWN && FParts->Edit.FLastKeyCell.Y == RowCount() - 1) {

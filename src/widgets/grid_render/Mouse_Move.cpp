@@ -352,20 +352,27 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
         bw = G.ColWidths(C);
         FMoveButton->Invalidate();
     }
-    // 3. It follows the pointer, held where it was taken.
+    // 3. It follows the pointer, held where it was taken (right to left by
+    // its right edge, the moved cells' edge at the press).
     const TPoint p = G.ClientToScreen({X - MoveOfsX, Y - MoveOfsY});
-    FMoveButton->SetBounds(p.X, p.Y, bw, bh);
-    if (showCells && dnd.MoveForm) dnd.MoveForm->SetBounds(p.X, p.Y, dnd.MoveForm->Width(), dnd.MoveForm->Height());
+    const bool rtl = G.UseRightToLeftAlignment();
+    FMoveButton->SetBounds(rtl ? p.X + 1 - bw : p.X, p.Y, bw, bh);
+    if (showCells && dnd.MoveForm) {
+        const int fw = dnd.MoveForm->Width();
+        dnd.MoveForm->SetBounds(rtl ? p.X + 1 - fw : p.X, p.Y, fw, dnd.MoveForm->Height());
+    }
 
     if (cols) {
         // 4. The arrows mark the previous target (one movement behind).
         if (FMoveColInd >= G.FixedCols() && FMoveColInd < G.ColCount() && C >= 0) {
-            const TRect rc = G.CellRect(FMoveColInd, 0);
-            const TPoint tl = G.ClientToScreen({rc.Left, rc.Top});
-            const TPoint br = G.ClientToScreen({rc.Right, rc.Bottom});
-            const int x = FMoveColInd < Movecell ? tl.X - 5 : tl.X + G.ColWidths(FMoveColInd) - 5;
-            FArwU->SetBounds(x, br.Y, FArwU->Width(), FArwU->Height());
-            FArwD->SetBounds(x, tl.Y - 8, FArwD->Width(), FArwD->Height());
+            // The column's leading border on the screen (its right edge
+            // right to left), or the one after it.
+            const TRect sr = G.ScreenRect(G.CellRect(FMoveColInd, 0));
+            const int w = G.ColWidths(FMoveColInd);
+            const int lead = rtl ? sr.Right : sr.Left;
+            const int x = (FMoveColInd < Movecell ? lead : rtl ? lead - w : lead + w) - 5;
+            FArwU->SetBounds(x, sr.Bottom, FArwU->Width(), FArwU->Height());
+            FArwD->SetBounds(x, sr.Top - 8, FArwD->Width(), FArwD->Height());
         }
         const bool shown = FMoveColInd >= G.FixedCols() && FMoveColInd >= G.LeftCol() &&
                            FMoveColInd - G.LeftCol() < G.VisibleColCount();
@@ -391,12 +398,10 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
         if (!(FloatingFooterOnLastRow() && FMoveRowInd == G.RowCount() - 1)) {
             if (FMoveRowInd >= G.FixedRows() && FMoveRowInd < G.RowCount() && FMoveRowInd - G.TopRow() < G.VisibleRowCount() &&
                 R >= 0) {
-                const TRect rc = G.CellRect(0, FMoveRowInd);
-                const TPoint tl = G.ClientToScreen({rc.Left, rc.Top});
-                const TPoint br = G.ClientToScreen({rc.Right, rc.Bottom});
-                const int y = FMoveRowInd < Movecell ? tl.Y - 5 : tl.Y - 5 + G.RowHeights(FMoveRowInd);
-                FArwL->SetBounds(tl.X - 10, y, FArwL->Width(), FArwL->Height());
-                FArwR->SetBounds(br.X, y, FArwR->Width(), FArwR->Height());
+                const TRect sr = G.ScreenRect(G.CellRect(0, FMoveRowInd));
+                const int y = FMoveRowInd < Movecell ? sr.Top - 5 : sr.Top - 5 + G.RowHeights(FMoveRowInd);
+                FArwL->SetBounds(sr.Left - 10, y, FArwL->Width(), FArwL->Height());
+                FArwR->SetBounds(sr.Right, y, FArwR->Width(), FArwR->Height());
             }
             const bool shown = FMoveRowInd >= G.FixedRows() && FMoveRowInd >= G.TopRow() &&
                                FMoveRowInd - G.TopRow() < G.VisibleRowCount();

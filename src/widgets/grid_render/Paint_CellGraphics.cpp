@@ -118,10 +118,14 @@ TCellGraphic* TGridPaintPart::GetCellGraphicInfo(int ACol, int ARow, TCellVAlign
 
 // --- check boxes and radio buttons -------------------------------------------------------------
 
-void TGridPaintPart::DrawCheck(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState State, bool UseState,
-                              TControlStyle Style, bool Grayed, bool Enabled)
+void TGridPaintPart::DrawCheck(TCanvas& ACanvas, const TRect& ARect, bool Checked, TCheckBoxState State,
+                              bool UseState, TControlStyle Style, bool Grayed, bool Enabled)
 {
     TCanvas& C = ACanvas;
+    // Right to left the box goes to the mirror image of its place with the
+    // orientation off: its tick is not turned round.
+    const TRect R = C.Mirrored(ARect);
+    TOrientationOff off(C);
     // 1.
     if (G.FParts->FControlLook->NoDisabledCheckRadioLook() || G.FParts->FControlLook->CheckAlwaysActive) Enabled = true;
     if (Style == csTheme && !(G.FParts->FIsComCtl6 && IsThemeActive())) Style = csClassic;
@@ -249,7 +253,13 @@ void TGridPaintPart::DrawRadioGroup(TCanvas& ACanvas, const TRect& R, bool Rever
             if (Style == csFlat) flags |= DFCS_FLAT;
             if (Disabled) flags |= DFCS_INACTIVE;
             if (on) flags |= DFCS_CHECKED;
-            DrawFrameControl(C, {x, y, x + size, y + size}, DFC_BUTTON, flags);
+            {
+                // Right to left the button goes to the mirror image of its
+                // place, drawn as it is (as check boxes are).
+                const TRect box = C.Mirrored({x, y, x + size, y + size});
+                TOrientationOff off(C);
+                DrawFrameControl(C, box, DFC_BUTTON, flags);
+            }
             continue;
         }
         // 16-pixel buttons
@@ -301,7 +311,9 @@ void TGridPaintPart::DrawRadioGroup(TCanvas& ACanvas, const TRect& R, bool Rever
             int state = on ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL;
             if (Disabled) state += 3;
             HTHEME theme = OpenThemeData(nullptr, "button");
-            DrawThemeBackground(theme, C, BP_RADIOBUTTON, state, {x, y, x + 16, y + 16});
+            const TRect box = C.Mirrored({x, y, x + 16, y + 16});
+            TOrientationOff off(C);
+            DrawThemeBackground(theme, C, BP_RADIOBUTTON, state, box);
             CloseThemeData(theme);
             break;
         }

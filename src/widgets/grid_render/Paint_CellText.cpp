@@ -395,7 +395,15 @@ void TGridPaintPart::PaintCellText(TCellPaintRecord& P)
         a.ShadowColor = 0x808080;
         a.Pictures = G.FParts->FPictureContainer;
         a.PictureCache = G.PictureCache();
-        DrawHTMLText(C, text, R, a);
+        a.BiDiMode = G.BiDiMode();
+        {
+            // Right to left the text goes into the mirror image of R with
+            // the orientation off (the renderer lays it out itself).
+            const TRect placed = C.Mirrored(R);
+            a.HitX = placed.Left;
+            TOrientationOff off(C);
+            DrawHTMLText(C, text, placed, a);
+        }
         sortIndicator(0, R.Right + 2, true);
         P.TextExtent = a.ExtentWidth + 2;
         return;
@@ -406,7 +414,11 @@ void TGridPaintPart::PaintCellText(TCellPaintRecord& P)
         if (!(P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && G.SelectionColor == clNone))
             C.FillRect(R);
         C.Brush().SetStyle(bsClear);
-        DrawCellRichText(RCol, ARow, R, C);
+        {
+            const TRect placed = C.Mirrored(R);
+            TOrientationOff off(C);
+            DrawCellRichText(RCol, ARow, placed, C);
+        }
         C.Brush().SetStyle(bsSolid);
         C.Font().SetColor(clBlack);
         return;

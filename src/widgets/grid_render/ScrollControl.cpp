@@ -82,6 +82,8 @@ void TScrollControl::Paint()
     int start = 0, size = 0;
     ThumbRect(start, size);
     TCanvas& C = Canvas();
+    // Right to left the columns start at the right edge: so does the track.
+    C.SetMirrorWidth(G->UseRightToLeftAlignment() && FDirection == sdHorizontal ? Width() : 0);
     C.Pen().SetColor(FColor);
     C.Brush().SetColor(FColor);
     if (FDirection == sdHorizontal) {
@@ -102,6 +104,7 @@ void TScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     if (horz ? G->ColCount() <= G->FixedCols() : G->RowCount() <= G->FixedRows()) return;
     int start = 0, size = 0;
     ThumbRect(start, size);
+    if (horz && G->UseRightToLeftAlignment()) X = Width() - 1 - X;
     const int P = horz ? X : Y;
     if (P < start) {
         if (horz)
@@ -132,6 +135,7 @@ void TScrollControl::MouseMove(TShiftState Shift, int X, int Y)
     // longer than that has no scale and leaves the grid where it is.
     const int scale = horz ? Width() - G->ColWidths(0) : Height() - G->RowHeights(0);
     if (scale <= 0) return;
+    if (horz && G->UseRightToLeftAlignment()) X = Width() - 1 - X;
     const int P = horz ? X : Y;
     const int count = horz ? G->ColCount() : G->RowCount();
     int N = RoundEven(double(P - FDownPos) / scale * count) + FDownRow;
