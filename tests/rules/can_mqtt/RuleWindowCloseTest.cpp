@@ -167,7 +167,9 @@ TEST_F(RuleWindowClose, ACloseRequestWhileACellIsEditedIsACancelAndTheNextShowin
                 case TKind::Check: SendMouseDown(v, p.X, p.Y); break;
                 }
                 Application_ProcessMessages();
-                if (kind != TKind::Check) EXPECT_TRUE(An_Editor_Shows(g)) << "column " << col;
+                if (kind != TKind::Check) {
+                    EXPECT_TRUE(An_Editor_Shows(g)) << "column " << col;
+                }
                 SendCloseBox(f);
                 EXPECT_EQ(f.ModalResult(), mrCancel);
             });
