@@ -1996,6 +1996,31 @@ void TGridCellStore::ClearColumn(int c)
     for (int r : emptied) FreeRow(r);
 }
 
+void TGridCellStore::ClearTexts(int c1, int r1, int c2, int r2)
+{
+    c1 = std::max(c1, 0), r1 = std::max(r1, 0);
+    if (c1 > c2 || r1 > r2) return;
+    std::vector<int> emptied;
+    ForEachRow([&](int r, Row& row) {
+        if (r < r1 || r > r2) return;
+        const auto clear = [&](Cell& cell) {
+            if (cell.Text.empty()) return;
+            cell.Text.clear();
+            if (cell.Empty()) --row.Used;
+        };
+        for (int c = c1, last = std::min(c2, int(row.Cells.size()) - 1); c <= last; ++c) clear(row.Cells[size_t(c)]);
+        if (row.Far) {
+            for (auto it = row.Far->lower_bound(c1); it != row.Far->end() && it->first <= c2;) {
+                clear(it->second);
+                it = it->second.Empty() ? row.Far->erase(it) : std::next(it);
+            }
+            if (row.Far->empty()) row.Far.reset();
+        }
+        if (row.Used == 0) emptied.push_back(r);
+    });
+    for (int r : emptied) FreeRow(r);
+}
+
 void TGridCellStore::DropRowsFrom(int r)
 {
     r = std::max(r, 0);
@@ -2047,6 +2072,12 @@ void TStringGrid::SetCells(int ACol, int ARow, const std::string& Value)
 }
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) { store_.SetObject(ACol, ARow, Value); }
+
+void TStringGrid::ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2)
+{
+    store_.ClearTexts(ACol1, ARow1, ACol2, ARow2);
+    Invalidate();
+}
 
 std::vector<std::string> TStringGrid::Rows(int ARow) const
 {

@@ -757,6 +757,10 @@ public:
     void MoveColumn(int From, int To);
     // Empties column c of every row (the cells right of it stay).
     void ClearColumn(int c);
+    // Empties the texts of the cells in columns c1 .. c2 of rows r1 .. r2
+    // (objects stay), in time of the rows and cells stored, not of the
+    // rectangle's area.
+    void ClearTexts(int c1, int r1, int c2, int r2);
     // Drops the rows from r on.
     void DropRowsFrom(int r);
     // Puts the rows First .. First + Order.size() - 1 in a new order: the
@@ -825,6 +829,10 @@ public:
     void SetRows(int ARow, const std::vector<std::string>& texts);
     std::vector<std::string> Cols(int ACol) const;
     void SetCols(int ACol, const std::vector<std::string>& texts);
+    // Empties the texts of columns ACol1 .. ACol2 of rows ARow1 .. ARow2
+    // (objects stay) and repaints; it costs what is stored there, not the
+    // area (for loads that write only the cells with a value).
+    void ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2);
     // Number of rows holding stored cells (for tests of sparseness).
     int StoredRowCount() const { return store_.StoredRows(); }
     // Exchanges every stored cell (texts and objects, at any column) of two

@@ -68,11 +68,14 @@ std::string OfficeNumberText(double Value)
 void CheckSheetLimits(const TSheetData& Sheet, const TSheetLimits& Limits, const std::string& SheetName,
                       const std::string& FileName)
 {
-    if (Sheet.RowCount() <= Limits.MaxRows && Sheet.ColCount() <= Limits.MaxCols) return;
+    if (Sheet.RowCount() <= Limits.MaxRows && Sheet.ColCount() <= Limits.MaxCols &&
+        static_cast<long long>(Sheet.RowCount()) * Sheet.ColCount() <= Limits.MaxCells)
+        return;
     const std::string range = SpreadsheetColumnLetters(Sheet.FirstCol) + std::to_string(Sheet.FirstRow) + ":" +
                               SpreadsheetColumnLetters(Sheet.LastCol) + std::to_string(Sheet.LastRow);
     OfficeFail("The used range " + range + " of sheet \"" + SheetName + "\" is larger than a grid takes (" +
-                   std::to_string(Limits.MaxRows) + " rows, " + std::to_string(Limits.MaxCols) + " columns)",
+                   std::to_string(Limits.MaxRows) + " rows, " + std::to_string(Limits.MaxCols) + " columns, " +
+                   std::to_string(Limits.MaxCells) + " cells)",
                FileName);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/SysUtils.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,14 @@ struct TSheetData {
     int ColCount() const { return Empty() ? 0 : LastCol - FirstCol + 1; }
 };
 
-// The largest used range a read accepts: a larger one is refused before its
-// cells are taken.
+// The largest used range a read accepts (rows, columns and rows x
+// columns) and the most text its cells may hold together: a sheet past
+// them is refused as soon as that shows, before the rest of it is read.
 struct TSheetLimits {
     int MaxRows = 1000000;
     int MaxCols = 10000;
+    long long MaxCells = 10000000;
+    std::size_t MaxTextBytes = std::size_t(256) << 20;
 };
 
 // The names of the worksheets, in the workbook's order (.xlsx or .xls, told

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -69,18 +70,30 @@ void TOfficePackage::Fail(const std::string& What, const std::string& PartName) 
     throw EOfficeError(What + ": " + FFileName + (PartName.empty() ? std::string() : ", part " + PartName));
 }
 
+// The file read: its bytes and the archive over them.
+struct TOfficePackage::TArchive {
+    std::string Bytes;
+    std::unique_ptr<zip_t, TZipCloser> Zip;
+};
+
+TOfficePackage::TOfficePackage(std::string FileName) : FFileName(std::move(FileName)) {}
+TOfficePackage::~TOfficePackage() = default;
+
 void TOfficePackage::Load()
 {
     FParts.clear();
-    std::string bytes, why;
-    if (!ReadFileBytes(FFileName, bytes, &why)) Fail("Cannot read the file (" + (why.empty() ? "no such file" : why) + ")");
+    FArchive.reset();
+    auto archive = std::make_unique<TArchive>();
+    std::string why;
+    if (!ReadFileBytes(FFileName, archive->Bytes, &why))
+        Fail("Cannot read the file (" + (why.empty() ? "no such file" : why) + ")");
 
     zip_error_t err;
     Zip().zip_error_init(&err);
-    zip_source_t* src = Zip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+    zip_source_t* src = Zip().zip_source_buffer_create(archive->Bytes.data(), archive->Bytes.size(), 0, &err);
     if (!src) Fail("Cannot read the file");
-    std::unique_ptr<zip_t, TZipCloser> za(Zip().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!za) {
+    archive->Zip.reset(Zip().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!archive->Zip) {
         Zip().zip_source_free(src);
         const std::string msg = Zip().zip_error_strerror(&err);
         Zip().zip_error_fini(&err);
@@ -88,32 +101,56 @@ void TOfficePackage::Load()
     }
     Zip().zip_error_fini(&err);
 
-    const zip_int64_t n = Zip().zip_get_num_entries(za.get(), 0);
+    const zip_int64_t n = Zip().zip_get_num_entries(archive->Zip.get(), 0);
     std::size_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         Zip().zip_stat_init(&st);
-        if (Zip().zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE))
+        if (Zip().zip_stat_index(archive->Zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
             Fail("Damaged package entry " + std::to_string(i + 1));
         const std::string name = st.name;
         if (EndsWith(name, "/")) continue;
         if (st.size > MaxPartSize || total + st.size > MaxTotalSize)
             Fail("Part too large to read (" + std::to_string(st.size) + " bytes)", name);
-        std::unique_ptr<zip_file_t, TZipFileCloser> f(Zip().zip_fopen_index(za.get(), static_cast<zip_uint64_t>(i), 0));
-        if (!f) Fail("Damaged part", name);
-        std::string data(static_cast<std::size_t>(st.size), '\0');
-        zip_int64_t got = 0;
-        while (static_cast<zip_uint64_t>(got) < st.size) {
-            const zip_int64_t r = Zip().zip_fread(f.get(), data.data() + got, st.size - static_cast<zip_uint64_t>(got));
-            if (r <= 0) break;
-            got += r;
-        }
-        char extra;
-        if (static_cast<zip_uint64_t>(got) != st.size || Zip().zip_fread(f.get(), &extra, 1) != 0) Fail("Damaged part", name);
-        total += data.size();
-        FParts.emplace_back(name, std::move(data));
+        total += static_cast<std::size_t>(st.size);
+        FParts.push_back({name, std::string(), false, static_cast<std::size_t>(i), static_cast<std::size_t>(st.size)});
     }
+    FArchive = std::move(archive);
+}
+
+void TOfficePackage::ReadPart(const std::string& PartName,
+                              const std::function<void(const char*, std::size_t)>& Take) const
+{
+    const TPart& p = Find(PartName);
+    constexpr std::size_t Piece = 64 << 10;
+    if (p.Unpacked) {
+        for (std::size_t at = 0; at < p.Bytes.size(); at += Piece)
+            Take(p.Bytes.data() + at, std::min(Piece, p.Bytes.size() - at));
+        return;
+    }
+    std::unique_ptr<zip_file_t, TZipFileCloser> f(Zip().zip_fopen_index(FArchive->Zip.get(), p.Index, 0));
+    if (!f) Fail("Damaged part", PartName);
+    std::unique_ptr<char[]> buf(new char[Piece]);
+    std::size_t got = 0;
+    for (;;) {
+        // One byte more than the entry states shows a part longer than it.
+        const std::size_t want = std::min(Piece, p.Size + 1 - got);
+        const zip_int64_t r = Zip().zip_fread(f.get(), buf.get(), want);
+        if (r < 0) Fail("Damaged part", PartName);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+        if (got > p.Size) Fail("Damaged part", PartName);
+        Take(buf.get(), static_cast<std::size_t>(r));
+    }
+    if (got != p.Size) Fail("Damaged part", PartName);
+}
+
+TOfficePackage::TPart& TOfficePackage::Find(const std::string& PartName) const
+{
+    for (auto& p : FParts)
+        if (p.Name == PartName) return p;
+    Fail("Missing part", PartName);
 }
 
 void TOfficePackage::Save() const
@@ -128,7 +165,9 @@ void TOfficePackage::Save() const
     Zip().zip_error_fini(&err);
     if (!za) Fail("Cannot create the file");
     Zip().zip_source_keep(src.get());  // the archive's close must leave the bytes to us
-    for (const auto& [name, data] : FParts) {
+    for (const auto& p : FParts) {
+        const std::string& name = p.Name;
+        const std::string& data = Part(name);
         zip_source_t* part = Zip().zip_source_buffer(za, data.data(), data.size(), 0);
         const zip_int64_t idx = part ? Zip().zip_file_add(za, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
         if (idx < 0) {
@@ -159,36 +198,46 @@ void TOfficePackage::Save() const
 bool TOfficePackage::Has(const std::string& PartName) const
 {
     for (const auto& p : FParts)
-        if (p.first == PartName) return true;
+        if (p.Name == PartName) return true;
     return false;
 }
 
 const std::string& TOfficePackage::Part(const std::string& PartName) const
 {
-    for (const auto& p : FParts)
-        if (p.first == PartName) return p.second;
-    Fail("Missing part", PartName);
+    TPart& p = Find(PartName);
+    if (!p.Unpacked) {
+        std::string bytes;
+        bytes.reserve(p.Size);
+        ReadPart(PartName, [&](const char* Data, std::size_t Size) { bytes.append(Data, Size); });
+        p.Bytes = std::move(bytes);
+        p.Unpacked = true;
+    }
+    return p.Bytes;
 }
 
 void TOfficePackage::SetPart(const std::string& PartName, std::string Bytes)
 {
     for (auto& p : FParts)
-        if (p.first == PartName) {
-            p.second = std::move(Bytes);
+        if (p.Name == PartName) {
+            p.Bytes = std::move(Bytes);
+            p.Unpacked = true;
             return;
         }
-    FParts.emplace_back(PartName, std::move(Bytes));
+    FParts.push_back({PartName, std::move(Bytes)});
 }
 
 std::vector<std::string> TOfficePackage::PartNames() const
 {
     std::vector<std::string> r;
-    for (const auto& p : FParts) r.push_back(p.first);
+    for (const auto& p : FParts) r.push_back(p.Name);
     return r;
 }
 
 void TOfficePackage::ParseXml(const std::string& PartName, pugi::xml_document& Doc) const
 {
+    const TPart& p = Find(PartName);
+    const std::size_t size = p.Unpacked ? p.Bytes.size() : p.Size;
+    if (size > MaxTreePartSize) Fail("Part too large to read (" + std::to_string(size) + " bytes)", PartName);
     const std::string& bytes = Part(PartName);
     const pugi::xml_parse_result res =
         Doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);

@@ -1,11 +1,14 @@
 #pragma once
-// An Office Open XML package (a zip file of parts) held in memory: read
-// from a file with every part checked, parts replaced or added, written
-// back as a whole. Only the office layer uses it.
+// An Office Open XML package (a zip file of parts): read from a file (its
+// directory checked at once, each part unpacked and checked when first
+// asked for, or streamed without being kept), parts replaced or added,
+// written back as a whole. Only the office layer uses it.
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,27 +19,40 @@ public:
     // a larger one (a zip bomb) is refused before it is unpacked.
     static constexpr std::size_t MaxPartSize = std::size_t(512) << 20;
     static constexpr std::size_t MaxTotalSize = std::size_t(1) << 30;
+    // The largest part parsed into a tree (ParseXml): a tree takes several
+    // times its part's bytes, so a larger part is refused (a worksheet, the
+    // part that grows with the data, is streamed instead).
+    static constexpr std::size_t MaxTreePartSize = std::size_t(32) << 20;
 
-    explicit TOfficePackage(std::string FileName) : FFileName(std::move(FileName)) {}
+    explicit TOfficePackage(std::string FileName);
+    ~TOfficePackage();
+    TOfficePackage(const TOfficePackage&) = delete;
+    TOfficePackage& operator=(const TOfficePackage&) = delete;
 
-    // Reads every part of the file; EOfficeError naming the file (and the
-    // part) when it is no zip file or a part is damaged.
+    // Reads the file's directory; EOfficeError naming the file (and the
+    // part) when it is no zip file, an entry is damaged or too large. The
+    // parts are unpacked when they are first asked for.
     void Load();
     // Writes the parts, in their order, into the file (temporary file and
-    // rename); EOfficeError naming the file when that fails.
+    // rename); EOfficeError naming the file when that fails (also for a
+    // damaged part of the file read).
     void Save() const;
 
     const std::string& FileName() const { return FFileName; }
     bool Has(const std::string& Part) const;
-    // The part's bytes; EOfficeError naming the file and the part when the
-    // package lacks it.
+    // The part's bytes, unpacked and kept; EOfficeError naming the file and
+    // the part when the package lacks it or it is damaged.
     const std::string& Part(const std::string& Part) const;
+    // The part's bytes in pieces of at most 64 KiB, in order, none of them
+    // kept; the same errors as Part (a damaged part is told after the
+    // pieces before the damage).
+    void ReadPart(const std::string& Part, const std::function<void(const char*, std::size_t)>& Take) const;
     // Replaces the part or adds it at the end.
     void SetPart(const std::string& Part, std::string Bytes);
     std::vector<std::string> PartNames() const;
 
     // The part parsed; EOfficeError naming the file and the part when it is
-    // not well-formed XML.
+    // not well-formed XML or larger than MaxTreePartSize.
     void ParseXml(const std::string& Part, pugi::xml_document& Doc) const;
     // The document's bytes as an Office Open XML part: UTF-8 with the XML
     // declaration, no indentation.
@@ -46,8 +62,18 @@ public:
     [[noreturn]] void Fail(const std::string& What, const std::string& PartName = std::string()) const;
 
 private:
+    struct TPart {
+        std::string Name;
+        std::string Bytes;
+        bool Unpacked = true;
+        std::size_t Index = 0, Size = 0;  // the entry of the file read
+    };
+    struct TArchive;
+    TPart& Find(const std::string& PartName) const;
+
     std::string FFileName;
-    std::vector<std::pair<std::string, std::string>> FParts;
+    mutable std::vector<TPart> FParts;
+    std::unique_ptr<TArchive> FArchive;  // the file read, while parts are packed
 };
 
 // --- helpers of the package's XML parts ---------------------------------------------

@@ -7,11 +7,15 @@
 
 #include "platform/Paths.h"
 
+#include <QByteArray>
+#include <QXmlStreamReader>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -165,20 +169,77 @@ std::string DateText(double serial, TDateKind kind)
     return std::string(date) + " " + time;
 }
 
-// The text of a string item (<si> or <is>): its text, or the texts of its
-// runs (phonetic runs left out), escapes decoded.
-std::string RichText(pugi::xml_node item)
+// A part read token by token as it is unpacked: neither its bytes nor a
+// tree of it are kept, so a sheet's memory is that of the cells taken.
+// Token sees every token; EOfficeError naming the part when it is not
+// well-formed XML.
+void StreamXml(const TOfficePackage& P, const std::string& Part, const std::function<void(QXmlStreamReader&)>& Token)
 {
-    std::string text;
-    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
-        const char* name = LocalName(n.name());
-        if (Equal(name, "t"))
-            text += n.text().get();
-        else if (Equal(name, "r"))
-            text += LocalChild(n, "t").text().get();
+    QXmlStreamReader x;
+    bool ended = false;
+    const auto fail = [&] {
+        P.Fail("Damaged XML (" + x.errorString().toStdString() + " at line " + std::to_string(x.lineNumber()) + ")",
+               Part);
+    };
+    P.ReadPart(Part, [&](const char* Data, std::size_t Size) {
+        x.addData(QByteArray(Data, static_cast<qsizetype>(Size)));
+        while (!ended) {
+            const QXmlStreamReader::TokenType t = x.readNext();
+            if (x.hasError()) {
+                if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError) return;
+                fail();
+            }
+            Token(x);
+            ended = t == QXmlStreamReader::EndDocument;
+        }
+    });
+    if (!ended) {
+        if (!x.hasError()) x.readNext();
+        fail();
     }
-    return Unescape(text);
 }
+
+// The text of a string item (<si> or <is>) as it streams by: its text, or
+// the texts of its runs (phonetic runs left out), escapes decoded.
+class TRichText {
+public:
+    // The item's tokens, its start and end element included; true at its
+    // end, when Text() is complete.
+    bool Take(QXmlStreamReader& x)
+    {
+        switch (x.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            if (FDepth == 1) FRun = x.name() == u"r";
+            FInText = x.name() == u"t" && (FDepth == 1 || (FDepth == 2 && FRun));
+            ++FDepth;
+            break;
+        case QXmlStreamReader::EndElement:
+            FInText = false;
+            if (--FDepth == 0) {
+                if (FKeep) FText = Unescape(FText);
+                return true;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (FInText && FKeep) FText += x.text().toString().toStdString();
+            break;
+        default: break;
+        }
+        return false;
+    }
+    std::string& Text() { return FText; }
+    // A new item; Keep off: its text is not wanted (and not gathered).
+    void Clear(bool Keep = true)
+    {
+        *this = TRichText();
+        FKeep = Keep;
+    }
+
+private:
+    std::string FText;
+    int FDepth = 0;
+    bool FRun = false, FInText = false, FKeep = true;
+};
 
 // A workbook opened for reading or writing.
 class TWorkbook {
@@ -196,15 +257,23 @@ public:
     std::string AddSheet(const std::string& Name);
 
 private:
-    void ReadSharedStrings();
+    // A cell's shared string: the cell (its place in the cells read) and
+    // the string's index.
+    struct TSharedUse {
+        std::size_t Cell;
+        std::size_t Index;
+    };
+    // Gives the cells their shared strings, read from the part as it
+    // streams (only the strings the cells use are kept).
+    void TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, const TSheet& Sheet,
+                           const TSheetLimits& Limits, std::size_t& TextBytes);
     void ReadStyles();
-    std::string CellText(pugi::xml_node c, const std::string& Part);
+    std::string CellText(const std::string& Type, const std::string& Value, int Style) const;
 
     TOfficePackage P;
     std::string FWorkbookPart;
     std::vector<TSheet> FSheets;
     bool FDate1904 = false;
-    std::vector<std::string> FShared;
     std::vector<TDateKind> FStyleDates;  // per cell format (the "s" of a cell)
 };
 
@@ -239,15 +308,64 @@ void TWorkbook::Open()
     }
 }
 
-void TWorkbook::ReadSharedStrings()
+// Refuses the text the cells of a sheet take past the limit.
+void CheckTextBytes(std::size_t& TextBytes, std::size_t More, const TSheetLimits& Limits, const std::string& SheetName,
+                    const std::string& FileName)
 {
+    TextBytes += More;
+    if (TextBytes > Limits.MaxTextBytes)
+        OfficeFail("The cells of sheet \"" + SheetName + "\" hold more than " + std::to_string(Limits.MaxTextBytes) +
+                       " bytes of text",
+                   FileName);
+}
+
+void TWorkbook::TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, const TSheet& Sheet,
+                                  const TSheetLimits& Limits, std::size_t& TextBytes)
+{
+    if (Uses.empty()) return;
+    std::stable_sort(Uses.begin(), Uses.end(), [](const TSharedUse& a, const TSharedUse& b) { return a.Index < b.Index; });
     const std::string part = RelatedPart(P, FWorkbookPart, "/sharedStrings");
-    if (part.empty() || !P.Has(part)) return;
-    pugi::xml_document doc;
-    P.ParseXml(part, doc);
-    for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling()) {
-        if (Equal(LocalName(si.name()), "si")) FShared.push_back(RichText(si));
+    std::size_t index = 0;
+    auto use = Uses.begin();
+    if (!part.empty() && P.Has(part)) {
+        TRichText item;
+        bool inItem = false;
+        int depth = 0;
+        StreamXml(P, part, [&](QXmlStreamReader& x) {
+            if (use == Uses.end()) return;
+            if (inItem) {
+                if (!item.Take(x)) return;
+                inItem = false;
+                for (; use != Uses.end() && use->Index == index; ++use) {
+                    CheckTextBytes(TextBytes, item.Text().size(), Limits, Sheet.Name, P.FileName());
+                    d.Cells[use->Cell].Text = item.Text();
+                }
+                ++index;
+                return;
+            }
+            if (x.isStartElement()) {
+                // The items are the root's <si> children; their start and
+                // end go through the item.
+                if (depth == 1 && x.name() == u"si") {
+                    item.Clear(use->Index == index);
+                    inItem = true;
+                    item.Take(x);
+                    return;
+                }
+                ++depth;
+            } else if (x.isEndElement())
+                --depth;
+        });
     }
+    if (use != Uses.end()) {
+        const TSheetCell& c = d.Cells[use->Cell];
+        P.Fail("Damaged XML (shared string index \"" + std::to_string(use->Index) + "\" of cell " +
+                   SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + " out of range)",
+               Sheet.Part);
+    }
+    // Cells whose string is empty are not kept.
+    d.Cells.erase(std::remove_if(d.Cells.begin(), d.Cells.end(), [](const TSheetCell& c) { return c.Text.empty(); }),
+                  d.Cells.end());
 }
 
 void TWorkbook::ReadStyles()
@@ -268,35 +386,23 @@ void TWorkbook::ReadStyles()
     }
 }
 
-std::string TWorkbook::CellText(pugi::xml_node c, const std::string& Part)
+// The text of a cell's value by its type ("n" when it has none), for any
+// type but shared and inline strings.
+std::string TWorkbook::CellText(const std::string& Type, const std::string& Value, int Style) const
 {
-    const char* t = c.attribute("t").as_string("n");
-    if (Equal(t, "inlineStr")) return RichText(LocalChild(c, "is"));
-    const pugi::xml_node v = LocalChild(c, "v");
-    const char* value = v.text().get();
-    if (Equal(t, "s")) {
-        long long idx = -1;
-        const auto res = std::from_chars(value, value + std::strlen(value), idx);
-        if (res.ec != std::errc() || idx < 0 || idx >= static_cast<long long>(FShared.size()))
-            P.Fail(std::string("Damaged XML (shared string index \"") + value + "\" of cell " +
-                       c.attribute("r").as_string() + " out of range)",
-                   Part);
-        return FShared[static_cast<std::size_t>(idx)];
-    }
-    if (Equal(t, "b")) return Equal(value, "1") ? "TRUE" : Equal(value, "0") ? "FALSE" : value;
-    if (Equal(t, "str") || Equal(t, "e")) return Unescape(value);
-    if (Equal(t, "d")) {
-        std::string s = value;
+    if (Type == "b") return Value == "1" ? "TRUE" : Value == "0" ? "FALSE" : Value;
+    if (Type == "str" || Type == "e") return Unescape(Value);
+    if (Type == "d") {
+        std::string s = Value;
         std::replace(s.begin(), s.end(), 'T', ' ');
         return s;
     }
-    if (!*value) return {};
+    if (Value.empty()) return {};
     double d = 0;
-    const auto res = std::from_chars(value, value + std::strlen(value), d);
-    if (res.ec != std::errc() || *res.ptr) return value;
-    const int style = c.attribute("s").as_int(0);
+    const auto res = std::from_chars(Value.data(), Value.data() + Value.size(), d);
+    if (res.ec != std::errc() || res.ptr != Value.data() + Value.size()) return Value;
     const TDateKind kind =
-        style >= 0 && style < static_cast<int>(FStyleDates.size()) ? FStyleDates[static_cast<std::size_t>(style)] : dkNone;
+        Style >= 0 && Style < static_cast<int>(FStyleDates.size()) ? FStyleDates[static_cast<std::size_t>(Style)] : dkNone;
     if (kind != dkNone) return DateText(FDate1904 ? d + 1462 : d, kind);
     return OfficeNumberText(d);
 }
@@ -304,65 +410,118 @@ std::string TWorkbook::CellText(pugi::xml_node c, const std::string& Part)
 TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Limits)
 {
     if (!P.Has(Sheet.Part)) P.Fail("Missing part of sheet \"" + Sheet.Name + "\"", Sheet.Part);
-    pugi::xml_document doc;
-    P.ParseXml(Sheet.Part, doc);
-    const pugi::xml_node root = doc.document_element();
     TSheetData d;
+    // The used range so far: the dimension the sheet states, widened by
+    // the cells' own places (a dimension may understate it). It is checked
+    // whenever it grows, so a sheet too large is refused as soon as that
+    // shows, before the rest of it is read.
     int r1 = MaxSheetRows + 1, c1 = MaxSheetCols + 1, r2 = 0, c2 = 0;
     const auto take = [&](int col, int row) {
+        if (row >= r1 && row <= r2 && col >= c1 && col <= c2) return;
         r1 = std::min(r1, row), r2 = std::max(r2, row), c1 = std::min(c1, col), c2 = std::max(c2, col);
+        d.FirstRow = r1, d.FirstCol = c1, d.LastRow = r2, d.LastCol = c2;
+        CheckSheetLimits(d, Limits, Sheet.Name, P.FileName());
     };
-    if (const pugi::xml_node dim = LocalChild(root, "dimension")) {
-        const std::string ref = dim.attribute("ref").as_string();
-        const std::size_t colon = ref.find(':');
-        int ca = 0, ra = 0, cb = 0, rb = 0;
-        if (colon == std::string::npos ? ParseCellRef(ref.c_str(), ca, ra) && ParseCellRef(ref.c_str(), cb, rb)
-                                       : ParseCellRef(ref.substr(0, colon).c_str(), ca, ra) &&
-                                             ParseCellRef(ref.substr(colon + 1).c_str(), cb, rb)) {
-            take(ca, ra);
-            take(cb, rb);
-        }
-    }
-    // The cells' own places widen the range a dimension understates; the
-    // range is checked before any text is taken.
-    const pugi::xml_node data = LocalChild(root, "sheetData");
-    struct TPlace {
-        pugi::xml_node Cell;
-        int Col, Row;
-    };
-    std::vector<TPlace> places;
-    int row = 0;
-    for (pugi::xml_node rn = data.first_child(); rn; rn = rn.next_sibling()) {
-        if (!Equal(LocalName(rn.name()), "row")) continue;
-        row = rn.attribute("r") ? rn.attribute("r").as_int(0) : row + 1;
-        if (row < 1 || row > MaxSheetRows) P.Fail("Damaged XML (row number " + std::to_string(row) + ")", Sheet.Part);
-        int col = 0;
-        for (pugi::xml_node c = rn.first_child(); c; c = c.next_sibling()) {
-            if (!Equal(LocalName(c.name()), "c")) continue;
-            int cr = row;
-            if (const pugi::xml_attribute ref = c.attribute("r")) {
-                if (!ParseCellRef(ref.as_string(), col, cr) || cr != row)
-                    P.Fail(std::string("Damaged XML (cell reference \"") + ref.as_string() + "\")", Sheet.Part);
-            } else if (++col > MaxSheetCols)
-                P.Fail("Damaged XML (too many cells in row " + std::to_string(row) + ")", Sheet.Part);
-            if (!LocalChild(c, "v") && !LocalChild(c, "is")) continue;
-            take(col, row);
-            places.push_back({c, col, row});
-        }
-    }
-    if (r2 == 0) r1 = c1 = r2 = c2 = 1;  // an empty sheet uses cell A1
-    d.FirstRow = r1, d.FirstCol = c1, d.LastRow = r2, d.LastCol = c2;
-    CheckSheetLimits(d, Limits, Sheet.Name, P.FileName());
+    const auto damaged = [&](const std::string& What) { P.Fail("Damaged XML (" + What + ")", Sheet.Part); };
 
-    if (!places.empty()) {
-        ReadSharedStrings();
-        ReadStyles();
-    }
-    d.Cells.reserve(places.size());
-    for (const TPlace& p : places) {
-        std::string text = CellText(p.Cell, Sheet.Part);
-        if (!text.empty()) d.Cells.push_back({p.Row, p.Col, std::move(text)});
-    }
+    std::vector<TSharedUse> shared;
+    std::size_t textBytes = 0;
+    bool styles = false;
+    // Where the reader is: the depth below the root and, in a cell, its
+    // place, type, style and value.
+    int depth = 0, row = 0, col = 0, cellDepth = -1, cellRow = 0, cellCol = 0, style = 0;
+    bool inSheetData = false, hasValue = false, inValue = false, inInline = false;
+    std::string type, value;
+    TRichText inlineText;
+    StreamXml(P, Sheet.Part, [&](QXmlStreamReader& x) {
+        if (inInline) {
+            if (inlineText.Take(x)) inInline = false;
+            return;
+        }
+        switch (x.tokenType()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = x.name();
+            const QXmlStreamAttributes a = x.attributes();
+            if (depth == 1 && name == u"dimension") {
+                const std::string ref = a.value(QLatin1String("ref")).toString().toStdString();
+                const std::size_t colon = ref.find(':');
+                int ca = 0, ra = 0, cb = 0, rb = 0;
+                if (colon == std::string::npos ? ParseCellRef(ref.c_str(), ca, ra) && ParseCellRef(ref.c_str(), cb, rb)
+                                               : ParseCellRef(ref.substr(0, colon).c_str(), ca, ra) &&
+                                                     ParseCellRef(ref.substr(colon + 1).c_str(), cb, rb)) {
+                    take(ca, ra);
+                    take(cb, rb);
+                }
+            } else if (depth == 1 && name == u"sheetData")
+                inSheetData = true;
+            else if (inSheetData && depth == 2 && name == u"row") {
+                row = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : row + 1;
+                if (row < 1 || row > MaxSheetRows) damaged("row number " + std::to_string(row));
+                col = 0;
+            } else if (inSheetData && depth == 3 && name == u"c") {
+                cellRow = row;
+                if (a.hasAttribute(QLatin1String("r"))) {
+                    const std::string ref = a.value(QLatin1String("r")).toString().toStdString();
+                    if (!ParseCellRef(ref.c_str(), col, cellRow) || cellRow != row)
+                        damaged("cell reference \"" + ref + "\"");
+                } else if (++col > MaxSheetCols)
+                    damaged("too many cells in row " + std::to_string(row));
+                cellCol = col;
+                cellDepth = depth;
+                inlineText.Clear();
+                type = a.hasAttribute(QLatin1String("t")) ? a.value(QLatin1String("t")).toString().toStdString() : "n";
+                style = a.value(QLatin1String("s")).toInt();
+                hasValue = false;
+                value.clear();
+            } else if (cellDepth >= 0 && depth == cellDepth + 1 && name == u"v") {
+                hasValue = inValue = true;
+            } else if (cellDepth >= 0 && depth == cellDepth + 1 && name == u"is") {
+                hasValue = inInline = true;
+                inlineText.Clear();
+                inlineText.Take(x);
+                return;  // the inline string's end comes through TRichText
+            }
+            ++depth;
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (inValue) value += x.text().toString().toStdString();
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            inValue = false;
+            if (depth == 1 && inSheetData && x.name() == u"sheetData") inSheetData = false;
+            if (depth != cellDepth) break;
+            cellDepth = -1;
+            if (!hasValue) break;
+            take(cellCol, cellRow);
+            if (type == "inlineStr") {
+                std::string& text = inlineText.Text();
+                if (text.empty()) break;
+                CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
+                d.Cells.push_back({cellRow, cellCol, std::move(text)});
+            } else if (type == "s") {
+                long long idx = -1;
+                const auto res = std::from_chars(value.data(), value.data() + value.size(), idx);
+                if (res.ec != std::errc() || res.ptr != value.data() + value.size() || idx < 0)
+                    damaged("shared string index \"" + value + "\" of cell " + SpreadsheetColumnLetters(cellCol) +
+                            std::to_string(cellRow) + " out of range");
+                shared.push_back({d.Cells.size(), static_cast<std::size_t>(idx)});
+                d.Cells.push_back({cellRow, cellCol, std::string()});
+            } else {
+                if (!styles) ReadStyles();
+                styles = true;
+                std::string text = CellText(type, value, style);
+                if (text.empty()) break;
+                CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
+                d.Cells.push_back({cellRow, cellCol, std::move(text)});
+            }
+            break;
+        default: break;
+        }
+    });
+    if (r2 == 0) d.FirstRow = d.FirstCol = d.LastRow = d.LastCol = 1;  // an empty sheet uses cell A1
+    TakeSharedStrings(d, shared, Sheet, Limits, textBytes);
     return d;
 }
 

@@ -65,6 +65,7 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     TSheetLimits limits;
     limits.MaxRows = GridFileMaxRows - originRow;
     limits.MaxCols = GridFileMaxCols - originCol;
+    limits.MaxCells = GridFileMaxCells;
     bool found = false;
     TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
     if (!found) throw EExGridError("Excel worksheet " + SheetName + " not found: " + FileName);
@@ -75,18 +76,11 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     if (G.FixedCols() != fixedCols && fixedCols < cols) G.SetFixedCols(fixedCols);
     if (G.FixedRows() != fixedRows && fixedRows < rows) G.SetFixedRows(fixedRows);
 
-    // Every cell of the used range is written, those without a value empty.
-    std::stable_sort(sheet.Cells.begin(), sheet.Cells.end(), [](const TSheetCell& a, const TSheetCell& b) {
-        return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
-    });
-    auto next = sheet.Cells.begin();
-    for (int r = sheet.FirstRow; r <= sheet.LastRow; ++r)
-        for (int c = sheet.FirstCol; c <= sheet.LastCol; ++c) {
-            std::string text;
-            while (next != sheet.Cells.end() && (next->Row < r || (next->Row == r && next->Col < c))) ++next;
-            if (next != sheet.Cells.end() && next->Row == r && next->Col == c) text = std::move(next->Text);
-            G.SetLoadCell(originCol + c - sheet.FirstCol, originRow + r - sheet.FirstRow, LFToCRLF(text));
-        }
+    // Every cell of the used range is written: the range is emptied at
+    // once, then the cells with a value are written.
+    G.ClearTexts(originCol, originRow, cols - 1, rows - 1);
+    for (TSheetCell& cell : sheet.Cells)
+        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, LFToCRLF(cell.Text));
     GridCellsLoaded(G);
 }
 

@@ -15,6 +15,9 @@ class TExStringGrid;
 // The largest grid a file, stream or paste from outside may ask for.
 constexpr int GridFileMaxRows = 1000000;
 constexpr int GridFileMaxCols = 10000;
+// The largest area (rows x columns) a file whose cells need not all be
+// present (a spreadsheet's used range) may ask for.
+constexpr long long GridFileMaxCells = 10000000;
 
 enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };
 

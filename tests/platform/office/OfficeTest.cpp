@@ -1,6 +1,11 @@
-// The office layer's column letters and number texts.
+// The office layer's column letters and number texts, and the bounds of a
+// sheet read.
 
 #include "platform/office/Office.h"
+
+#include "support/HeapPeak.h"
+#include "support/TestSupport.h"
+#include "support/XlsxFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,4 +32,69 @@ TEST(OfficeTables, ATableNameIsQuotedOrRefused)
     EXPECT_EQ(QuoteTableName("Orders 2024"), "[Orders 2024]");
     for (const char* bad : {"", "a]b", "x; DROP TABLE y", "tab\tname"})
         EXPECT_THROW(QuoteTableName(bad), EOfficeError) << bad;
+}
+
+// A sheet that unpacks to many megabytes from a small file is refused as
+// soon as its cells pass a limit, and the read holds little memory on the
+// way: the sheet streams, neither its bytes nor a tree of it are kept.
+TEST(OfficeSheetLimits, AHugeSheetIsRefusedOnceItsCellsPassALimitWithLittleMemory)
+{
+    TempDir dir;
+    const std::string big(100000, 'x');
+    const struct {
+        const char* what;
+        std::string cells, shared;
+        TSheetLimits limits;
+        std::string refusal;
+    } table[] = {
+        {"a cell in each of 400000 rows", Repeat("<row><c><v>1</v></c></row>", 400000), "", {1000, 10, 1000000, 1 << 20},
+         "The used range A1:A1001 of sheet \"Sheet1\" is larger than a grid takes"},
+        {"100 cells in each of 4000 rows", Repeat("<row>" + Repeat("<c><v>7</v></c>", 100) + "</row>", 4000), "",
+         {1000000, 1000, 1000, 1 << 20}, "The used range A1:CV11 of sheet \"Sheet1\" is larger than a grid takes"},
+        {"one string of 100 kB in 4000 cells",
+         Repeat("<row><c t=\"s\"><v>0</v></c></row>", 4000), "<si><t>" + big + "</t></si>", {1000000, 10, 1000000, 1 << 20},
+         "The cells of sheet \"Sheet1\" hold more than 1048576 bytes of text"},
+    };
+    for (const auto& t : table) {
+        const std::string path = dir.file("bomb.xlsx");
+        WriteXlsx(path, t.cells, "", t.shared);
+        bool found = false;
+        THeapPeak peak;
+        const std::string msg = ThrownMessage([&] { ReadSpreadsheet(path, "", t.limits, found); });
+        EXPECT_EQ(msg.rfind(t.refusal, 0), 0u) << t.what << ": " << msg;
+        EXPECT_NE(msg.find(path), std::string::npos) << t.what << ": " << msg;
+        if (THeapPeak::Measured()) {
+            EXPECT_LT(peak.PeakBytes(), 4 << 20) << t.what;
+        }
+    }
+}
+
+// Shared strings, inline strings with runs, numbers and the used range come
+// through the streamed read as they are stored; an index past the strings
+// names its cell.
+TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
+{
+    TempDir dir;
+    const std::string path = dir.file("kinds.xlsx");
+    WriteXlsx(path,
+              "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"C2\" t=\"inlineStr\"><is><r><t>ru</t></r>"
+              "<rPh><t>ignored</t></rPh><r><t xml:space=\"preserve\">ns &amp; </t></r></is></c></row>"
+              "<row><c t=\"s\"><v>0</v></c><c><v>2.5</v></c><c t=\"b\"><v>1</v></c><c t=\"s\"><v>1</v></c></row>",
+              "A1:D3", "<si><t>first</t></si><si><r><t>sec</t></r><r><t>ond</t></r></si>");
+    bool found = false;
+    const TSheetData d = ReadSpreadsheet(path, "", TSheetLimits(), found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(d.FirstRow, 1);
+    EXPECT_EQ(d.FirstCol, 1);
+    EXPECT_EQ(d.LastRow, 3);
+    EXPECT_EQ(d.LastCol, 4);
+    std::vector<std::string> got;
+    for (const auto& c : d.Cells) got.push_back(SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + "=" + c.Text);
+    EXPECT_EQ(got, (std::vector<std::string>{"B2=second", "C2=runs & ", "A3=first", "B3=2.5", "C3=TRUE", "D3=second"}));
+
+    WriteXlsx(path, "<row r=\"7\"><c r=\"E7\" t=\"s\"><v>2</v></c></row>", "", "<si><t>a</t></si><si><t>b</t></si>");
+    EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }),
+              "Damaged XML (shared string index \"2\" of cell E7 out of range): " + path + ", part xl/worksheets/sheet1.xml");
+    WriteXlsx(path, "<row><c><v>1</v></c>", "");
+    EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }).rfind("Damaged XML (", 0), 0u);
 }

@@ -11,6 +11,7 @@
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
+#include "support/XlsxFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,46 @@ TEST(GridXLSX, AUsedRangeLargerThanAGridIsRefused)
         TExStringGrid g;
         EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLS(path); }).find(std::string("The used range ") + dim), 0u) << dim;
     }
+}
+
+// A tiny file whose used range spans ten thousand columns and a million
+// rows (stated, or by two cells far apart) is refused, naming the file,
+// before the grid changes; within the limits a sparse range loads at once.
+TEST(GridXLSX, AUsedRangeOfMoreCellsThanAGridTakesIsRefusedBeforeTheGridChanges)
+{
+    TempDir dir;
+    const std::string path = dir.file("wide.xlsx");
+    const struct {
+        const char* dimension;
+        const char* cells;
+    } table[] = {
+        {"A1:NTP1000000", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"},
+        {"", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1000000\"><c r=\"NTP1000000\"><v>2</v></c></row>"},
+    };
+    for (const auto& t : table) {
+        WriteXlsx(path, t.cells, t.dimension);
+        TExStringGrid g;  // SaveFixedCells on: the range starts at (0, 0)
+        FillGrid(g, 2, 2);
+        const std::string msg = ThrownMessage([&] { g.LoadFromXLS(path); });
+        EXPECT_EQ(msg.rfind("The used range A1:NTP1000000 of sheet \"Sheet1\" is larger than a grid takes", 0), 0u) << msg;
+        EXPECT_NE(msg.find(path), std::string::npos) << msg;
+        EXPECT_EQ(g.ColCount(), 2);
+        EXPECT_EQ(g.RowCount(), 2);
+        EXPECT_EQ(Row(g, 1), (std::vector<std::string>{CellText(0, 1), CellText(1, 1)}));
+    }
+
+    // A thousand columns by ten thousand rows holding two values: the rest
+    // of the range is emptied, the grid's old texts there too.
+    WriteXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"10000\"><c r=\"ALL10000\"><v>2</v></c></row>");
+    TExStringGrid g;
+    FillGrid(g, 3, 3);
+    g.LoadFromXLS(path);
+    EXPECT_EQ(g.ColCount(), 1000);
+    EXPECT_EQ(g.RowCount(), 10000);
+    EXPECT_EQ(g.Cells(0, 0), "1");
+    EXPECT_EQ(g.Cells(999, 9999), "2");
+    EXPECT_EQ(Row(g, 1), std::vector<std::string>(1000));
+    EXPECT_EQ(g.StoredRowCount(), 2);
 }
 
 TEST(GridXLSX, TheHourglassShowsWhileAnExchangeRunsAndGoesAfterAnError)
