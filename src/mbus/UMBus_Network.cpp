@@ -395,9 +395,17 @@ TNetworkReadResult Read_MBus_Network(const std::string& path, TNodoList& nodes)
         break;
     }
     result.Result = TNetworkRead::Read;
-    int nodeNumber = 0;
+    int nodeNumber = 0, variables = 0;
+    const auto stop = [&](const std::string& What) {
+        result.Result = TNetworkRead::Stopped;
+        result.Error = path + ": " + What;
+        return result;
+    };
     for (pugi::xml_node e = doc.Root().first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
+        if (nodeNumber == Max_Network_Nodes)
+            return stop("the file holds more than " + std::to_string(Max_Network_Nodes) + " nodes; the first " +
+                        std::to_string(Max_Network_Nodes) + " are read");
         ++nodeNumber;
         TAttributeReader r(path, e, nodeNumber, 0);
         TNodo n;
@@ -446,6 +454,10 @@ TNetworkReadResult Read_MBus_Network(const std::string& path, TNodoList& nodes)
         int variableNumber = 0;
         for (pugi::xml_node ve = e.first_child(); ve; ve = ve.next_sibling()) {
             if (ve.type() != pugi::node_element) continue;
+            if (variables++ == Max_Network_Variables)
+                return stop("the file holds more than " + std::to_string(Max_Network_Variables) +
+                            " variables; the nodes and variables before node " + std::to_string(nodeNumber) +
+                            ", variable " + std::to_string(variableNumber + 1) + " are read");
             ++variableNumber;
             TAttributeReader vr(path, ve, nodeNumber, variableNumber);
             TVariabile v;

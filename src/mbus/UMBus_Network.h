@@ -101,8 +101,14 @@ enum class TNetworkRead {
     Read,        // read whole
     Missing,     // no such file: no nodes
     Unreadable,  // not XML, too large, cannot be read: no nodes
-    Stopped,     // a required attribute missing or not a number: the nodes before it are kept
+    Stopped,     // a required attribute missing or not a number, or past the limits below:
+                 // the nodes before it are kept
 };
+
+// The most nodes, and variables of all nodes together, a read takes: a
+// larger file stops there (the editor's tree shows every one).
+constexpr int Max_Network_Nodes = 1000;
+constexpr int Max_Network_Variables = 50000;
 
 struct TNetworkReadResult {
     TNetworkRead Result = TNetworkRead::Missing;

@@ -156,19 +156,24 @@ std::string EncodeUtf16LE(const std::string& utf8)
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::string cur;
+    ForEachLine(text, [&](size_t, std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
+}
+
+void ForEachLine(std::string_view text, const std::function<bool(size_t, std::string_view)>& Line)
+{
+    size_t index = 0, start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-        }
+        if (c != '\r' && c != '\n') continue;
+        if (!Line(index++, text.substr(start, i - start))) return;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
+    if (start < text.size()) Line(index, text.substr(start));
 }
 
 bool IsValidUtf8(const std::string& s) { return ValidUtf8From(s, 0); }

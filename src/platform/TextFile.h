@@ -1,7 +1,10 @@
 #pragma once
 // Decoding of text files written by other tools (language files).
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bytes to UTF-8: a UTF-8 or UTF-16 (LE/BE) byte-order mark decides the
@@ -10,6 +13,9 @@
 std::string DecodeText(const std::string& bytes);
 // Splits at CR, LF or CR LF. A final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
+// The same lines one by one, none of them kept: Line(index, line) for each,
+// in order, until it answers false.
+void ForEachLine(std::string_view text, const std::function<bool(size_t, std::string_view)>& Line);
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(const std::string& s);
 // UTF-8 to Windows-1252 (the ANSI code page of the side files we write):

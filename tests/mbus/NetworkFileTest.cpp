@@ -4,6 +4,7 @@
 #include "XmlArtifacts.h"
 #include "mbus/UMBus_Network.h"
 #include "platform/XmlDoc.h"
+#include "support/HeapPeak.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,50 @@ TEST(NetworkFile, ReadingStopsAtAFaultyElementAndSaysWhere)
     r = Read_MBus_Network(dir.file("none.xml"), nodes);
     EXPECT_EQ(r.Result, TNetworkRead::Missing);
     EXPECT_TRUE(nodes.empty());
+}
+
+// A file of far more nodes or variables than the editor takes stops at the
+// limit with the ones before it, saying so; the nodes past it are never
+// made.
+TEST(NetworkFile, AFileOfTooManyNodesOrVariablesStopsAtTheLimit)
+{
+    const std::string variable = "<Variabile Desc=\"v\" Type=\"1\" Fun_Field=\"0\" Dim=\"1\"/>\n";
+    std::string manyNodes, manyVariables = "<Nodo Descrizione=\"one\">\n";
+    for (int i = 0; i < 200000; ++i) manyNodes += "<Nodo Descrizione=\"n\"/>\n";
+    for (int i = 0; i < Max_Network_Variables + 1000; ++i) manyVariables += variable;
+    manyVariables += "</Nodo>\n";
+    const struct {
+        const char* name;
+        std::string body;
+        std::size_t nodes, lastNodeVariables;
+        std::string error;
+    } cases[] = {
+        {"nodes", manyNodes, Max_Network_Nodes, 0,
+         "the file holds more than " + std::to_string(Max_Network_Nodes) + " nodes; the first " +
+             std::to_string(Max_Network_Nodes) + " are read"},
+        {"variables", manyVariables, 1, Max_Network_Variables,
+         "the file holds more than " + std::to_string(Max_Network_Variables) +
+             " variables; the nodes and variables before node 1, variable " +
+             std::to_string(Max_Network_Variables + 1) + " are read"},
+    };
+    TempDir dir;
+    const std::string path = dir.file("M_Bus.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "<M-Bus_Network>\n" + c.body + "</M-Bus_Network>\n";
+        WriteFile(path, text);
+        TNodoList nodes;
+        THeapPeak peak;
+        const TNetworkReadResult r = Read_MBus_Network(path, nodes);
+        if (THeapPeak::Measured()) {
+            // The file's tree, and the nodes and variables taken.
+            EXPECT_LT(peak.PeakBytes(), static_cast<long long>(10 * text.size() + (20 << 20)));
+        }
+        EXPECT_EQ(r.Result, TNetworkRead::Stopped);
+        EXPECT_EQ(r.Error, path + ": " + c.error);
+        ASSERT_EQ(nodes.size(), c.nodes);
+        EXPECT_EQ(nodes.back().Var_List.size(), c.lastNodeVariables);
+    }
 }
 
 TEST(NetworkFile, FailedWriteKeepsTheOldFileAndNamesIt)

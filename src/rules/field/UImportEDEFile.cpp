@@ -11,6 +11,10 @@
 #include "platform/TextFile.h"
 #include "widgets/LbButton.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
 using ULanguage::Text;
 
 namespace {
@@ -41,7 +45,7 @@ const TEdeType* Ede_Type(int32_t number)
 }
 
 // "# mandatory...": a "#" and, after it, the word (case counts).
-bool Marker_Line(const std::string& line)
+bool Marker_Line(std::string_view line)
 {
     const std::string t = Trim(line);
     return !t.empty() && t[0] == '#' && Trim(t.substr(1)).rfind("mandatory", 0) == 0;
@@ -91,23 +95,48 @@ std::array<std::string, 16> EDE_Line_Fields(const std::string& line)
     return f;
 }
 
-size_t EDE_Data_Begin(const std::vector<std::string>& lines)
+namespace {
+
+// The data begin of lines given one by one: Each(Line) calls Line(index,
+// line) for every line.
+template <class Each> size_t Data_Begin_Of(Each&& each)
 {
-    if (lines.size() < 7) return lines.size();
-    if (Marker_Line(lines[6])) return std::min<size_t>(8, lines.size());
-    size_t begin = lines.size();
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (Marker_Line(lines[i])) begin = i + 2;
-    return std::min(begin, lines.size());
+    size_t count = 0, last = SIZE_MAX;
+    bool seventh = false;
+    each([&](size_t i, std::string_view line) {
+        count = i + 1;
+        if (Marker_Line(line)) {
+            seventh = seventh || i == 6;
+            last = i + 2;
+        }
+        return true;
+    });
+    if (count < 7) return count;
+    if (seventh) return std::min<size_t>(8, count);
+    return std::min(last, count);
 }
 
-std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text)
+} // namespace
+
+size_t EDE_Data_Begin(const std::vector<std::string>& lines)
 {
-    const std::vector<std::string> lines = SplitLines(text);
+    return Data_Begin_Of([&](const std::function<bool(size_t, std::string_view)>& line) {
+        for (size_t i = 0; i < lines.size() && line(i, lines[i]); ++i) {
+        }
+    });
+}
+
+std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text, bool* more)
+{
+    // The lines are walked twice (the marker may be the last line), none of
+    // them kept; the objects stop at the limit.
+    const size_t begin =
+        Data_Begin_Of([&](const std::function<bool(size_t, std::string_view)>& line) { ForEachLine(text, line); });
     std::vector<TBACnet_Var> list;
-    for (size_t i = EDE_Data_Begin(lines); i < lines.size(); ++i) {
-        if (Trim(lines[i]).empty()) continue;
-        const std::array<std::string, 16> f = EDE_Line_Fields(lines[i]);
+    if (more) *more = false;
+    ForEachLine(text, [&](size_t i, std::string_view line) {
+        if (i < begin || Trim(line).empty()) return true;
+        const std::array<std::string, 16> f = EDE_Line_Fields(std::string(line));
         TBACnet_Var v;
         v.keyname = f[0];
         v.device_obj_instance = UComon::Whole_Number(f[1]);
@@ -125,21 +154,30 @@ std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text)
         v.stete_text_reference = f[13];
         v.unit_code = f[14];
         v.vendor_specific_address = f[15];
-        if (!EDE_Type_Accepted(v.object_type)) continue;
+        if (!EDE_Type_Accepted(v.object_type)) return true;
+        if (list.size() == Max_EDE_Objects) {
+            if (more) *more = true;
+            return false;
+        }
         v.import = true;
         v.read = true;
         v.write = v.commandable;
         list.push_back(std::move(v));
-    }
+        return true;
+    });
     return list;
 }
 
-bool Load_EDE_File(const std::string& path, std::vector<TBACnet_Var>& list, std::string& why)
+bool Load_EDE_File(const std::string& path, std::vector<TBACnet_Var>& list, std::string& why, bool* more)
 {
     list.clear();
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, &why)) return false;
-    list = Parse_EDE_Text(DecodeText(bytes));
+    std::string text;
+    {
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes, &why)) return false;
+        text = DecodeText(bytes);
+    }
+    list = Parse_EDE_Text(text, more);
     return true;
 }
 
@@ -222,9 +260,14 @@ void TFImportEDEFile::FormShow()
     if (E_ID_IP->CanFocus()) E_ID_IP->SetFocus();
     Cancel_EDE_List_Vars();
     std::string why;
-    if (!Load_EDE_File(EDE_File, List_EDE_Var, why))
+    bool more = false;
+    if (!Load_EDE_File(EDE_File, List_EDE_Var, why, &more))
         ShowError("The EDE file cannot be read:\n" + EDE_File + (why.empty() ? "" : "\n(" + why + ")"));
     Show_Data_in_Grid();
+    if (more)
+        MessageDlg("The EDE file holds more than " + std::to_string(Max_EDE_Objects) + " objects; the first " +
+                       std::to_string(Max_EDE_Objects) + " are listed:\n" + EDE_File,
+                   TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }
 
 void TFImportEDEFile::Show_Data_in_Grid()

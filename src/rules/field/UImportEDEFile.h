@@ -54,13 +54,18 @@ std::array<std::string, 16> EDE_Line_Fields(const std::string& line);
 // marker line (line 7 first, otherwise the last marker line of the file);
 // lines.size() when there is none or the file has fewer than seven lines.
 size_t EDE_Data_Begin(const std::vector<std::string>& lines);
+// The most objects a file lists (the dialog shows one row each; the rule
+// grids take 512 rules each).
+constexpr size_t Max_EDE_Objects = 10000;
 // The objects of accepted types of an EDE file's text, in file order, each
-// chosen for import and reading, and for writing when it is settable.
-std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text);
+// chosen for import and reading, and for writing when it is settable; the
+// first Max_EDE_Objects only, more (when given) telling whether the text
+// holds further ones (they are not read).
+std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text, bool* more = nullptr);
 // Reads an EDE file (a byte-order mark selects UTF-8 or UTF-16, otherwise
-// UTF-8 when valid, else Windows-1252); false with why when it cannot be
-// read.
-bool Load_EDE_File(const std::string& path, std::vector<TBACnet_Var>& list, std::string& why);
+// UTF-8 when valid, else Windows-1252) as Parse_EDE_Text does; false with
+// why when it cannot be read.
+bool Load_EDE_File(const std::string& path, std::vector<TBACnet_Var>& list, std::string& why, bool* more = nullptr);
 
 class TFImportEDEFile : public TForm {
 public:

@@ -320,3 +320,40 @@ TEST_F(BACnetAccessWindows, AFileWithoutObjectsShowsOnePlaceholderRow)
     EXPECT_TRUE(acts.empty());
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// A file of more objects than the dialog lists: the first ones are listed
+// and a warning names the file; the rules imported come from them.
+TEST_F(BACnetAccessWindows, AFileOfTooManyObjectsListsTheFirstOnesAndSaysSo)
+{
+    Type("2");
+    const std::string huge = dir.file("huge.csv");
+    std::string text = Device_EDE;
+    for (std::size_t i = 0; i < Max_EDE_Objects; ++i)
+        text += "x;1001;More" + std::to_string(i) + ";2;" + std::to_string(10 + i) + ";More;;;;N;\r\n";
+    WriteFile(huge, text);
+    files = {huge};
+    acts.push_back([&](TForm&) {
+        TFBACnetAccess& w = *FBACnetAccess;
+        acts.push_back([&](TForm&) {
+            TFImportEDEFile& e = *FImportEDEFile;
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtWarning);
+            EXPECT_EQ(boxes.shown[0].text, "The EDE file holds more than " + std::to_string(Max_EDE_Objects) +
+                                               " objects; the first " + std::to_string(Max_EDE_Objects) +
+                                               " are listed:\n" + huge);
+            EXPECT_EQ(e.ECG->RowCount(), static_cast<int>(Max_EDE_Objects) + 1);
+            EXPECT_EQ(e.ECG->GetCellEx(4, static_cast<int>(Max_EDE_Objects)),
+                      "More" + std::to_string(Max_EDE_Objects - 5));
+            // Only Supply is imported.
+            ClickButton(*e.Btn_Unselect_All);
+            Click_Cell(*e.ECG, 1, 1);
+            ClickButton(*e.Btn_OK);
+        });
+        ClickButton(*w.Btn_Import_CSV);
+        EXPECT_EQ(w.ECG1->GetCellEx(BACnet_Read_Col::Mnemonic, 1), "Supply - Supply temperature");
+        EXPECT_EQ(w.ECG1->GetCellEx(BACnet_Read_Col::Object_Type, 2), "");
+        ClickButton(*w.Btn_Cancel);
+    });
+    Show_Window(TWindowId::BACnetAccess);
+    EXPECT_TRUE(acts.empty());
+}

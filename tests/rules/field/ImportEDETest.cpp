@@ -6,6 +6,9 @@
 #include "rules/field/UBACnetAccess.h"
 #include "rules/field/UImportEDEFile.h"
 
+#include "support/HeapPeak.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,4 +275,34 @@ TEST_F(EDEAppend, ChoicesTypeTwoAndFullGrids)
     EXPECT_EQ(Cell(0, Instance, 512), "1");
     EXPECT_EQ(Cell(0, Position, 512), "2");
     EXPECT_EQ(t.G(0).RowCount(), 513);
+}
+
+// A file of far more objects than the dialog lists (a few MB of short
+// lines) gives the first Max_EDE_Objects and says there are more; the
+// objects past them and the file's lines are never all held.
+TEST(ImportEDE, AFileOfTooManyObjectsListsTheFirstOnesWithLittleMemory)
+{
+    TempDir dir;
+    const std::string file = dir.file("huge.csv");
+    std::string text = "1\n2\n3\n4\n5\n6\n# mandatory\n# names\n";
+    const std::size_t lines = 150000;
+    for (std::size_t i = 0; i < lines; ++i) text += "k;1;o" + std::to_string(i) + ";2;" + std::to_string(i) + ";d;\n";
+    WriteFile(file, text);
+    std::vector<TBACnet_Var> list;
+    std::string why;
+    bool more = false;
+    THeapPeak peak;
+    ASSERT_TRUE(Load_EDE_File(file, list, why, &more)) << why;
+    if (THeapPeak::Measured()) {
+        // The file's bytes and their text, and the objects listed.
+        EXPECT_LT(peak.PeakBytes(), static_cast<long long>(4 * text.size() + Max_EDE_Objects * 1024)) << text.size();
+    }
+    EXPECT_TRUE(more);
+    ASSERT_EQ(list.size(), Max_EDE_Objects);
+    EXPECT_EQ(list.back().object_name, "o" + std::to_string(Max_EDE_Objects - 1));
+
+    // Exactly as many as listed: nothing more to say.
+    text.resize(text.find("k;1;o" + std::to_string(Max_EDE_Objects) + ";"));
+    EXPECT_EQ(Parse_EDE_Text(text, &more).size(), Max_EDE_Objects);
+    EXPECT_FALSE(more);
 }
