@@ -2,6 +2,7 @@
 
 #include "platform/GraphicsQt.h"
 
+#include <QBitmap>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -624,12 +625,47 @@ void TCanvas::FillWithBrush(const TRect& area)
     p->fillRect(ToQRect(r), QBrush(ToQColor(brush_.Color()), qs));
 }
 
+// A wide pen's stroke on a mirrored canvas. The platform settles the pixels
+// on the edges of an even-width stroke and on its flat ends by their side,
+// so the stroke drawn at the mirrored place would lie a pixel off its mirror
+// image: it is laid out as on a plain canvas and its pixels turned round.
+void TCanvas::WideLineMirrored(int x0, int y0, int x1, int y1)
+{
+    QPainter* p = Begin();
+    const int w = pen_.Width();
+    const int left = std::min(x0, x1) - w, top = std::min(y0, y1) - w;
+    QImage shape(std::abs(x1 - x0) + 2 * w + 1, std::abs(y1 - y0) + 2 * w + 1, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter s(&shape);
+        s.setRenderHint(QPainter::Antialiasing, false);
+        s.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        s.drawLine(QPointF(x0 - left + 0.5, y0 - top + 0.5), QPointF(x1 - left + 0.5, y1 - top + 0.5));
+    }
+    // The shape's last pixel column (left + width - 1) lands at its left.
+    const QRegion pixels =
+        QRegion(QBitmap::fromImage(shape.mirrored(true, false).createAlphaMask()))
+            .translated(MirX(left + shape.width() - 1) - 1, top);
+    p->save();
+    p->setClipRegion(pixels, Qt::IntersectClip);
+    ApplyPenMode(p, pen_.Mode());
+    p->setPen(Qt::NoPen);
+    p->setBrush(ToQColor(pen_.Color()));
+    p->drawRect(pixels.boundingRect());
+    p->restore();
+}
+
 // One pen stroke from (x0, y0) to (x1, y1); the end pixel only when withEnd.
 void TCanvas::DrawPenLine(int x0, int y0, int x1, int y1, bool withEnd)
 {
     if (pen_.Style() == psClear) return;
     QPainter* p = Begin();
     if (!p) return;
+    const int w = pen_.Width();
+    if (w > 1 && mirror_) {
+        WideLineMirrored(x0, y0, x1, y1);
+        return;
+    }
     if (mirror_) {
         // The pixels of the line, mirrored.
         x0 = MirX(x0) - 1;
@@ -637,7 +673,6 @@ void TCanvas::DrawPenLine(int x0, int y0, int x1, int y1, bool withEnd)
     }
     ApplyPenMode(p, pen_.Mode());
     QColor col = ToQColor(pen_.Color());
-    int w = pen_.Width();
     if (w > 1) {
         // Wide pens are solid, centred on the line, with flat ends.
         QPen qp(col, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

@@ -420,6 +420,7 @@ private:
     // flipped by the mirroring.
     void DrawPicture(const TRect& dest, const QImage& img);
     void DrawPenLine(int x0, int y0, int x1, int y1, bool withEnd);
+    void WideLineMirrored(int x0, int y0, int x1, int y1);
     void FillArea(const TRect& r, TColor color);
     void FillWithBrush(const TRect& r);
     TPen pen_;

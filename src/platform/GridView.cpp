@@ -1064,9 +1064,12 @@ bool GridWidget::viewportEvent(QEvent* e)
         switch (e->type()) {
         case QEvent::Resize:
             // The strip below follows the cell area; right to left the
-            // controls on the cells keep their distance to its right edge.
+            // controls on the cells keep their distance to its right edge;
+            // aligned controls (the slim scrollers) take the new room, also
+            // when only the scroll bars came or went.
             view->PlaceStrip();
             view->PlaceChildren();
+            if (view->owner) view->owner->Realign();
             break;
         case QEvent::Leave:
             CancelApplicationHint();

@@ -145,7 +145,10 @@ bool TExStringGrid::IsOnNodeGlyph(int ARow, int X)
         m = 2;
         break;
     }
-    // The grid lays out left to right only (no right-to-left mode).
+    // X counts from the cell area's left edge as the grid lays it out; right
+    // to left that edge shows at the right, and the glyph takes the whole
+    // indent of its level and two pixels more beyond it.
+    if (UseRightToLeftAlignment()) return (L - 1) * I <= X && X <= w + L * I + 1;
     return m + (L - 1) * I < X && X < w + L * I;
 }
 

@@ -524,6 +524,39 @@ TEST(CanvasTest, MirroredCanvasDrawsTheMirrorImageOfShapes)
     EXPECT_EQ(m.mirrored.Pixel(60 - 59, 39), clFuchsia);
 }
 
+// Wide pens of every width, straight and slanted, under a clip and in a
+// pen mode other than copy: the stroke's pixels (its edges and its flat
+// ends too) are the mirror image of the plain stroke's.
+TEST(CanvasTest, MirroredCanvasDrawsWideStrokesAtTheirMirrorImage)
+{
+    for (int w : {2, 3, 4}) {
+        for (TPenMode mode : {pmCopy, pmXor}) {
+            SCOPED_TRACE(std::to_string(w) + (mode == pmCopy ? " copy" : " xor"));
+            MirrorPair m(61, 40, [&](TCanvas& c) {
+                c.Brush().SetColor(clSilver);
+                c.FillRect(Rect(0, 0, 30, 40));
+                c.Pen().SetColor(clRed);
+                c.Pen().SetWidth(w);
+                c.Pen().SetMode(mode);
+                c.MoveTo(6, 4);
+                c.LineTo(6, 30);
+                c.MoveTo(10, 8);
+                c.LineTo(40, 8);
+                c.MoveTo(12, 14);
+                c.LineTo(35, 33);
+                c.SaveState();
+                c.SetClipRect(Rect(44, 0, 52, 40));
+                c.MoveTo(40, 20);
+                c.LineTo(58, 20);
+                c.RestoreState();
+                c.Pen().SetMode(pmCopy);
+                c.Pen().SetWidth(1);
+            });
+            EXPECT_EQ(m.FlipDifferences(), 0);
+        }
+    }
+}
+
 // Texts and pictures go to the mirror image of their place and are not
 // turned round: their pixels read as on the plain canvas.
 TEST(CanvasTest, MirroredCanvasKeepsTextsAndPicturesUpright)

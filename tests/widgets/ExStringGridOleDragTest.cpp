@@ -271,3 +271,34 @@ TEST(GridDragScroll, DragsOfBothKindsScrollNearTheEdges)
     EXPECT_GT(watcher->TopRow(), 2);
     form.Close();
 }
+
+// Right to left the columns go on towards the left edge: a drag hovering
+// near the left edge scrolls on to the next columns, near the right edge
+// back.
+TEST(GridDragScroll, RightToLeftScrollsTowardsTheColumnsBeyondTheEdge)
+{
+    TForm form;
+    form.SetClientSize(420, 300);
+    auto* g = new TDragWatchGrid(&form);
+    g->SetBounds(8, 8, 360, 200);
+    g->SetColCount(20);
+    g->SetRowCount(5);
+    g->SetBiDiMode(bdRightToLeft);
+    g->DragScrollOptions().Active = true;
+    form.ShowForm();
+    ActivateWindowOf(form);
+    Application_ProcessMessages();
+    TDragData text;
+    text.Text = "t";
+    TGridView& v = *g->View();
+    SendDragEnter(v, 150, 100, text);
+    ASSERT_EQ(g->LeftCol(), 1);
+    SendDragMove(v, 3, 100);
+    EXPECT_EQ(g->LeftCol(), 2);
+    SendDragMove(v, 3, 100);
+    EXPECT_EQ(g->LeftCol(), 3);
+    SendDragMove(v, g->ClientWidth() - 3, 100);
+    EXPECT_EQ(g->LeftCol(), 2);
+    SendDragLeave(v);
+    form.Close();
+}

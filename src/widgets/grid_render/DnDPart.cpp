@@ -112,7 +112,8 @@ void TGridDnDPart::WatchDragsOver()
                                  : What == TDragWatch::Move ? dsDragMove
                                                             : dsDragLeave;
         bool accept = true;
-        G.DragOver(nullptr, P.X, P.Y, state, accept);
+        // The window hands its own point; the grid's is mirrored right to left.
+        G.DragOver(nullptr, G.MirrorX(P.X), P.Y, state, accept);
         return G.DragScrollOptions().Active;
     });
     FWatched = w;

@@ -14,6 +14,7 @@
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_render/FloatingFooter.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_render/ScrollControl.h"
 #include "widgets/dropdown/ExMultiColumnDropDown.h"
 #include "widgets/grid_render/Editor_Controls.h"
 
@@ -578,6 +579,161 @@ TEST(RightToLeft, NodeGlyphColumnSizingAndResizerFollowTheMirroredLayout)
     SendMouseDown(*s.view, shown.Left + 2, shown.Bottom - 2);
     EXPECT_TRUE(g.Parts().Input.FMouseResize);
     SendMouseUp(*s.view, shown.Left + 2, shown.Bottom - 2);
+}
+
+// Right to left the node glyph is hit over the whole indent of its level
+// and two pixels beyond (the grid's own x, counted from the edge where
+// column 0 shows); left to right only over the glyph itself.
+TEST(RightToLeft, NodeGlyphIsHitOverItsLevelsIndent)
+{
+    struct Case {
+        int x;
+        bool rtl, ltr;
+    };
+    // Level 1, indent 12, flat glyph 4 pixels wide with a 4-pixel margin.
+    const Case cases[] = {{0, true, false}, {4, true, false}, {5, true, true},
+                          {15, true, true}, {17, true, false}, {18, false, false}};
+    ShownRtl<TExStringGrid> s(5, 8);
+    TExStringGrid& g = s.grid;
+    g.AddNode(2, 3);
+    const TRect n = g.CellRect(0, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        g.SetBiDiMode(bdLeftToRight);
+        EXPECT_EQ(g.IsOnNodeGlyph(2, n.Left + c.x), c.ltr);
+        g.SetBiDiMode(bdRightToLeft);
+        const bool before = g.GetNodeState(2);
+        s.Click({n.Left + c.x, Mid(n).Y});
+        EXPECT_EQ(g.GetNodeState(2) != before, c.rtl) << "a press there opens or closes the node";
+    }
+}
+
+// The selection's resize handle shows at the bottom-left corner of its last
+// cell (the rest of the picture is the left-to-right one turned round);
+// dragged to the left over the next columns it takes them in and continues
+// the series there.
+TEST(RightToLeft, SelectionResizerShowsBottomLeftAndDragsOnToTheNextColumns)
+{
+    const GridSetup setup = [](TExColumnGrid& g) {
+        g.SetSelectionRectangle(true);
+        g.SetSelectionResizer(true);
+        g.SelectionRectangleColor = clRed;
+        g.SetSelection(TGridRect{1, 1, 2, 2});
+    };
+    const Twins t(setup);
+    EXPECT_EQ(t.FlipMismatches(), 0);
+    const TRect last = Mirror(t.ltrGrid.CellRect(2, 2), t.W());
+    EXPECT_EQ(t.rtl.Pixel(last.Left + 1, last.Bottom - 2), clRed);
+    EXPECT_NE(t.rtl.Pixel(last.Right - 3, last.Bottom - 2), clRed);
+
+    // The same drag over the cells as they show, each way round: the
+    // selection and the cells filled are the same.
+    std::string filled[2];
+    for (int i = 0; i < 2; ++i) {
+        ShownRtl<TExStringGrid> s(6, 6);
+        TExStringGrid& g = s.grid;
+        if (!i) g.SetBiDiMode(bdLeftToRight);
+        g.SetSelectionRectangle(true);
+        g.SetSelectionResizer(true);
+        g.Navigation().AllowSmartClipboard = true;
+        g.SetCells(1, 1, "1");
+        g.SetCells(2, 1, "2");
+        g.SetSelection(TGridRect{1, 1, 2, 1});
+        Application_ProcessMessages();
+        TGridRect to{};
+        g.OnSelectionResized = [&](TObject*, const TGridRect&, const TGridRect& t) { to = t; };
+        const TRect shown = g.MirrorRect(g.CellRect(2, 1));
+        const TRect target = g.MirrorRect(g.CellRect(4, 1));
+        const int hx = i ? shown.Left + 2 : shown.Right - 2;
+        SendMouseMove(*s.view, hx, shown.Bottom - 2, TShiftState{});
+        SendMouseDown(*s.view, hx, shown.Bottom - 2);
+        SendMouseMove(*s.view, Mid(target).X, target.Top + 5, TShiftState{ssLeft});
+        SendMouseUp(*s.view, Mid(target).X, target.Top + 5);
+        EXPECT_EQ(to, (TGridRect{1, 1, 4, 1}));
+        for (int c = 1; c <= 4; ++c) filled[i] += g.Cells(c, 1) + ";";
+    }
+    EXPECT_EQ(filled[1], filled[0]);
+}
+
+// The slim scrollers of a right-to-left grid: the rows' strip along the
+// left edge, the columns' thumb from the right end; a press left of the
+// thumb pages on to the next columns, one right of it back, and a drag of
+// the thumb to the left scrolls on.
+TEST(RightToLeft, SlimScrollersFollowTheMirroredLayout)
+{
+    TForm form;
+    form.SetClientSize(520, 360);
+    auto* g = new TExStringGrid(&form);
+    g->SetBounds(8, 8, 400, 300);
+    g->SetColCount(20);
+    g->SetRowCount(60);
+    for (int c = 0; c < 20; ++c) g->SetColWidths(c, 64);
+    g->SetBiDiMode(bdRightToLeft);
+    form.ShowForm();
+    ActivateWindowOf(form);
+    g->SetScrollType(ssMetro);
+    Application_ProcessMessages();
+    TScrollControl& V = *g->VScrollControl();
+    TScrollControl& H = *g->HScrollControl();
+    V.SetColor(clRed);
+    H.SetColor(clBlue);
+    const TBitmap img = ControlImage(g->View());
+    const TRect cells = g->View()->CellAreaBounds();
+    TRect red{img.Width(), img.Height(), -1, -1}, blue = red;
+    for (int y = cells.Top; y < cells.Bottom; ++y)
+        for (int x = cells.Left; x < cells.Right; ++x) {
+            TRect* box = img.Pixel(x, y) == clRed ? &red : img.Pixel(x, y) == clBlue ? &blue : nullptr;
+            if (!box) continue;
+            box->Left = std::min(box->Left, x);
+            box->Right = std::max(box->Right, x + 1);
+        }
+    ASSERT_GT(red.Right, 0);
+    ASSERT_GT(blue.Right, 0);
+    EXPECT_LT(red.Right, cells.Left + 8) << "the rows' thumb at the left edge";
+    int start = 0, size = 0;
+    H.ThumbRect(start, size);
+    EXPECT_EQ(blue.Right, cells.Left + H.Width() - start) << "begins where column 0 ends";
+    EXPECT_EQ(blue.Left, cells.Left + H.Width() - start - size);
+
+    const int visible = g->VisibleColCount();
+    SendClick(H, 3, 2);
+    EXPECT_EQ(g->LeftCol(), 1 + visible);
+    SendClick(H, H.Width() - 3, 2);
+    EXPECT_EQ(g->LeftCol(), 1);
+    H.ThumbRect(start, size);
+    const int mid = H.Width() - start - size / 2;
+    SendMouseDown(H, mid, 2);
+    SendMouseMove(H, mid - 60, 2);
+    SendMouseUp(H, mid - 60, 2);
+    EXPECT_GT(g->LeftCol(), 1);
+    form.Close();
+}
+
+// A merged area scrolled partly out to the right of a right-to-left grid
+// is painted afresh: the window shows what a whole paint of the grid shows.
+TEST(RightToLeft, MergedAreaIsRepaintedWholeAfterAHorizontalScroll)
+{
+    ShownRtl<TExStringGrid> s(12, 6);
+    TExStringGrid& g = s.grid;
+    g.MergeCells(2, 1, 3, 2);
+    g.SetCells(2, 1, "merged");
+    g.FocusCell(4, 3, true);
+    Application_ProcessMessages();
+    (void)ScreenImage(s.view.get());
+    for (int i = 0; i < 12 && g.LeftCol() < 3; ++i) {
+        SendKeyDown(*s.view, VK_LEFT);
+        SendKeyUp(*s.view, VK_LEFT);
+    }
+    ASSERT_EQ(g.LeftCol(), 3) << "the merged area's base column scrolled out";
+    const TBitmap shown = ScreenImage(s.view.get());
+    const TRect cells = s.view->CellAreaBounds();
+    TBitmap whole(g.ClientWidth(), g.ClientHeight());
+    g.PaintOn(whole.Canvas(), {0, 0, g.ClientWidth(), g.ClientHeight()});
+    whole.Canvas().Flush();
+    int differ = 0;
+    for (int y = 0; y < whole.Height(); ++y)
+        for (int x = 0; x < whole.Width(); ++x) differ += shown.Pixel(cells.Left + x, cells.Top + y) != whole.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 // --- the floating picture and the pickers ------------------------------------------------------------
