@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 inline std::vector<double> SideBySide(int Rounds, const std::vector<std::function<double()>>& Sides)
 {
     std::vector<std::vector<double>> runs(Sides.size());
@@ -24,6 +28,18 @@ inline std::vector<double> SideBySide(int Rounds, const std::vector<std::functio
     std::vector<double> medians;
     for (auto& r : runs) medians.push_back(Median(r));
     return medians;
+}
+
+// Hands the memory freed by earlier sides back to the system. A side that
+// allocates much calls it before its clock starts: otherwise it runs on
+// pages an earlier side left mapped or on a heap it left trimmed, by chance
+// of the order, and that chance weighs most at the small sizes of a growth
+// measurement.
+inline void TrimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // Growth of a per-item cost from the first size to a later one, against an

@@ -11,6 +11,7 @@
 //    and the most rows the grid's 64 MiB file limit lets in; the growth of
 //    LoadFromCSV's time per row from 10 000 rows divided by the plain
 //    reader's.
+// Each load starts on a trimmed heap (TrimHeap).
 //
 // Run: build/rel/bench/bench_grid_csv [rounds]
 
@@ -81,6 +82,7 @@ double PlainWriteMs(int rows, const std::string& path)
 // Lines by std::getline, fields split at the commas, every row kept.
 double PlainReadMs(const std::string& path, size_t& rowsRead)
 {
+    TrimHeap();
     const auto a = BenchClock::now();
     std::vector<std::vector<std::string>> rows;
     std::ifstream in(path, std::ios::binary);
@@ -148,6 +150,7 @@ int main(int argc, char** argv)
         const std::vector<double> r = SideBySide(rounds, {
             [&] {
                 TExStringGrid back;
+                TrimHeap();
                 const auto a = BenchClock::now();
                 back.LoadFromCSV(ours);
                 const double ms = Ms(a, BenchClock::now());
@@ -178,6 +181,7 @@ int main(int argc, char** argv)
         const std::vector<double> m = SideBySide(r, {
             [&] {
                 TExStringGrid back;
+                TrimHeap();
                 const auto a = BenchClock::now();
                 back.LoadFromCSV(plain);
                 return Ms(a, BenchClock::now());

@@ -5,7 +5,7 @@
 // 640 000 rows (about what the grid's 64 MiB file limit lets a CSV file
 // hold). Medians of rounds whose sides take turns; the growth of each
 // program's time per cell from 10 000 rows, the grid's divided by each
-// anchor's.
+// anchor's. Each side starts on a trimmed heap (TrimHeap).
 //
 // Run: build/rel/bench/bench_grid_fill [rounds]
 
@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         std::vector<std::function<double()>> sides = {
             [&] {
                 TExStringGrid g;
+                TrimHeap();
                 const auto a = BenchClock::now();
                 g.SetColCount(Cols);
                 g.SetRowCount(n);
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
             },
             [&] {
                 std::vector<std::vector<std::string>> rows;
+                TrimHeap();
                 const auto a = BenchClock::now();
                 rows.resize(size_t(n));
                 for (int r = 0; r < n; ++r) {
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
         if (withQt)
             sides.push_back([&] {
                 QTableWidget t;
+                TrimHeap();
                 const auto a = BenchClock::now();
                 t.setColumnCount(Cols);
                 t.setRowCount(n);

@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+std::string ReadFileOrThrow(const std::string& FileName)
+{
+    std::string bytes, why;
+    if (!ReadFileBytes(FileName, bytes, &why))
+        throw EFOpenError("Cannot open file \"" + FileName + "\": " + (why.empty() ? "the file cannot be read" : why) + ".");
+    return bytes;
+}
+
 std::int64_t TStream::Size()
 {
     const std::int64_t pos = Position();
@@ -73,9 +81,7 @@ void TMemoryStream::SetSize(std::size_t size)
 
 void TMemoryStream::LoadFromFile(const std::string& FileName)
 {
-    std::string bytes, why;
-    if (!ReadFileBytes(FileName, bytes, &why))
-        throw EFOpenError("Cannot open file \"" + FileName + "\": " + (why.empty() ? "the file cannot be read" : why) + ".");
+    const std::string bytes = ReadFileOrThrow(FileName);
     data_.assign(bytes.begin(), bytes.end());
     pos_ = 0;
 }

@@ -35,6 +35,10 @@ public:
     using EStreamError::EStreamError;
 };
 
+// The whole file's bytes (at most Max_Read_File_Size); EFOpenError as
+// above when it cannot be read.
+std::string ReadFileOrThrow(const std::string& FileName);
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {

@@ -474,9 +474,9 @@ void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::LoadFromCSV(const std::string& FileName, int MaxRows)
 {
-    const std::string bytes = ReadGridFile(FileName);
+    std::string bytes = ReadGridFile(FileName);
     if (bytes.empty()) return;
-    TCSVReader(*this, false, MaxRows).Read(CSVDecode(*this, bytes), FileName);
+    TCSVReader(*this, false, MaxRows).Read(CSVDecode(*this, std::move(bytes)), FileName);
 }
 
 void TExStringGrid::LoadFromCSVStream(TStream& AStream, int MaxRows)
@@ -486,7 +486,7 @@ void TExStringGrid::LoadFromCSVStream(TStream& AStream, int MaxRows)
 
 void TExStringGrid::InsertFromCSV(const std::string& FileName, int MaxRows)
 {
-    const std::string bytes = ReadGridFile(FileName);
+    std::string bytes = ReadGridFile(FileName);
     if (bytes.empty()) return;
-    TCSVReader(*this, true, MaxRows).Read(CSVDecode(*this, bytes), FileName);
+    TCSVReader(*this, true, MaxRows).Read(CSVDecode(*this, std::move(bytes)), FileName);
 }

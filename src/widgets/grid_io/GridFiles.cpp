@@ -29,9 +29,7 @@ std::string DecodeGridText(const std::string& Bytes) { return DecodeAnsiOrMarked
 
 std::string ReadGridFile(const std::string& FileName)
 {
-    TMemoryStream m;
-    m.LoadFromFile(FileName);
-    return std::string(m.Bytes().begin(), m.Bytes().end());
+    return ReadFileOrThrow(FileName);
 }
 
 void WriteGridFile(const std::string& FileName, const std::string& Bytes)
