@@ -358,6 +358,54 @@ TEST(RightToLeft, FloatingFooterMirrorsAndTakesClicksOnTheMirroredColumns)
     EXPECT_EQ(clicked, 2);
 }
 
+// The footer's previews (a column's cell, a template): the framed part of
+// the strip and the rest mirror; the text reads as it is inside the
+// mirrored frame.
+TEST(RightToLeft, FloatingFooterPreviewsMirrorTheirFrame)
+{
+    const int W = 340, H = 24;
+    for (TFooterStyle style : {fsColumnPreview, fsCustomPreview}) {
+        SCOPED_TRACE(style);
+        TBitmap pics[2];
+        for (int i = 0; i < 2; ++i) {
+            TExStringGrid g;
+            Shape(g, W, 150);
+            g.FloatingFooter()->SetHeight(H);
+            g.FloatingFooter()->SetFooterStyle(style);
+            g.FloatingFooter()->SetColumn(1);
+            g.FloatingFooter()->SetCustomTemplate("Sum <B>12</B>");
+            g.FloatingFooter()->SetVisible(true);
+            g.SetCells(1, g.Row(), "Preview");
+            if (i) g.SetBiDiMode(bdRightToLeft);
+            pics[i].SetSize(W, H);
+            g.FooterPanel().Height = H;
+            g.FooterPanel().Paint(pics[i].Canvas(), W);
+            pics[i].Canvas().Flush();
+        }
+        const TRect band{2, 2, W - 2, H - 2};
+        const TRect a = DarkInk(pics[0], band), b = DarkInk(pics[1], band);
+        ASSERT_GT(a.Width(), 0);
+        EXPECT_EQ(UprightDifferences(pics[0], a, pics[1], b), 0) << "the text reads as it is";
+        // A cell's text keeps to the right of the frame as in the cells; a
+        // template (mini-HTML) reads from its left as a cell's mini-HTML does.
+        if (style == fsColumnPreview)
+            EXPECT_GT(b.Left, W / 2);
+        else
+            EXPECT_LT(b.Left, W / 2);
+        // (With the faint edges of the glyphs.)
+        auto wider = [](TRect r) { return TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2}; };
+        const std::vector<TRect> texts{wider(a), wider(Mirror(b, W))};
+        int differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool text = false;
+                for (const TRect& r : texts) text = text || Inside(r, x, y);
+                if (!text && pics[0].Pixel(x, y) != pics[1].Pixel(W - 1 - x, y)) ++differ;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 // The search bar's edit and buttons keep to its right edge, also when the
 // grid grows and when the bar is shown after the reading order was set;
 // back to left to right they stand at their own places. Its buttons show
