@@ -5,12 +5,19 @@
 //
 // Run: build-release/bench/bench_grid_paint --benchmark_repetitions=15
 //      (the median is reported as BM_Grid_Paint_Page_median).
+//
+// Then the same page laid out left to right and right to left (BiDiMode
+// bdRightToLeft) in the same run: each paint timed on its own, the two
+// sides taking turns, their medians printed with the ratio right to left /
+// left to right (the left-to-right page is the anchor).
 
+#include "SideBySide.h"
 #include "WindowBenchmark.h"
 
 #include "widgets/ExColumnGrid.h"
 #include "widgets/GridControlLook.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -54,9 +61,35 @@ void BM_Grid_Paint_Page(benchmark::State& state)
 }
 BENCHMARK(BM_Grid_Paint_Page)->Unit(benchmark::kMillisecond);
 
+void ReadingOrders()
+{
+    TExColumnGrid ltr, rtl;
+    Fill(ltr);
+    Fill(rtl);
+    rtl.SetBiDiMode(bdRightToLeft);
+    TBitmap page(ltr.ClientWidth(), ltr.ClientHeight());
+    const TRect area{0, 0, page.Width(), page.Height()};
+    auto paint = [&](TExColumnGrid& g) {
+        return [&] {
+            const double start = NowMs();
+            g.PaintOn(page.Canvas(), area);
+            page.Canvas().Flush();
+            benchmark::DoNotOptimize(page.Pixel(10, 10));
+            return NowMs() - start;
+        };
+    };
+    paint(ltr)();
+    paint(rtl)();
+    const std::vector<double> ms = SideBySide(41, {paint(ltr), paint(rtl)});
+    std::printf("page paint %d x %d, median of 41:  left to right %.3f ms   right to left %.3f ms   ratio %.3f\n", Rows,
+                Columns, ms[0], ms[1], ms[1] / ms[0]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunWindowBenchmarks(argc, argv);
+    const int rc = RunWindowBenchmarks(argc, argv);
+    ReadingOrders();
+    return rc;
 }
