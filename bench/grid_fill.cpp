@@ -88,7 +88,10 @@ int main(int argc, char** argv)
                 return Ms(a, BenchClock::now());
             });
         // The smallest size takes a few milliseconds: more rounds steady it.
-        const int k = n > 100000 ? std::max(1, rounds / 2) : n < 100000 ? 3 * rounds : rounds;
+        // The largest one's time depends on how fast the system hands out
+        // some hundred MiB of fresh pages, which varies from round to
+        // round: it gets as many rounds as the middle size.
+        const int k = n < 100000 ? 3 * rounds : rounds;
         const std::vector<double> m = SideBySide(k, sides);
         if (n == 10000) {
             grid0 = m[0];
