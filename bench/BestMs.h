@@ -9,10 +9,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 using BenchClock = std::chrono::steady_clock;
+
+// The size of a file in bytes, -1 where it cannot be read.
+inline long long FileSize(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
 
 // The steady clock in milliseconds since its own epoch.
 inline double NowMs()

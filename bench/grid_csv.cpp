@@ -113,12 +113,6 @@ double PythonMs(const std::string& args)
     return ms;
 }
 
-long long FileSize(const std::string& path)
-{
-    std::string bytes;
-    return ReadFileBytes(path, bytes) ? static_cast<long long>(bytes.size()) : -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

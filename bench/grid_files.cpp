@@ -15,16 +15,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-long long FileSize(const std::string& path)
-{
-    std::string bytes;
-    return ReadFileBytes(path, bytes) ? static_cast<long long>(bytes.size()) : -1;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
