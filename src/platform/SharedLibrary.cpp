@@ -10,3 +10,11 @@ void* LoadSharedLibrary(const char* name)
 }
 
 void* SharedLibrarySymbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
+
+TSharedFunctions::TSharedFunctions(const char* Library) : FName(Library), FLibrary(LoadSharedLibrary(Library))
+{
+    if (!FLibrary) {
+        const char* why = dlerror();
+        FError = FName + " cannot be loaded" + (why ? std::string(" (") + why + ")" : std::string());
+    }
+}

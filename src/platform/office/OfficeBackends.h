@@ -3,6 +3,7 @@
 // Only the office layer includes this header.
 
 #include "platform/office/Office.h"
+#include "platform/SharedLibrary.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@ void CheckSheetLimits(const TSheetData& Sheet, const TSheetLimits& Limits, const
                       const std::string& FileName);
 // EOfficeError "<What>: <file>".
 [[noreturn]] void OfficeFail(const std::string& What, const std::string& FileName);
+
+// The functions of a library the layer loads at their first use
+// (SharedFunctions); EOfficeError "The <Kind> library <what failed>" when
+// it cannot be loaded.
+template <class Api>
+const Api& OfficeLibrary(const char* Library, const char* Kind)
+{
+    std::string error;
+    const Api* api = SharedFunctions<Api>(Library, &error);
+    if (!api) throw EOfficeError(std::string("The ") + Kind + " library " + error);
+    return *api;
+}
 
 // .xlsx (OfficeXlsx.cpp)
 std::vector<std::string> XlsxSheetNames(const std::string& FileName);

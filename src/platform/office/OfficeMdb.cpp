@@ -12,8 +12,23 @@
 
 namespace {
 
+// The mdbtools functions the query uses. libmdbsql, and libmdb it needs,
+// are loaded at the first database read (SharedLibrary.h) rather than with
+// every start of the program.
+#define ZEL_MDB_FUNCTIONS(X) \
+    X(mdb_sql_init) X(mdb_sql_open) X(mdb_sql_run_query) X(mdb_sql_fetch_row) X(mdb_sql_reset) X(mdb_sql_exit) \
+    X(mdb_set_date_fmt) X(mdb_set_shortdate_fmt)
+
+struct TMdbApi {
+    ZEL_MDB_FUNCTIONS(ZEL_SHARED_FUNCTION)
+    void Bind(TSharedFunctions& Lib) { ZEL_MDB_FUNCTIONS(ZEL_SHARED_BIND) }
+};
+
+// mdbtools; an office error naming it when it cannot be loaded.
+const TMdbApi& Mdb() { return OfficeLibrary<TMdbApi>("libmdbsql.so.3", "Access database"); }
+
 struct TSqlCloser {
-    void operator()(MdbSQL* sql) const { mdb_sql_exit(sql); }
+    void operator()(MdbSQL* sql) const { Mdb().mdb_sql_exit(sql); }
 };
 
 bool IsSelect(const std::string& SQL)
@@ -42,22 +57,23 @@ TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, 
     // open other files or print; only a query is run.
     if (!IsSelect(SQL)) OfficeFail("Only a SELECT query is run on a database (\"" + SQL + "\")", FileName);
     if (!FileExists(FileName)) OfficeFail("File not found", FileName);
-    std::unique_ptr<MdbSQL, TSqlCloser> sql(mdb_sql_init());
+    const TMdbApi& mdb = Mdb();
+    std::unique_ptr<MdbSQL, TSqlCloser> sql(mdb.mdb_sql_init());
     if (!sql) OfficeFail("Cannot open the database", FileName);
     std::vector<char> name(FileName.begin(), FileName.end());
     name.push_back('\0');
-    if (!mdb_sql_open(sql.get(), name.data()) || !sql->mdb) OfficeFail("Cannot open the database", FileName);
-    mdb_set_date_fmt(sql->mdb, "%Y-%m-%d %H:%M:%S");
-    mdb_set_shortdate_fmt(sql->mdb, "%Y-%m-%d");
+    if (!mdb.mdb_sql_open(sql.get(), name.data()) || !sql->mdb) OfficeFail("Cannot open the database", FileName);
+    mdb.mdb_set_date_fmt(sql->mdb, "%Y-%m-%d %H:%M:%S");
+    mdb.mdb_set_shortdate_fmt(sql->mdb, "%Y-%m-%d");
 
-    mdb_sql_run_query(sql.get(), SQL.c_str());
+    mdb.mdb_sql_run_query(sql.get(), SQL.c_str());
     if (mdb_sql_has_error(sql.get())) {
         const std::string msg = mdb_sql_last_error(sql.get());
-        mdb_sql_reset(sql.get());
+        mdb.mdb_sql_reset(sql.get());
         OfficeFail("Query failed (" + msg + ")", FileName);
     }
     if (!sql->cur_table) {
-        mdb_sql_reset(sql.get());
+        mdb.mdb_sql_reset(sql.get());
         OfficeFail("Query failed", FileName);
     }
     TQueryResult result;
@@ -66,9 +82,9 @@ TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, 
         result.Fields.emplace_back(col && col->name ? col->name : "");
     }
     // The query has bound one text buffer per column (bound_values).
-    while (mdb_sql_fetch_row(sql.get(), sql->cur_table)) {
+    while (mdb.mdb_sql_fetch_row(sql.get(), sql->cur_table)) {
         if (static_cast<int>(result.Records.size()) >= MaxRecords) {
-            mdb_sql_reset(sql.get());
+            mdb.mdb_sql_reset(sql.get());
             OfficeFail("The query gives more than " + std::to_string(MaxRecords) + " records", FileName);
         }
         std::vector<std::string>& rec = result.Records.emplace_back();
@@ -78,6 +94,6 @@ TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, 
             rec.emplace_back(v ? v : "");
         }
     }
-    mdb_sql_reset(sql.get());
+    mdb.mdb_sql_reset(sql.get());
     return result;
 }

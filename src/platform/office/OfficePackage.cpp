@@ -1,8 +1,7 @@
 #include "platform/office/OfficePackage.h"
 
-#include "platform/office/Office.h"
+#include "platform/office/OfficeBackends.h"
 #include "platform/Paths.h"
-#include "platform/SharedLibrary.h"
 
 #include <zip.h>
 
@@ -25,28 +24,12 @@ namespace {
     X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
 
 struct TZipApi {
-#define ZEL_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
-    ZEL_ZIP_FUNCTIONS(ZEL_ZIP_MEMBER)
-#undef ZEL_ZIP_MEMBER
+    ZEL_ZIP_FUNCTIONS(ZEL_SHARED_FUNCTION)
+    void Bind(TSharedFunctions& Lib) { ZEL_ZIP_FUNCTIONS(ZEL_SHARED_BIND) }
 };
 
-constexpr const char* Zip_Library = "libzip.so.4";
-
-// libzip; an office error when it cannot be loaded.
-const TZipApi& Zip()
-{
-    static const TZipApi* const loaded = []() -> const TZipApi* {
-        void* lib = LoadSharedLibrary(Zip_Library);
-        static TZipApi api;
-        bool ok = lib != nullptr;
-#define ZEL_ZIP_BIND(f) ok = ok && BindSharedFunction(lib, api.f, #f);
-        ZEL_ZIP_FUNCTIONS(ZEL_ZIP_BIND)
-#undef ZEL_ZIP_BIND
-        return ok ? &api : nullptr;
-    }();
-    if (!loaded) throw EOfficeError(std::string("The zip library ") + Zip_Library + " cannot be loaded");
-    return *loaded;
-}
+// libzip; an office error naming it when it cannot be loaded.
+const TZipApi& Zip() { return OfficeLibrary<TZipApi>("libzip.so.4", "zip"); }
 
 struct TZipCloser {
     void operator()(zip_t* z) const { Zip().zip_discard(z); }

@@ -8,25 +8,40 @@
 
 namespace {
 
+// The FreeXL functions the reader uses. The library is loaded at the first
+// .xls file read (SharedLibrary.h) rather than with every start of the
+// program.
+#define ZEL_FREEXL_FUNCTIONS(X) \
+    X(freexl_open) X(freexl_close) X(freexl_get_info) X(freexl_get_worksheet_name) \
+    X(freexl_select_active_worksheet) X(freexl_worksheet_dimensions) X(freexl_get_cell_value)
+
+struct TFreeXlApi {
+    ZEL_FREEXL_FUNCTIONS(ZEL_SHARED_FUNCTION)
+    void Bind(TSharedFunctions& Lib) { ZEL_FREEXL_FUNCTIONS(ZEL_SHARED_BIND) }
+};
+
+// FreeXL; an office error naming it when it cannot be loaded.
+const TFreeXlApi& FreeXl() { return OfficeLibrary<TFreeXlApi>("libfreexl.so.1", "XLS"); }
+
 class TXlsFile {
 public:
     explicit TXlsFile(const std::string& FileName) : FFileName(FileName)
     {
-        if (freexl_open(FileName.c_str(), &FHandle) != FREEXL_OK) {
-            if (FHandle) freexl_close(FHandle);
+        if (FLib.freexl_open(FileName.c_str(), &FHandle) != FREEXL_OK) {
+            if (FHandle) FLib.freexl_close(FHandle);
             FHandle = nullptr;
             OfficeFail("Incorrect XLS file", FileName);
         }
         unsigned int pw = 0;
-        if (freexl_get_info(FHandle, FREEXL_BIFF_PASSWORD, &pw) == FREEXL_OK && pw == FREEXL_BIFF_OBFUSCATED) {
-            freexl_close(FHandle);
+        if (FLib.freexl_get_info(FHandle, FREEXL_BIFF_PASSWORD, &pw) == FREEXL_OK && pw == FREEXL_BIFF_OBFUSCATED) {
+            FLib.freexl_close(FHandle);
             FHandle = nullptr;
             OfficeFail("The workbook is protected by a password", FileName);
         }
     }
     ~TXlsFile()
     {
-        if (FHandle) freexl_close(FHandle);
+        if (FHandle) FLib.freexl_close(FHandle);
     }
     TXlsFile(const TXlsFile&) = delete;
     TXlsFile& operator=(const TXlsFile&) = delete;
@@ -34,12 +49,12 @@ public:
     std::vector<std::string> Names() const
     {
         unsigned int count = 0;
-        if (freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        if (FLib.freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
             OfficeFail("Incorrect XLS file", FFileName);
         std::vector<std::string> names;
         for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i) {
             const char* name = nullptr;
-            if (freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+            if (FLib.freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
                 OfficeFail("Incorrect XLS file", FFileName);
             names.emplace_back(name ? name : "");
         }
@@ -50,8 +65,8 @@ public:
     {
         unsigned int rows = 0;
         unsigned short cols = 0;
-        if (freexl_select_active_worksheet(FHandle, Index) != FREEXL_OK ||
-            freexl_worksheet_dimensions(FHandle, &rows, &cols) != FREEXL_OK)
+        if (FLib.freexl_select_active_worksheet(FHandle, Index) != FREEXL_OK ||
+            FLib.freexl_worksheet_dimensions(FHandle, &rows, &cols) != FREEXL_OK)
             OfficeFail("Incorrect XLS file", FFileName);
         // The sheet's extent bounds the walk; the used range is that of the
         // cells holding a value.
@@ -64,7 +79,7 @@ public:
         for (unsigned int r = 0; r < static_cast<unsigned int>(all.LastRow); ++r)
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue v;
-                if (freexl_get_cell_value(FHandle, r, c, &v) != FREEXL_OK) OfficeFail("Incorrect XLS file", FFileName);
+                if (FLib.freexl_get_cell_value(FHandle, r, c, &v) != FREEXL_OK) OfficeFail("Incorrect XLS file", FFileName);
                 std::string text;
                 switch (v.type) {
                 case FREEXL_CELL_INT: text = std::to_string(v.value.int_value); break;
@@ -86,6 +101,7 @@ public:
     }
 
 private:
+    const TFreeXlApi& FLib = FreeXl();
     std::string FFileName;
     const void* FHandle = nullptr;
 };
