@@ -917,6 +917,7 @@ void TFScanDecode::Select_SaveXML(int Type)
         if (!FModbusStartAdd_SD || FModbusStartAdd_SD->ShowModal() != mrOk) return;
     }
     if (Type == 0 && append && registers) {
+        Need_Window(TWindowId::ScanModbusStart);
         if (!FScanModbusStart || FScanModbusStart->ShowModal() != mrOk) return;
         start = FScanModbusStart->StartModAdd;
     }

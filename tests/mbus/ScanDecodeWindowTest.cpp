@@ -9,6 +9,7 @@
 #include "RadioTelegrams.h"
 #include "ScanTestSupport.h"
 #include "core/UComon.h"
+#include "core/UWindowIds.h"
 #include "core/ULanguage.h"
 #include "mbus/UInsertKeyWireless.h"
 #include "mbus/UMBus_Network.h"
@@ -181,11 +182,16 @@ protected:
         oldCursor = SetCursorPosSource([this] { return cursor; });
     }
     // The program's windows (again) with the configuration open.
-    void Open_Program()
+    // All windows at once, or only the main window and the others when first
+    // needed, as the program does.
+    void Open_Program(bool all = true)
     {
         using namespace UComon;
         Destroy_Windows();
-        Create_Windows(dir.path());
+        if (all)
+            Create_Windows(dir.path());
+        else
+            Create_Main_Window(dir.path());
         main = FZelvatoreFirmWare;
         Project_Name = "Plant";
         Project_Folder = PathJoin(Projects_Root, "Plant");
@@ -882,6 +888,30 @@ TEST_F(ScanDecodeWindow, ExportDialogs)
         EXPECT_EQ(Boxes(), std::vector<std::string>{Text(3337)});
         EXPECT_EQ(FileBytes(UComon::File_M_Bus), before);
     }
+}
+
+// In the program, where windows are made when first needed, adding a scan
+// to the network file asks for the start register in its own dialog.
+TEST_F(ScanDecodeWindow, AppendingAsksForTheStartRegisterAlsoWhenWindowsAreMadeOnDemand)
+{
+    Open_Program(false);
+    {
+        std::ofstream f(UComon::File_M_Bus, std::ios::binary);
+        f << "<M-Bus_Network>\n</M-Bus_Network>\n";
+    }
+    ASSERT_EQ(FScanModbusStart, nullptr);
+    auto* w = static_cast<TFScanDecode*>(Need_Window(TWindowId::ScanDecode));
+    ASSERT_NE(w, nullptr);
+    w->XML_Code_Dev = 13;
+    w->FileName_MBus = UComon::File_M_Bus;
+    boxes.Answer(mrYes);  // 3337: add to the file
+    acts.push_back([](TForm& f) {
+        ASSERT_EQ(&f, FScanModbusStart);
+        ClickButton(*FScanModbusStart->Btn_Cancel);
+    });
+    w->Select_SaveXML(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], FScanModbusStart);
 }
 
 // The scan step asks 49 when the network file exists; No shows nothing.

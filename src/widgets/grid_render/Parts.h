@@ -240,10 +240,12 @@ public:
     // graphic (made at its first use, nullptr while the grid has none), and
     // the cell it serves (real column).
     TScrollBar* CellScrollBar() const;
+    // Whether the bar was ever made: until then no mouse move looks for it.
+    bool FCellScrollBarMade = false;
     int FScrollCol = -1;
     int FScrollRow = -1;
     // The mouse is over cell (C, R): the bar stands on it when the cell has
-    // one whose text does not fit, and hides on a cell without one.
+    // one whose text does not fit, and hides (serving no cell) otherwise.
     void PlaceCellScrollBar(int C, int R);
     // The grid scrolled or sized: the bar stays on its cell, out of sight
     // while the cell is.

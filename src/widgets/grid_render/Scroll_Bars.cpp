@@ -171,6 +171,7 @@ private:
 
 TScrollBar* TGridInputPart::CellScrollBar() const
 {
+    if (!FCellScrollBarMade) return nullptr;
     const TGridView* v = GridViewOf(G);
     if (!v) return nullptr;
     for (int i = 0; i < v->ControlCount(); ++i)
@@ -182,19 +183,25 @@ void TGridInputPart::PlaceCellScrollBar(int C, int R)
 {
     const int rc = G.Model().RealCol(C);
     TScrollBar* bar = CellScrollBar();
-    if (!G.HasScrollBar(rc, R)) {
+    const TPoint b = G.BaseCell(rc, R);
+    const bool needed = G.HasScrollBar(rc, R) && [&] {
+        const TScrollProp p = G.GetScrollProp(b.X, b.Y);
+        return p.PageSize < p.Range;
+    }();
+    if (!needed) {
+        // The bar serves no cell until the pointer finds one that needs it.
         if (bar) bar->SetVisible(false);
+        FScrollCol = FScrollRow = -1;
         return;
     }
-    const TPoint b = G.BaseCell(rc, R);
     FScrollCol = b.X;
     FScrollRow = b.Y;
     const TScrollProp prop = G.GetScrollProp(b.X, b.Y);
-    if (prop.PageSize >= prop.Range) return;
     if (!bar) {
         TGridView* v = GridViewOf(G);
         if (!v) return;
         bar = new TCellScrollBar(G, v);
+        FCellScrollBarMade = true;
     }
     const int lw = G.GridLineWidth();
     const TRect rc2 = G.CellRect(G.Model().DisplCol(b.X), b.Y);

@@ -302,6 +302,23 @@ TEST_F(ScrollFixture, TheInCellScrollBarScrollsItsCellsText)
     EXPECT_FALSE(bar->Visible());
     SendMouseMove(*grid->View(), cell.Left + 10, cell.Top + 5, TShiftState{});
     EXPECT_TRUE(bar->Visible());
+
+    // Over a cell whose text fits its bar is not needed: the bar goes and
+    // stays with no cell, so nothing scrolls a cell the pointer left.
+    grid->SetCells(1, 4, "x");
+    grid->AddScrollBar(1, 4, true);
+    const TRect fits = grid->CellRect(1, 4);
+    SendMouseMove(*grid->View(), fits.Left + 10, fits.Top + 5, TShiftState{});
+    EXPECT_FALSE(bar->Visible());
+    heard.clear();
+    grid->Parts().Input.FollowCellScrollBar();
+    EXPECT_FALSE(bar->Visible());
+    SendMouseMove(*grid->View(), cell.Left + 10, cell.Top + 5, TShiftState{});
+    ASSERT_TRUE(bar->Visible());
+    ClickScrollBar(*bar, TScrollBarPart::LineBack);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind("1,2 ", 0), 0u) << heard[0];
+
     grid->SetRowCount(60);
     grid->SetTopRow(10);
     EXPECT_FALSE(bar->Visible());
