@@ -335,7 +335,7 @@ private:
             Leave();
             refused_ = nullptr;
             // A window that lets the drag pass hands it on to the one below.
-            for (QWidget* w = t; w && w != target_; w = w->isWindow() ? nullptr : TakerFrom(w->parentWidget())) {
+            for (QWidget* w = t; w; w = w->isWindow() ? nullptr : TakerFrom(w->parentWidget())) {
                 QDragEnterEvent en(w->mapFromGlobal(g), ActionsOf(ok_), mime_, held, mods);
                 QApplication::sendEvent(w, &en);
                 if (en.isAccepted()) {

@@ -412,7 +412,6 @@ protected:
 struct TGridView::Impl : IGridHost {
     TGridView* view = nullptr;
     TCustomGrid* grid = nullptr;
-    TGridView* owner = nullptr;
     GridWidget* widget = nullptr;  // the window (it owns this host)
     StripWidget* strip = nullptr;  // child of the window, made when first asked for
     int stripHeight = 0;
@@ -427,13 +426,8 @@ struct TGridView::Impl : IGridHost {
     // area's width: a pixel column x of the grid at Flip(x), a rectangle at
     // Flip(r); flipping twice gives the grid's place back.
     bool Mirrored() const { return widget && grid && grid->UseRightToLeftAlignment(); }
-    int Flip(int x) const { return Mirrored() ? widget->viewport()->width() - 1 - x : x; }
-    QRect Flip(const TRect& r) const
-    {
-        if (!Mirrored()) return ToQRect(r);
-        const int w = widget->viewport()->width();
-        return ToQRect(TRect{w - r.Right, r.Top, w - r.Left, r.Bottom});
-    }
+    int Flip(int x) const { return Mirrored() ? grid->MirrorX(x) : x; }
+    QRect Flip(const TRect& r) const { return ToQRect(Mirrored() ? grid->MirrorRect(r) : r); }
     // The grid's layout direction on the window: the scroll bars, the
     // editor's field and the controls on the cells follow it.
     void BiDiModeChanged() override
@@ -445,7 +439,7 @@ struct TGridView::Impl : IGridHost {
     }
     void PlaceChildren()
     {
-        if (owner && widget) owner->SetChildMirror(Mirrored() ? widget->viewport()->width() : -1);
+        if (view && widget) view->SetChildMirror(Mirrored() ? widget->viewport()->width() : -1);
     }
     bool IsVisible() const override { return widget && widget->isVisible(); }
     bool IsFocused() const override { return widget && (widget->hasFocus() || widget->viewport()->hasFocus()); }
@@ -1069,7 +1063,7 @@ bool GridWidget::viewportEvent(QEvent* e)
             // when only the scroll bars came or went.
             view->PlaceStrip();
             view->PlaceChildren();
-            if (view->owner) view->owner->Realign();
+            if (view->view) view->view->Realign();
             break;
         case QEvent::Leave:
             CancelApplicationHint();
@@ -1121,7 +1115,6 @@ void TGridView::Init(TCustomGrid* grid, QWidget* parent)
     host_ = new Impl;
     host_->view = this;
     host_->grid = grid;
-    host_->owner = this;
     auto* w = new GridWidget(parent, host_);
     host_->widget = w;
     w->resize(300, 150);

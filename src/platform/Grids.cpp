@@ -1816,8 +1816,11 @@ TGridCellStore::Cell& TGridCellStore::MakeIn(Row& row, int c)
         if (!row.Far) row.Far = std::make_unique<std::map<int, Cell>>();
         return (*row.Far)[c];
     }
-    if (n == 0 && size_t(c) < size_t(std::clamp(cols_, 0, int(kMinRowReach))))
-        row.Cells.reserve(size_t(std::clamp(cols_, 0, int(kMinRowReach))));
+    // A new row is made as wide as the grid when that is narrow, so a row
+    // filled from the left is not moved as it grows; a wide grid's row grows
+    // with what is written, so that a cell or two cost no more than they
+    // take.
+    if (n == 0) row.Cells.reserve(std::max(size_t(c) + 1, std::min(size_t(std::max(cols_, 0)), kMinColumnReach)));
     row.Cells.resize(size_t(c) + 1);
     if (row.Far) {
         // Cells of the side list the array now covers move into it.
@@ -1856,18 +1859,7 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
-    Row*& slot = RowSlot(r);
-    if (!slot) slot = new Row;
-    Row& row = *slot;
-    Cell& cell = MakeIn(row, c);
-    const bool wasEmpty = cell.Empty();
-    cell.Text.assign(v);
-    const bool nowEmpty = cell.Empty();
-    if (nowEmpty && size_t(c) >= row.Cells.size()) {
-        row.Far->erase(c);
-        if (row.Far->empty()) row.Far.reset();
-    }
-    Account(r, row, wasEmpty, nowEmpty);
+    Write(c, r, [v](Cell& cell) { cell.Text.assign(v); });
     return true;
 }
 
@@ -1876,12 +1868,17 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     if (c < 0 || r < 0) return;
     const Cell* found = Find(c, r);
     if (found ? found->Object == v : !v) return;
+    Write(c, r, [v](Cell& cell) { cell.Object = v; });
+}
+
+template <class F> void TGridCellStore::Write(int c, int r, F&& assign)
+{
     Row*& slot = RowSlot(r);
     if (!slot) slot = new Row;
     Row& row = *slot;
     Cell& cell = MakeIn(row, c);
     const bool wasEmpty = cell.Empty();
-    cell.Object = v;
+    assign(cell);
     const bool nowEmpty = cell.Empty();
     if (nowEmpty && size_t(c) >= row.Cells.size()) {
         row.Far->erase(c);

@@ -792,6 +792,9 @@ private:
     // Every stored row with its index, in no particular order.
     template <class F> void ForEachRow(F&& f);
     Cell& MakeIn(Row& row, int c);
+    // Makes cell (c, r) where it is missing, lets assign change it and keeps
+    // the counts and side lists as the change leaves the cell.
+    template <class F> void Write(int c, int r, F&& assign);
     Cell Take(Row& row, int c);
     void Put(Row& row, int c, Cell&& cell);
     int LastColumn(const Row& row) const;

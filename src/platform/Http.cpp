@@ -40,6 +40,19 @@ struct TCurl {
     const char* (*easy_strerror)(CURLcode code);
     curl_slist* (*slist_append)(curl_slist* list, const char* text);
     void (*slist_free_all)(curl_slist* list);
+    // Named by hand: curl's header makes macros of some of these names.
+    void Bind(TSharedFunctions& Lib)
+    {
+        Lib.Bind(global_init, "curl_global_init");
+        Lib.Bind(easy_init, "curl_easy_init");
+        Lib.Bind(easy_cleanup, "curl_easy_cleanup");
+        Lib.Bind(easy_setopt, "curl_easy_setopt");
+        Lib.Bind(easy_perform, "curl_easy_perform");
+        Lib.Bind(easy_getinfo, "curl_easy_getinfo");
+        Lib.Bind(easy_strerror, "curl_easy_strerror");
+        Lib.Bind(slist_append, "curl_slist_append");
+        Lib.Bind(slist_free_all, "curl_slist_free_all");
+    }
 };
 
 // The library's name with its interface version (the same since 7.16).
@@ -49,22 +62,8 @@ constexpr const char* Curl_Library = "libcurl.so.4";
 const TCurl* Curl()
 {
     static const TCurl* const loaded = []() -> const TCurl* {
-        void* lib = LoadSharedLibrary(Curl_Library);
-        if (!lib) return nullptr;
-        static TCurl c;
-        bool ok = true;
-        auto bind = [&](auto& fn, const char* name) { ok = BindSharedFunction(lib, fn, name) && ok; };
-        bind(c.global_init, "curl_global_init");
-        bind(c.easy_init, "curl_easy_init");
-        bind(c.easy_cleanup, "curl_easy_cleanup");
-        bind(c.easy_setopt, "curl_easy_setopt");
-        bind(c.easy_perform, "curl_easy_perform");
-        bind(c.easy_getinfo, "curl_easy_getinfo");
-        bind(c.easy_strerror, "curl_easy_strerror");
-        bind(c.slist_append, "curl_slist_append");
-        bind(c.slist_free_all, "curl_slist_free_all");
-        if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
-        return &c;
+        const TCurl* c = SharedFunctions<TCurl>(Curl_Library);
+        return c && c->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? c : nullptr;
     }();
     return loaded;
 }

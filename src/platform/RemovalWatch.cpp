@@ -22,7 +22,6 @@ void TRemovalWatch::Unwatch(TComponent* c)
     if (--it->second > 0) return;
     roles_.erase(it);
     RemoveFreeNotification(c);
-    c->RemoveFreeNotification(this);
 }
 
 void TRemovalWatch::Replace(TComponent* old, TComponent* now)

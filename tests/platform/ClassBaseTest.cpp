@@ -70,6 +70,19 @@ TEST(ComponentTest, ATakenBackNotificationLeavesNoLinkEitherWay)
         EXPECT_EQ(w->link, a) << "not told";
         delete w; // would tell the deleted a (the sanitizer reports it)
     }
+    // The other way round, both alive: the one that stays is not told.
+    for (bool fromWatcher : {false, true}) {
+        Watcher a(nullptr);
+        auto* w = new Watcher(nullptr);
+        a.link = w;
+        a.FreeNotification(w);
+        if (fromWatcher)
+            w->RemoveFreeNotification(&a);
+        else
+            a.RemoveFreeNotification(w);
+        delete w;
+        EXPECT_EQ(a.link, w) << "not told";
+    }
 }
 
 TEST(ComponentTest, LoadedRunsOnceAfterNestedLoading)

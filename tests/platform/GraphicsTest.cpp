@@ -552,6 +552,12 @@ TEST(CanvasTest, MirroredCanvasDrawsWideStrokesAtTheirMirrorImage)
                 c.Pen().SetMode(pmCopy);
                 c.Pen().SetWidth(1);
             });
+            // The strokes were drawn: the vertical one is w pixels wide.
+            if (mode == pmCopy) {
+                int red = 0;
+                for (int x = 0; x < 12; ++x) red += m.plain.Pixel(x, 15) == clRed;
+                EXPECT_EQ(red, w);
+            }
             EXPECT_EQ(m.FlipDifferences(), 0);
         }
     }

@@ -144,7 +144,7 @@ std::string CSVDecode(const TExStringGrid& G, std::string Bytes)
 {
     if (HasByteOrderMark(Bytes)) return DecodeGridText(Bytes);
     if (G.OemConvert) return OemToStr(Bytes);
-    return IsValidUtf8(Bytes) ? std::move(Bytes) : DecodeText(Bytes);
+    return IsValidUtf8(Bytes) ? std::move(Bytes) : DecodeWindows1252(Bytes);
 }
 
 // Where a record lies in the text.
