@@ -106,10 +106,14 @@ double PythonMs(const std::string& args)
 {
     const std::string cmd = "python3 '" ZEL_BENCH_ANCHORS "/csv_module.py' " + args;
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
     double ms = -1;
-    if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
-    pclose(p);
+    if (p && std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+    if (p) pclose(p);
+    if (ms < 0) {
+        // Without its anchor no ratio means anything.
+        std::fprintf(stderr, "python3's csv module could not be timed (%s)\n", cmd.c_str());
+        std::exit(1);
+    }
     return ms;
 }
 

@@ -149,9 +149,13 @@ int main(int argc, char** argv)
                     const auto a = BenchClock::now();
                     proxy.sort(col, Qt::AscendingOrder);
                     const double ms = Ms(a, BenchClock::now());
-                    if (proxy.data(proxy.index(0, 2)).toString().toStdString() != t.Cell(2, 0) &&
-                        proxy.data(proxy.index(0, col)).toString().isEmpty())
-                        std::printf("proxy model did not sort\n");
+                    // Its first and last rows are the anchor's.
+                    const auto at = [&](int r) { return proxy.data(proxy.index(r, col)).toString().toStdString(); };
+                    const auto same = [col](const std::string& a, const std::string& b) {
+                        return col == 1 ? std::strtod(a.c_str(), nullptr) == std::strtod(b.c_str(), nullptr) : a == b;
+                    };
+                    if (!same(at(0), sorted.front()) || !same(at(t.Rows() - 1), sorted.back()))
+                        std::printf("proxy model did not sort as std::stable_sort\n");
                     return ms;
                 },
                 [&] { return StableSortMs(t, col); },

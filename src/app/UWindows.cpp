@@ -119,7 +119,6 @@ struct TMadeWindow {
 };
 
 std::vector<TMadeWindow> g_made;
-std::vector<TWindowId> g_order;
 TForm* g_byId[static_cast<int>(TWindowId::Count)] = {};
 bool g_destroying = false;
 
@@ -128,7 +127,6 @@ void Forget_Main() { FZelvatoreFirmWare = nullptr; }
 void Record(TWindowId id, TForm* w, void (*forget)())
 {
     g_made.push_back({id, std::unique_ptr<TForm>(w), forget});
-    g_order.push_back(id);
     g_byId[static_cast<int>(id)] = w;
 }
 
@@ -178,7 +176,6 @@ void Destroy_Windows()
         void (*forget)() = g_made.back().forget;
         g_made.pop_back();
         forget();
-        g_order.pop_back();
     }
     g_destroying = false;
 }
@@ -192,7 +189,12 @@ TForm* Window(TWindowId id)
 
 TForm* Made_Window(TWindowId id) { return Valid(id) ? g_byId[static_cast<int>(id)] : nullptr; }
 
-const std::vector<TWindowId>& Created_Windows() { return g_order; }
+std::vector<TWindowId> Created_Windows()
+{
+    std::vector<TWindowId> ids;
+    for (const TMadeWindow& m : g_made) ids.push_back(m.id);
+    return ids;
+}
 
 int Show_Window(TWindowId id)
 {

@@ -35,7 +35,7 @@ TForm* Window(TWindowId id);
 // The window when it is made already, nullptr otherwise (makes nothing).
 TForm* Made_Window(TWindowId id);
 // The windows made, in the order they were made.
-const std::vector<TWindowId>& Created_Windows();
+std::vector<TWindowId> Created_Windows();
 // Shows the window modally (made first when needed); mrNone when it does
 // not exist.
 int Show_Window(TWindowId id);

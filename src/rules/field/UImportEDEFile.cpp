@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 using ULanguage::Text;
 
@@ -95,15 +94,11 @@ std::array<std::string, 16> EDE_Line_Fields(const std::string& line)
     return f;
 }
 
-namespace {
-
-// The data begin of lines given one by one: Each(Line) calls Line(index,
-// line) for every line.
-template <class Each> size_t Data_Begin_Of(Each&& each)
+size_t EDE_Data_Begin(std::string_view text)
 {
     size_t count = 0, last = SIZE_MAX;
     bool seventh = false;
-    each([&](size_t i, std::string_view line) {
+    ForEachLine(text, [&](size_t i, std::string_view line) {
         count = i + 1;
         if (Marker_Line(line)) {
             seventh = seventh || i == 6;
@@ -116,22 +111,11 @@ template <class Each> size_t Data_Begin_Of(Each&& each)
     return std::min(last, count);
 }
 
-} // namespace
-
-size_t EDE_Data_Begin(const std::vector<std::string>& lines)
-{
-    return Data_Begin_Of([&](const std::function<bool(size_t, std::string_view)>& line) {
-        for (size_t i = 0; i < lines.size() && line(i, lines[i]); ++i) {
-        }
-    });
-}
-
 std::vector<TBACnet_Var> Parse_EDE_Text(const std::string& text, bool* more)
 {
     // The lines are walked twice (the marker may be the last line), none of
     // them kept; the objects stop at the limit.
-    const size_t begin =
-        Data_Begin_Of([&](const std::function<bool(size_t, std::string_view)>& line) { ForEachLine(text, line); });
+    const size_t begin = EDE_Data_Begin(text);
     std::vector<TBACnet_Var> list;
     if (more) *more = false;
     ForEachLine(text, [&](size_t i, std::string_view line) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One object of an EDE line (fields 1 to 16) and the user's choices.
@@ -52,8 +53,8 @@ int Get_NumByte_EDE(int32_t val);
 std::array<std::string, 16> EDE_Line_Fields(const std::string& line);
 // The index of the first data line: two lines after the "# mandatory"
 // marker line (line 7 first, otherwise the last marker line of the file);
-// lines.size() when there is none or the file has fewer than seven lines.
-size_t EDE_Data_Begin(const std::vector<std::string>& lines);
+// the number of lines when there is none or the text has fewer than seven.
+size_t EDE_Data_Begin(std::string_view text);
 // The most objects a file lists (the dialog shows one row each; the rule
 // grids take 512 rules each).
 constexpr size_t Max_EDE_Objects = 10000;

@@ -9,9 +9,11 @@
 // of numbers or texts compared directly; any other column is compared row
 // against row by SortCompareRows. The rows' new order comes from a stable
 // merge sort of their indices (equal rows keep their order), and then every
-// row moves once to its place through SortSwapRows, which moves texts, cell
-// objects, heights and row flags and keeps the cross-reference of the
-// positions the rows had before the first sort.
+// row moves once to its place (MoveRowsInto), with its texts, cell objects,
+// height and row flags, keeping the cross-reference of the positions the
+// rows had before the first sort. What goes with a row there is what
+// SortSwapRows moves along when two rows are exchanged: a change to one
+// belongs in the other.
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
@@ -70,9 +72,7 @@ bool IsNumberText(const std::string& s)
 {
     // A first character that starts none of the number forms answers at
     // once (most texts).
-    if (s.empty()) return false;
-    const TFormatSettings& fs = FormatSettings();
-    if (!IsSignedNumberChar(s[0]) && s[0] != fs.DecimalSeparator && s[0] != fs.ThousandSeparator) return false;
+    if (s.empty() || !IsSignedNumberChar(s[0])) return false;
     const int k = NumberTextKind(s);
     return k == nkInteger || k == nkDecimal || k == nkScientific;
 }

@@ -257,14 +257,13 @@ void TGridEditPart::ControlComboSelect(TObject*)
 
 // --- radio groups -------------------------------------------------------------------------------
 
-void TGridInputPart::RadioGroupClick(int RealCol, int ARow, int DX, int DY)
+void TGridInputPart::RadioGroupClick(int RealCol, int ARow, int X, int Y)
 {
     const TPoint b = G.BaseCell(RealCol, ARow);
     const TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     const int dc = G.Model().DisplCol(b.X);
     // The item under the press, found before the cell becomes current.
-    const TRect cell = G.CellRect(dc, b.Y);
-    const int hit = G.CellGraphicHit(cell.Left + DX, cell.Top + DY, b.X, b.Y);
+    const int hit = G.CellGraphicHit(X, Y, b.X, b.Y);
     if (!G.IsFixed(dc, b.Y)) G.FocusCell(dc, b.Y);
     const auto* items = g ? dynamic_cast<const TCellStrings*>(g->CellBitmap) : nullptr;
     if (hit < 0 || !g || !items) return;

@@ -395,7 +395,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         // 13.4 Radio groups.
         if (G.IsRadio(RC, R) && (G.IsEditable(RC, R) || G.FParts->FControlLook->RadioAlwaysActive)) {
             G.HideInplaceEdit();
-            RadioGroupClick(RC, R, X - CellR.Left, Y - CellR.Top);
+            RadioGroupClick(RC, R, X, Y);
             G.SetFocus();
             return;
         }

@@ -284,10 +284,10 @@ public:
     void HandleLButtonDblClkMessage(TWMMouse& Message);
     void HandleRButtonDownMessage(TWMMouse& Message);
     void HandleRButtonUpMessage(TWMMouse& Message);
-    // A click on a radio group (real column RealCol) at (DX, DY) from the
-    // cell's top-left corner picks the item under it (nothing between or
-    // past the items) and fires OnRadioClick.
-    void RadioGroupClick(int RealCol, int ARow, int DX, int DY);
+    // A click on a radio group (real column RealCol) at the grid's point
+    // (X, Y) picks the item under it (nothing between or past the items) and
+    // fires OnRadioClick.
+    void RadioGroupClick(int RealCol, int ARow, int X, int Y);
     // The scroll hint's text for a thumb at Pos, and whether the bar shows
     // hints.
     std::string ScrollHintText(bool Vertical, int Pos);
