@@ -103,13 +103,13 @@ void TOfficePackage::Load()
 }
 
 void TOfficePackage::ReadPart(const std::string& PartName,
-                              const std::function<void(const char*, std::size_t)>& Take) const
+                              const std::function<bool(const char*, std::size_t)>& Take) const
 {
     const TPart& p = Find(PartName);
     constexpr std::size_t Piece = 64 << 10;
     if (p.Unpacked) {
         for (std::size_t at = 0; at < p.Bytes.size(); at += Piece)
-            Take(p.Bytes.data() + at, std::min(Piece, p.Bytes.size() - at));
+            if (!Take(p.Bytes.data() + at, std::min(Piece, p.Bytes.size() - at))) return;
         return;
     }
     std::unique_ptr<zip_file_t, TZipFileCloser> f(Zip().zip_fopen_index(FArchive->Zip.get(), p.Index, 0));
@@ -124,7 +124,7 @@ void TOfficePackage::ReadPart(const std::string& PartName,
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
         if (got > p.Size) Fail("Damaged part", PartName);
-        Take(buf.get(), static_cast<std::size_t>(r));
+        if (!Take(buf.get(), static_cast<std::size_t>(r))) return;
     }
     if (got != p.Size) Fail("Damaged part", PartName);
 }
@@ -191,7 +191,10 @@ const std::string& TOfficePackage::Part(const std::string& PartName) const
     if (!p.Unpacked) {
         std::string bytes;
         bytes.reserve(p.Size);
-        ReadPart(PartName, [&](const char* Data, std::size_t Size) { bytes.append(Data, Size); });
+        ReadPart(PartName, [&](const char* Data, std::size_t Size) {
+            bytes.append(Data, Size);
+            return true;
+        });
         p.Bytes = std::move(bytes);
         p.Unpacked = true;
     }

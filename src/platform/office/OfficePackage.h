@@ -44,9 +44,9 @@ public:
     // the part when the package lacks it or it is damaged.
     const std::string& Part(const std::string& Part) const;
     // The part's bytes in pieces of at most 64 KiB, in order, none of them
-    // kept; the same errors as Part (a damaged part is told after the
-    // pieces before the damage).
-    void ReadPart(const std::string& Part, const std::function<void(const char*, std::size_t)>& Take) const;
+    // kept, until Take answers false; the same errors as Part (a damaged
+    // part is told after the pieces before the damage).
+    void ReadPart(const std::string& Part, const std::function<bool(const char*, std::size_t)>& Take) const;
     // Replaces the part or adds it at the end.
     void SetPart(const std::string& Part, std::string Bytes);
     std::vector<std::string> PartNames() const;

@@ -171,12 +171,14 @@ std::string DateText(double serial, TDateKind kind)
 
 // A part read token by token as it is unpacked: neither its bytes nor a
 // tree of it are kept, so a sheet's memory is that of the cells taken.
-// Token sees every token; EOfficeError naming the part when it is not
-// well-formed XML.
-void StreamXml(const TOfficePackage& P, const std::string& Part, const std::function<void(QXmlStreamReader&)>& Token)
+// Token sees every token until Done (when given) answers true, and the rest
+// of the part is neither unpacked nor read; EOfficeError naming the part
+// when what is read is not well-formed XML.
+void StreamXml(const TOfficePackage& P, const std::string& Part, const std::function<void(QXmlStreamReader&)>& Token,
+               const std::function<bool()>& Done = {})
 {
     QXmlStreamReader x;
-    bool ended = false;
+    bool ended = false, stopped = false;
     const auto fail = [&] {
         P.Fail("Damaged XML (" + x.errorString().toStdString() + " at line " + std::to_string(x.lineNumber()) + ")",
                Part);
@@ -186,14 +188,19 @@ void StreamXml(const TOfficePackage& P, const std::string& Part, const std::func
         while (!ended) {
             const QXmlStreamReader::TokenType t = x.readNext();
             if (x.hasError()) {
-                if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError) return;
+                if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError) return true;
                 fail();
             }
             Token(x);
             ended = t == QXmlStreamReader::EndDocument;
+            if (!ended && Done && Done()) {
+                stopped = true;
+                return false;
+            }
         }
+        return true;
     });
-    if (!ended) {
+    if (!ended && !stopped) {
         if (!x.hasError()) x.readNext();
         fail();
     }
@@ -331,8 +338,9 @@ void TWorkbook::TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, 
         TRichText item;
         bool inItem = false;
         int depth = 0;
+        // The table is read only as far as the last string the sheet uses
+        // (a workbook's sheets share one table).
         StreamXml(P, part, [&](QXmlStreamReader& x) {
-            if (use == Uses.end()) return;
             if (inItem) {
                 if (!item.Take(x)) return;
                 inItem = false;
@@ -355,7 +363,7 @@ void TWorkbook::TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, 
                 ++depth;
             } else if (x.isEndElement())
                 --depth;
-        });
+        }, [&] { return use == Uses.end(); });
     }
     if (use != Uses.end()) {
         const TSheetCell& c = d.Cells[use->Cell];

@@ -97,4 +97,12 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
               "Damaged XML (shared string index \"2\" of cell E7 out of range): " + path + ", part xl/worksheets/sheet1.xml");
     WriteXlsx(path, "<row><c><v>1</v></c>", "");
     EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }).rfind("Damaged XML (", 0), 0u);
+
+    // The shared strings are read only as far as the last one the sheet
+    // uses: what follows (here not even well-formed) is not unpacked.
+    WriteXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "",
+              "<si><t>used</t></si><si><t>never read<");
+    const TSheetData head = ReadSpreadsheet(path, "", TSheetLimits(), found);
+    ASSERT_EQ(head.Cells.size(), 1u);
+    EXPECT_EQ(head.Cells[0].Text, "used");
 }
