@@ -1713,12 +1713,9 @@ bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 // --- TGridCellStore ---------------------------------------------------------------------
 
 namespace {
-// Arrays grow at once up to these many entries, or twice the grid's count
-// (columns, capped: hidden columns keep their cells past the count), or
-// twice what they hold; an index further out goes to a side list.
-constexpr size_t kMinColumnReach = 64;
+// The row array grows at once up to this many entries, or twice the grid's
+// row count, or twice what it holds; a row further out goes to a side list.
 constexpr size_t kMinRowReach = 1024;
-constexpr int kMaxColumnReach = 65536;
 
 // The new index of an item at i when the item at From moves to To (the
 // items between shift by one).
@@ -1735,18 +1732,6 @@ TGridCellStore::~TGridCellStore()
 {
     for (Row* row : rows_) delete row;
     for (auto& [r, row] : farRows_) delete row;
-}
-
-const std::string& TGridCellStore::EmptyText()
-{
-    static const std::string empty;
-    return empty;
-}
-
-const TGridCellStore::Cell* TGridCellStore::FindFar(const Row& row, int c)
-{
-    auto it = row.Far->find(c);
-    return it == row.Far->end() ? nullptr : &it->second;
 }
 
 const TGridCellStore::Row* TGridCellStore::FindFarRow(int r) const
@@ -1769,7 +1754,14 @@ TGridCellStore::Row*& TGridCellStore::RowSlot(int r)
     return rows_[size_t(r)];
 }
 
-TGridCellStore::Row* TGridCellStore::TakeRow(int r)
+TGridCellStore::Row& TGridCellStore::MakeRow(int r)
+{
+    Row*& slot = RowSlot(r);
+    if (!slot) slot = new Row;
+    return *slot;
+}
+
+TGridCellStore::Row* TGridCellStore::Detach(int r)
 {
     if (r < 0) return nullptr;
     if (size_t(r) < rows_.size()) return std::exchange(rows_[size_t(r)], nullptr);
@@ -1780,7 +1772,7 @@ TGridCellStore::Row* TGridCellStore::TakeRow(int r)
     return row;
 }
 
-void TGridCellStore::PutRow(int r, Row* row)
+void TGridCellStore::Attach(int r, Row* row)
 {
     if (row) RowSlot(r) = row;
 }
@@ -1801,46 +1793,48 @@ void TGridCellStore::TrimTail()
 
 void TGridCellStore::FreeRow(int r)
 {
-    delete TakeRow(r);
+    delete Detach(r);
     --stored_;
     TrimTail();
 }
 
-TGridCellStore::Cell& TGridCellStore::MakeIn(Row& row, int c)
+void TGridCellStore::Settle(int r, const Row& row, int usedBefore)
 {
-    const size_t n = row.Cells.size();
-    if (size_t(c) < n) return row.Cells[size_t(c)];
-    const size_t reach =
-        std::max({kMinColumnReach, 2 * n, 2 * size_t(std::clamp(cols_, 0, kMaxColumnReach))});
-    if (size_t(c) >= reach) {
-        if (!row.Far) row.Far = std::make_unique<std::map<int, Cell>>();
-        return (*row.Far)[c];
-    }
-    // A new row is made as wide as the grid when that is narrow, so a row
-    // filled from the left is not moved as it grows; a wide grid's row grows
-    // with what is written, so that a cell or two cost no more than they
-    // take.
-    if (n == 0) row.Cells.reserve(std::max(size_t(c) + 1, std::min(size_t(std::max(cols_, 0)), kMinColumnReach)));
-    row.Cells.resize(size_t(c) + 1);
-    if (row.Far) {
-        // Cells of the side list the array now covers move into it.
-        while (!row.Far->empty() && row.Far->begin()->first <= c) {
-            row.Cells[size_t(row.Far->begin()->first)] = std::move(row.Far->begin()->second);
-            row.Far->erase(row.Far->begin());
+    const int now = row.Used();
+    if (usedBefore == 0 && now > 0) {
+        ++stored_;
+    } else if (now == 0) {
+        // A row is kept only while it holds a cell.
+        if (usedBefore > 0) {
+            FreeRow(r);
+        } else {
+            delete Detach(r);
+            TrimTail();
         }
-        if (row.Far->empty()) row.Far.reset();
     }
-    return row.Cells[size_t(c)];
 }
 
-void TGridCellStore::Account(int r, Row& row, bool wasEmpty, bool nowEmpty)
+std::unique_ptr<TGridRowCells> TGridCellStore::TakeRow(int r)
 {
-    if (wasEmpty == nowEmpty) return;
-    if (wasEmpty) {
-        if (row.Used++ == 0) ++stored_;
-        return;
+    Row* row = Detach(r);
+    if (!row) return nullptr;
+    --stored_;
+    TrimTail();
+    return std::unique_ptr<TGridRowCells>(row);
+}
+
+void TGridCellStore::PutRow(int r, std::unique_ptr<TGridRowCells> row)
+{
+    if (r < 0) return;
+    if (Row* old = Detach(r)) {
+        delete old;
+        --stored_;
     }
-    if (--row.Used == 0) FreeRow(r);
+    if (row && row->Used() > 0) {
+        RowSlot(r) = row.release();
+        ++stored_;
+    }
+    TrimTail();
 }
 
 bool TGridCellStore::SetText(int c, int r, std::string_view v)
@@ -1852,14 +1846,19 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     if (at && size_t(c) < at->Cells.size()) {
         Cell& cell = at->Cells[size_t(c)];
         if (cell.Text == v) return false;
+        const int before = at->Used();
         const bool wasEmpty = cell.Empty();
         cell.Text.assign(v);
-        Account(r, *at, wasEmpty, cell.Empty());
+        at->Account(c, wasEmpty, cell.Empty());
+        Settle(r, *at, before);
         return true;
     }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
-    Write(c, r, [v](Cell& cell) { cell.Text.assign(v); });
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    row.SetText(c, v, cols_);
+    Settle(r, row, before);
     return true;
 }
 
@@ -1868,23 +1867,10 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     if (c < 0 || r < 0) return;
     const Cell* found = Find(c, r);
     if (found ? found->Object == v : !v) return;
-    Write(c, r, [v](Cell& cell) { cell.Object = v; });
-}
-
-template <class F> void TGridCellStore::Write(int c, int r, F&& assign)
-{
-    Row*& slot = RowSlot(r);
-    if (!slot) slot = new Row;
-    Row& row = *slot;
-    Cell& cell = MakeIn(row, c);
-    const bool wasEmpty = cell.Empty();
-    assign(cell);
-    const bool nowEmpty = cell.Empty();
-    if (nowEmpty && size_t(c) >= row.Cells.size()) {
-        row.Far->erase(c);
-        if (row.Far->empty()) row.Far.reset();
-    }
-    Account(r, row, wasEmpty, nowEmpty);
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    row.SetObject(c, v, cols_);
+    Settle(r, row, before);
 }
 
 int TGridCellStore::LastColumn(const Row& row) const
@@ -1899,10 +1885,10 @@ void TGridCellStore::ExchangeRows(int a, int b)
         std::swap(rows_[size_t(a)], rows_[size_t(b)]);
         return;
     }
-    Row* pa = TakeRow(a);
-    Row* pb = TakeRow(b);
-    PutRow(b, pa);
-    PutRow(a, pb);
+    Row* pa = Detach(a);
+    Row* pb = Detach(b);
+    Attach(b, pa);
+    Attach(a, pb);
     TrimTail();
 }
 
@@ -1928,7 +1914,7 @@ void TGridCellStore::MoveRow(int From, int To)
         moved.emplace_back(it->first, it->second);
         it = farRows_.erase(it);
     }
-    for (auto& [r, row] : moved) PutRow(IndexAfterMove(r, From, To), row);
+    for (auto& [r, row] : moved) Attach(IndexAfterMove(r, From, To), row);
     TrimTail();
 }
 
@@ -1945,15 +1931,15 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
             if (row.Far->empty()) row.Far.reset();
         }
     }
-    if (!out.Empty()) --row.Used;
+    if (!out.Empty()) --row.used_;
     return out;
 }
 
 void TGridCellStore::Put(Row& row, int c, Cell&& cell)
 {
     if (cell.Empty()) return;
-    MakeIn(row, c) = std::move(cell);
-    ++row.Used;
+    row.MakeIn(c, cols_) = std::move(cell);
+    ++row.used_;
 }
 
 void TGridCellStore::MoveColumn(int From, int To)
@@ -1988,7 +1974,7 @@ void TGridCellStore::ClearColumn(int c)
     std::vector<int> emptied;
     ForEachRow([&](int r, Row& row) {
         Take(row, c);
-        if (row.Used == 0) emptied.push_back(r);
+        if (row.Used() == 0) emptied.push_back(r);
     });
     for (int r : emptied) FreeRow(r);
 }
@@ -2000,20 +1986,8 @@ void TGridCellStore::ClearTexts(int c1, int r1, int c2, int r2)
     std::vector<int> emptied;
     ForEachRow([&](int r, Row& row) {
         if (r < r1 || r > r2) return;
-        const auto clear = [&](Cell& cell) {
-            if (cell.Text.empty()) return;
-            cell.Text.clear();
-            if (cell.Empty()) --row.Used;
-        };
-        for (int c = c1, last = std::min(c2, int(row.Cells.size()) - 1); c <= last; ++c) clear(row.Cells[size_t(c)]);
-        if (row.Far) {
-            for (auto it = row.Far->lower_bound(c1); it != row.Far->end() && it->first <= c2;) {
-                clear(it->second);
-                it = it->second.Empty() ? row.Far->erase(it) : std::next(it);
-            }
-            if (row.Far->empty()) row.Far.reset();
-        }
-        if (row.Used == 0) emptied.push_back(r);
+        row.ClearTexts(c1, c2);
+        if (row.Used() == 0) emptied.push_back(r);
     });
     for (int r : emptied) FreeRow(r);
 }
@@ -2052,9 +2026,26 @@ void TGridCellStore::PermuteRows(int First, const std::vector<int>& Order)
         return;
     }
     std::vector<Row*> taken(n);
-    for (size_t k = 0; k < n; ++k) taken[k] = TakeRow(First + int(k));
-    for (size_t k = 0; k < n; ++k) PutRow(First + int(k), taken[size_t(Order[k] - First)]);
+    for (size_t k = 0; k < n; ++k) taken[k] = Detach(First + int(k));
+    for (size_t k = 0; k < n; ++k) Attach(First + int(k), taken[size_t(Order[k] - First)]);
     TrimTail();
+}
+
+bool TGridCellStore::HasObjects(int r1) const
+{
+    const auto any = [](const Row& row) {
+        for (const Cell& cell : row.Cells)
+            if (cell.Object) return true;
+        if (row.Far)
+            for (const auto& [c, cell] : *row.Far)
+                if (cell.Object) return true;
+        return false;
+    };
+    for (size_t r = size_t(std::max(r1, 0)); r < rows_.size(); ++r)
+        if (rows_[r] && any(*rows_[r])) return true;
+    for (auto it = farRows_.lower_bound(r1); it != farRows_.end(); ++it)
+        if (it->second && any(*it->second)) return true;
+    return false;
 }
 
 // --- TStringGrid ------------------------------------------------------------------------

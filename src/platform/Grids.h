@@ -42,6 +42,7 @@
 #include "platform/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/GridRowCells.h"
 #include "platform/Input.h"
 
 #include <functional>
@@ -695,22 +696,17 @@ private:
 };
 
 // The cells of a string grid. Each row that holds a cell is one array of
-// cells (text and object side by side) indexed by column, and the rows are
-// an array indexed by row, so a read or a write is two index steps; a row
-// without cells costs one null pointer, a column never written in a row
-// costs nothing beyond its row's array. Rows and columns grow at once up to
-// the grid's counts; a cell written far beyond both the counts and what is
-// stored (a stray index) is kept in a small ordered side list instead, so
-// that it cannot make the arrays huge. A cell that becomes empty (no text,
-// no object) counts as not stored, and a row whose last cell became empty
-// is freed.
+// cells (text and object side by side, TGridRowCells) indexed by column,
+// and the rows are an array indexed by row, so a read or a write is two
+// index steps; a row without cells costs one null pointer, a column never
+// written in a row costs nothing beyond its row's array. Rows and columns
+// grow at once up to the grid's counts; a row written far beyond both the
+// row count and what is stored (a stray index) is kept in a small ordered
+// side list instead, so that it cannot make the array huge. A row whose
+// last cell became empty is freed.
 class TGridCellStore {
 public:
-    struct Cell {
-        std::string Text;
-        TObject* Object = nullptr;
-        bool Empty() const { return Text.empty() && !Object; }
-    };
+    using Cell = TGridRowCells::Cell;
 
     TGridCellStore() = default;
     ~TGridCellStore();
@@ -727,16 +723,13 @@ public:
     // nullptr for a cell not stored (also for negative indices).
     const Cell* Find(int c, int r) const
     {
-        if (c < 0) return nullptr;
         const Row* row = RowAt(r);
-        if (!row) return nullptr;
-        if (size_t(c) < row->Cells.size()) return &row->Cells[size_t(c)];
-        return row->Far ? FindFar(*row, c) : nullptr;
+        return row ? row->Find(c) : nullptr;
     }
     const std::string& Text(int c, int r) const
     {
         const Cell* cell = Find(c, r);
-        return cell ? cell->Text : EmptyText();
+        return cell ? cell->Text : TGridRowCells::EmptyText();
     }
     TObject* Object(int c, int r) const
     {
@@ -750,6 +743,12 @@ public:
 
     // Rows holding at least one stored cell.
     int StoredRows() const { return stored_; }
+    // Takes row r out whole, its cells with their objects (the store keeps
+    // no reference to them); nullptr when the row holds nothing.
+    std::unique_ptr<TGridRowCells> TakeRow(int r);
+    // Puts a row taken out back at r in place of what r holds (whose
+    // objects are dropped, not freed: the store owns none).
+    void PutRow(int r, std::unique_ptr<TGridRowCells> row);
     void ExchangeRows(int a, int b);
     // The row at From goes to To, the rows between shift by one.
     void MoveRow(int From, int To);
@@ -767,39 +766,33 @@ public:
     // row at First + k is the one that was at Order[k]. Order must be a
     // permutation of those rows; anything else changes nothing.
     void PermuteRows(int First, const std::vector<int>& Order);
+    // Whether some stored cell of the rows from r1 on holds an object.
+    bool HasObjects(int r1 = 0) const;
 
 private:
-    struct Row {
-        std::vector<Cell> Cells;
-        // Cells at columns past Cells, written far out; null when none.
-        std::unique_ptr<std::map<int, Cell>> Far;
-        int Used = 0;  // cells not empty
-    };
+    using Row = TGridRowCells;
     const Row* RowAt(int r) const
     {
         if (r < 0) return nullptr;
         if (size_t(r) < rows_.size()) return rows_[size_t(r)];
         return farRows_.empty() ? nullptr : FindFarRow(r);
     }
-    static const std::string& EmptyText();
-    static const Cell* FindFar(const Row& row, int c);
     const Row* FindFarRow(int r) const;
     // The slot of row r (in the array or the side list), made when missing.
     Row*& RowSlot(int r);
+    // The row at r, made when missing.
+    Row& MakeRow(int r);
     // Takes row r out of the store (nullptr when it holds nothing).
-    Row* TakeRow(int r);
-    void PutRow(int r, Row* row);
+    Row* Detach(int r);
+    void Attach(int r, Row* row);
     // Every stored row with its index, in no particular order.
     template <class F> void ForEachRow(F&& f);
-    Cell& MakeIn(Row& row, int c);
-    // Makes cell (c, r) where it is missing, lets assign change it and keeps
-    // the counts and side lists as the change leaves the cell.
-    template <class F> void Write(int c, int r, F&& assign);
     Cell Take(Row& row, int c);
     void Put(Row& row, int c, Cell&& cell);
     int LastColumn(const Row& row) const;
-    // After a cell of row r changed from empty (wasEmpty) or to empty.
-    void Account(int r, Row& row, bool wasEmpty, bool nowEmpty);
+    // After a write to row r, which held usedBefore cells: the count of
+    // stored rows, and a row left empty is freed.
+    void Settle(int r, const Row& row, int usedBefore);
     void FreeRow(int r);
     void TrimTail();
     std::vector<Row*> rows_;
@@ -845,6 +838,15 @@ public:
     // new order: row First + k gets the cells row Order[k] had (Order is a
     // permutation of those rows).
     void PermuteRowCells(int First, const std::vector<int>& Order);
+    // Takes every stored cell of a row out whole, texts with objects (the
+    // grid keeps no reference to them); nullptr when the row holds none.
+    // The row stays, empty; heights and the current cell stay; nothing is
+    // repainted. PutRowCells puts such cells into a row in place of what it
+    // holds (objects there are dropped, not freed).
+    std::unique_ptr<TGridRowCells> TakeRowCells(int ARow) { return store_.TakeRow(ARow); }
+    void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
+    // Whether some stored cell, at any column of any row, holds an object.
+    bool HasStoredObjects() const { return store_.HasObjects(); }
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;
