@@ -9,6 +9,8 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 
+#include "widgets/GridFilter.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +44,15 @@ public:
     // text must contain (letters without case); the Condition then only
     // shows it. Not copied by Assign.
     std::string NarrowText;
+
+    // Condition read as a filter expression with CaseSensitive; read again
+    // only when either changed (a filter pass matches it against every row).
+    const TFilterExpression& Expression() const;
+
+private:
+    mutable std::shared_ptr<const TFilterExpression> FExpression;
+    mutable std::string FExpressionText;
+    mutable bool FExpressionCase = true;
 };
 
 // The grid's filter conditions, in evaluation order.
