@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 TEST(GridFilter, ExpressionTable)
 {
@@ -98,4 +99,38 @@ TEST(GridFilter, Helpers)
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(ClosingParenPos("(a(b)c)d"), 7);
     EXPECT_EQ(ClosingParenPos("(a(b"), 0);
+}
+
+// Patterns of literal characters and stars alone are matched by finding
+// their pieces in order; the general wildcard matcher must agree on every
+// such pattern and value.
+TEST(GridFilter, StarPatternsAgreeWithTheWildcardMatcher)
+{
+    auto all = [](const std::string& letters, size_t longest) {
+        std::vector<std::string> out{""};
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i].size() < longest)
+                for (char c : letters) out.push_back(out[i] + c);
+        return out;
+    };
+    int failures = 0;
+    for (const std::string& p : all("ab*", 5))
+        for (const std::string& v : all("ab", 6))
+            if (TFilterTerm(p).Match(v) != MatchWildcard(p, v) && ++failures <= 5)
+                ADD_FAILURE() << "pattern \"" << p << "\" against \"" << v << "\"";
+    EXPECT_EQ(failures, 0);
+}
+
+// An expression read once answers value after value as the table above
+// does for one (nothing of a value stays behind for the next).
+TEST(GridFilter, AnExpressionReadOnceAnswersValueAfterValue)
+{
+    FormatGuard fg('.', ',', '/', "d/M/yyyy");
+    const TFilterExpression e(">5&<10|a*", false);
+    const struct {
+        const char* value;
+        bool match;
+    } cases[] = {{"7", true}, {"10", false}, {"abc", true}, {"x", false}, {"9.5", true}, {"5", false}, {"ABC", true}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) EXPECT_EQ(e.Match(c.value), c.match) << c.value;
 }
