@@ -42,9 +42,22 @@ std::string ReadOperand(std::string_view t, char op, bool& inclusive)
 
 bool IsFilterNumber(std::string_view s, double& v)
 {
-    if (!TryDotTextToFloat(DotDecimalText(s), v)) return false;
+    // The text with the locale's separators as the number reader takes it
+    // (DotDecimalText), in place for a short one.
+    const TFormatSettings& fs = FormatSettings();
+    char dotted[64];
+    if (s.size() <= sizeof dotted) {
+        size_t n = 0;
+        for (char c : s) {
+            if (c == fs.ThousandSeparator) continue;
+            dotted[n++] = c == fs.DecimalSeparator ? '.' : c;
+        }
+        if (!TryDotTextToFloat(std::string_view(dotted, n), v)) return false;
+    } else if (!TryDotTextToFloat(DotDecimalText(s), v)) {
+        return false;
+    }
     // A date needs two date separators: most numbers are not worth asking.
-    const char ds = FormatSettings().DateSeparator;
+    const char ds = fs.DateSeparator;
     const size_t first = s.find(ds);
     if (first == std::string_view::npos || s.find(ds, first + 1) == std::string_view::npos) return true;
     TDateTime dt = 0;
