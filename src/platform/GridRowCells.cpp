@@ -121,58 +121,45 @@ void TGridRowCells::PutAll(std::vector<std::pair<int, Cell>>&& cells)
     }
 }
 
+void TGridRowCells::Remap(const std::function<int(int c)>& To)
+{
+    auto cells = TakeAll();
+    for (auto& [at, cell] : cells) at = To(at);
+    PutAll(std::move(cells));
+}
+
 void TGridRowCells::InsertCells(int c, int n)
 {
     if (c < 0 || n <= 0) return;
-    auto cells = TakeAll();
-    for (auto& [at, cell] : cells)
-        if (at >= c) at += n;
-    PutAll(std::move(cells));
+    Remap([&](int at) { return at >= c ? at + n : at; });
 }
 
 void TGridRowCells::RemoveCells(int c, int n, const std::function<void(TObject*)>& freeObject)
 {
     if (c < 0 || n <= 0) return;
-    auto cells = TakeAll();
     const long long end = static_cast<long long>(c) + n;
-    for (auto& [at, cell] : cells) {
-        if (at < c) continue;
-        if (at < end) {
-            if (cell.Object && freeObject) freeObject(cell.Object);
-            cell = Cell{};
-        } else {
-            at -= n;
-        }
-    }
-    PutAll(std::move(cells));
+    if (freeObject)
+        ForEach([&](int at, const Cell& cell) {
+            if (at >= c && at < end && cell.Object) freeObject(cell.Object);
+        });
+    Remap([&](int at) { return at < c ? at : at < end ? -1 : at - n; });
 }
 
 void TGridRowCells::MoveCell(int From, int To)
 {
     if (From < 0 || To < 0 || From == To) return;
-    auto cells = TakeAll();
-    for (auto& [at, cell] : cells) {
-        if (at == From)
-            at = To;
-        else if (From < To && at > From && at <= To)
-            --at;
-        else if (To < From && at >= To && at < From)
-            ++at;
-    }
-    PutAll(std::move(cells));
+    Remap([&](int at) {
+        if (at == From) return To;
+        if (From < To && at > From && at <= To) return at - 1;
+        if (To < From && at >= To && at < From) return at + 1;
+        return at;
+    });
 }
 
 void TGridRowCells::SwapCells(int a, int b)
 {
     if (a < 0 || b < 0 || a == b) return;
-    auto cells = TakeAll();
-    for (auto& [at, cell] : cells) {
-        if (at == a)
-            at = b;
-        else if (at == b)
-            at = a;
-    }
-    PutAll(std::move(cells));
+    Remap([&](int at) { return at == a ? b : at == b ? a : at; });
 }
 
 void TGridRowCells::ClearTexts(int c1, int c2)

@@ -84,9 +84,12 @@ private:
     // After the cell at c changed: the count of cells in use, and a cell of
     // the side list that became empty leaves it.
     void Account(int c, bool wasEmpty, bool nowEmpty);
-    // Takes every stored cell out (column order) and puts them back.
+    // Takes every stored cell out (column order) and puts them back (those
+    // at a negative column are dropped).
     std::vector<std::pair<int, Cell>> TakeAll();
     void PutAll(std::vector<std::pair<int, Cell>>&& cells);
+    // Every stored cell to the column To gives it (-1: the cell goes).
+    void Remap(const std::function<int(int c)>& To);
 
     std::vector<Cell> Cells;
     // Cells at columns past Cells, written far out; null when none.
