@@ -8,7 +8,11 @@
 //    ">500", the proxy's own filterAcceptsRow over numbers held as numbers;
 //    hides about 50 %). The proxy model sits on a table model that holds
 //    the filtered columns as QString and as int (the other columns answer
-//    one shared text, which the proxy never reads). The plain loop holds
+//    one shared text, which the proxy never reads). Two proxy anchors: the
+//    filter switched on and off on a proxy whose rows are mapped already
+//    (as a view over it has them; "proxy"), and the least a proxy does, its
+//    mapping made once with the filter set and once without ("fresh").
+//    The plain loop holds
 //    each row as an array of std::string: "on" tests the cell of every row
 //    and parts the row pointers into those shown and those hidden with
 //    their indices, "off" merges them back into one array in row order.
@@ -172,7 +176,9 @@ private:
     bool active_ = false;
 };
 
-std::array<double, 2> ProxyOnOff(QAbstractItemModel& model, int rows, bool text, int want)
+// The filter on and off on a proxy whose rows are mapped already (as a view
+// over it has them): the proxy takes out and puts back the rows that change.
+std::array<double, 2> ProxyLiveOnOff(QAbstractItemModel& model, int rows, bool text, int want)
 {
     QSortFilterProxyModel plain;
     NumberProxy number;
@@ -201,6 +207,33 @@ std::array<double, 2> ProxyOnOff(QAbstractItemModel& model, int rows, bool text,
     return {Ms(t0, t1), Ms(t2, t3)};
 }
 
+// The least a proxy does for the same: its mapping made once, with the
+// filter set ("on") and without it ("off").
+std::array<double, 2> ProxyFreshOnOff(QAbstractItemModel& model, int rows, bool text, int want)
+{
+    std::array<double, 2> ms{};
+    for (int k : {0, 1}) {
+        QSortFilterProxyModel plain;
+        NumberProxy number;
+        QSortFilterProxyModel& proxy = text ? plain : number;
+        proxy.setFilterKeyColumn(2);
+        proxy.setFilterCaseSensitivity(Qt::CaseSensitive);
+        if (k == 0) {
+            if (text)
+                plain.setFilterFixedString(QStringLiteral("ab"));
+            else
+                number.SetActive(true);
+        }
+        TrimHeap();
+        const auto t0 = BenchClock::now();
+        proxy.setSourceModel(&model);
+        const int n = proxy.rowCount();
+        ms[size_t(k)] = Ms(t0, BenchClock::now());
+        if (n != (k == 0 ? want : rows)) Fail("proxy: rows of a fresh mapping");
+    }
+    return ms;
+}
+
 // --- the plain loop ----------------------------------------------------------------------
 
 std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
@@ -208,6 +241,9 @@ std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
     using Row = const std::vector<std::string>*;
     std::vector<Row> shown, all;
     std::vector<std::pair<int, Row>> hidden;
+    shown.reserve(size_t(t.Rows()));
+    hidden.reserve(size_t(t.Rows()));
+    all.reserve(size_t(t.Rows()));
     TrimHeap();
     const auto t0 = BenchClock::now();
     for (int r = 0; r < t.Rows(); ++r) {
@@ -220,7 +256,6 @@ std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
     const auto t1 = BenchClock::now();
     if (int(shown.size()) != want) Fail("loop: rows left after filter on");
     const auto t2 = BenchClock::now();
-    all.reserve(shown.size() + hidden.size());
     size_t s = 0;
     for (const auto& [r, row] : hidden) {
         while (int(all.size()) < r) all.push_back(shown[s++]);
@@ -261,14 +296,17 @@ void OnOff(int rounds, int n)
         for (const auto& row : t.rows) want += text ? TextPasses(row) : NumberPasses(row);
         const auto m = Rounds(rounds, {
             [&] { return GridOnOff(g, t, text, want); },
-            [&] { return ProxyOnOff(model, n, text, want); },
+            [&] { return ProxyLiveOnOff(model, n, text, want); },
+            [&] { return ProxyFreshOnOff(model, n, text, want); },
             [&] { return LoopOnOff(t, text, want); },
         });
         const char* what = text ? "text \"ab\"" : "number >500";
-        for (int k : {0, 1})
-            std::printf("%8d  %-12s %-4s %6.1f%% %10.2f %10.2f %8.2fx %10.2f %8.1fx\n", n, what, k ? "off" : "on",
-                        100.0 * (n - want) / n, m[0][size_t(k)], m[1][size_t(k)], m[0][size_t(k)] / m[1][size_t(k)],
-                        m[2][size_t(k)], m[0][size_t(k)] / m[2][size_t(k)]);
+        for (size_t k : {0, 1}) {
+            const double grid = m[0][k];
+            std::printf("%8d  %-12s %-4s %6.1f%% %9.2f %9.2f %7.2fx %9.2f %7.2fx %9.2f %7.1fx\n", n, what, k ? "off" : "on",
+                        100.0 * (n - want) / n, grid, m[1][k], grid / m[1][k], m[2][k], grid / m[2][k], m[3][k],
+                        grid / m[3][k]);
+        }
     }
 }
 
@@ -343,8 +381,8 @@ int main(int argc, char** argv)
 
     std::printf("filter on and off, %d columns, medians of %d rounds (ms; 1M rows: %d rounds)\n", kCols, rounds,
                 std::max(1, rounds / 2));
-    std::printf("%8s  %-12s %-4s %7s %10s %10s %9s %10s %9s\n", "rows", "condition", "", "hidden", "grid", "proxy",
-                "ratio", "loop", "ratio");
+    std::printf("%8s  %-12s %-4s %7s %9s %9s %8s %9s %8s %9s %8s\n", "rows", "condition", "", "hidden", "grid",
+                "proxy", "ratio", "fresh", "ratio", "loop", "ratio");
     for (int n : {100000, 1000000}) {
         if (n > largest) break;
         OnOff(n >= 1000000 ? std::max(1, rounds / 2) : rounds, n);

@@ -147,6 +147,7 @@ void TExStringGrid::HideRowList(const TIntList& RowList)
 {
     if (EditorMode()) HideEditor();
     std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(RowList.Count()));
     for (int i = 0; i < RowList.Count(); ++i) rows.push_back(RowList.Items(i));
     TGridRowsHost host(*this);
     FModel->FHiddenRows.HideRowList(host, rows);

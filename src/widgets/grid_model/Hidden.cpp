@@ -370,41 +370,62 @@ void IHiddenRowHost::InsertRowList(const std::vector<int>& at, std::vector<THidd
 
 void TGridHiddenRows::HideRowList(IHiddenRowHost& host, const std::vector<int>& displayedRows)
 {
-    std::vector<int> rows;
-    for (int d : displayedRows)
-        if (d >= 0 && d < host.RowCount() && (rows.empty() || d > rows.back())) rows.push_back(d);
-    std::vector<THiddenRowItem> fresh;
-    fresh.reserve(rows.size());
+    // The list as given when it is sound (ascending displayed rows), else
+    // its sound part.
+    const int rowCount = host.RowCount();
+    bool sound = true;
+    for (std::size_t i = 0; i < displayedRows.size() && sound; ++i)
+        sound = displayedRows[i] >= 0 && displayedRows[i] < rowCount && (i == 0 || displayedRows[i] > displayedRows[i - 1]);
+    std::vector<int> kept;
+    if (!sound)
+        for (int d : displayedRows)
+            if (d >= 0 && d < rowCount && (kept.empty() || d > kept.back())) kept.push_back(d);
+    const std::vector<int>& rows = sound ? displayedRows : kept;
+
+    // The new items go straight after the others (the store's room is kept
+    // from level to level) and are merged into their order when needed.
     // The real indices in one walk along the items (both ascending): k items
     // lie before the real row of displayed row d.
+    const std::size_t before = FItems.size();
+    FItems.reserve(before + rows.size());
     std::size_t k = 0;
     for (int d : rows) {
-        while (k < FItems.size() && FItems[k].Idx <= d + static_cast<int>(k)) ++k;
-        THiddenRowItem item;
+        while (k < before && FItems[k].Idx <= d + static_cast<int>(k)) ++k;
+        THiddenRowItem& item = FItems.emplace_back();
         item.Idx = d + static_cast<int>(k);
         item.Height = host.RowHeight(d);
         item.Level = FFilterLevel;
         item.Cells = host.TakeRow(d);
-        fresh.push_back(std::move(item));
     }
     ++FFilterLevel;
-    if (fresh.empty()) return;
-    const auto mid = static_cast<std::ptrdiff_t>(FItems.size());
-    FItems.insert(FItems.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    std::inplace_merge(FItems.begin(), FItems.begin() + mid, FItems.end(),
-                       [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
+    if (rows.empty()) return;
+    if (before > 0 && FItems[before].Idx < FItems[before - 1].Idx)
+        std::inplace_merge(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(before), FItems.end(),
+                           [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
     host.DeleteRowList(rows);
 }
 
 void TGridHiddenRows::UnHideRowList(IHiddenRowHost& host)
 {
     // The items of the last level leave the store in one pass; each goes
-    // back at its real index less the rows still hidden before it.
+    // back at its real index less the rows still hidden before it. Most
+    // often every item is of the last level: the store hands them over as
+    // they are and keeps its room for the next level.
+    const auto last = [&](const THiddenRowItem& it) { return it.Level + 1 == FFilterLevel; };
+    if (std::all_of(FItems.begin(), FItems.end(), last)) {
+        std::vector<int> at;
+        at.reserve(FItems.size());
+        const int rowCount = host.RowCount();
+        for (const auto& it : FItems) at.push_back(std::min(it.Idx, rowCount + static_cast<int>(at.size())));
+        if (!at.empty()) host.InsertRowList(at, FItems);
+        FItems.clear();
+        return;
+    }
     std::vector<THiddenRowItem> back, kept;
     std::vector<int> at;
     const int rowCount = host.RowCount();
     for (auto& it : FItems) {
-        if (it.Level + 1 != FFilterLevel) {
+        if (!last(it)) {
             kept.push_back(std::move(it));
             continue;
         }
