@@ -57,9 +57,10 @@ bool IsFilterNumber(std::string_view s, double& v)
         return false;
     }
     // A date needs two date separators: most numbers are not worth asking.
-    const char ds = fs.DateSeparator;
-    const size_t first = s.find(ds);
-    if (first == std::string_view::npos || s.find(ds, first + 1) == std::string_view::npos) return true;
+    int separators = 0;
+    for (char c : s)
+        if (c == fs.DateSeparator && ++separators == 2) break;
+    if (separators < 2) return true;
     TDateTime dt = 0;
     return !ParseDateTimeText(s, dt);
 }

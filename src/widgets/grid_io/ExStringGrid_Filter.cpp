@@ -27,6 +27,15 @@ std::string_view TrimControls(std::string_view s)
     return s.substr(b, e - b);
 }
 
+// Whether the text holds the wide-text marker "|\\" (a loop: cell texts are
+// short, and this runs for every row a filter tests).
+bool HasWideTextMarker(std::string_view s)
+{
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '|' && s[i + 1] == '\\') return true;
+    return false;
+}
+
 // Whether longer is shorter followed by exactly one (UTF-8) character.
 bool OneCharacterMore(const std::string& shorter, const std::string& longer)
 {
@@ -89,7 +98,7 @@ bool TExStringGrid::MatchFilter(int ARow)
             if (f.Data != fcNormal) text = made;
             text = TrimControls(text);
             std::string decoded;
-            if (text.find("|\\") != std::string_view::npos) {
+            if (HasWideTextMarker(text)) {
                 decoded = WideToUtf8(DecodeWideText(text));
                 text = decoded;
             }
@@ -146,7 +155,9 @@ void TExStringGrid::ApplyFilter()
             OnFilterProgress(this, static_cast<std::int16_t>(std::nearbyint(counted * 100.0 / n)));
     };
     for (int r = FixedRows(); r < RowCount() - FixedFooters; ++r) {
-        if (FilterNormalCellsOnly && (IsNodeRow(r) || IsSummary(r))) continue;
+        // Node and summary rows carry a property object in column 0: most
+        // rows are passed over at one look.
+        if (FilterNormalCellsOnly && GetGridObject(0, r) && (IsNodeRow(r) || IsSummary(r))) continue;
         if (!MatchFilter(r)) hide.Add(r);
         ++counted;
         progress();
