@@ -8,14 +8,15 @@
 //    ">500", the proxy's own filterAcceptsRow over numbers held as numbers;
 //    hides about 50 %). The proxy model sits on a table model that holds
 //    the filtered columns as QString and as int (the other columns answer
-//    one shared text, which the proxy never reads). Two proxy anchors: the
-//    filter switched on and off on a proxy whose rows are mapped already
-//    (as a view over it has them; "proxy"), and the least a proxy does, its
-//    mapping made once with the filter set and once without ("fresh").
-//    The plain loop holds
-//    each row as an array of std::string: "on" tests the cell of every row
-//    and parts the row pointers into those shown and those hidden with
-//    their indices, "off" merges them back into one array in row order.
+//    one shared text, which the proxy never reads). The proxy anchor is
+//    the least a proxy does for it: its mapping made once with the filter
+//    set ("on") and once without ("off"). Beside it, at 100 000 rows, the
+//    filter switched on and off on a proxy whose rows are mapped already,
+//    as a view over it has them ("mapped"; it runs after the other sides).
+//    The plain loop holds each row as an array of std::string: "on" tests
+//    the cell of every row and parts the row pointers into those shown and
+//    those hidden with their indices, "off" merges them back into one array
+//    in row order.
 //    Every side's result is checked: the rows left, and after "off" every
 //    row's own texts back at its place.
 // 2. The narrowing search typing "abcde" into column 2 one character at a
@@ -296,16 +297,23 @@ void OnOff(int rounds, int n)
         for (const auto& row : t.rows) want += text ? TextPasses(row) : NumberPasses(row);
         const auto m = Rounds(rounds, {
             [&] { return GridOnOff(g, t, text, want); },
-            [&] { return ProxyLiveOnOff(model, n, text, want); },
             [&] { return ProxyFreshOnOff(model, n, text, want); },
             [&] { return LoopOnOff(t, text, want); },
         });
+        // The proxy that removes and puts back mapped rows one range at a
+        // time takes far longer and leaves the heap in pieces: it runs after
+        // the others, and not at a million rows (minutes).
+        std::array<double, 2> live{0, 0};
+        if (n <= 100000) live = Rounds(rounds, {[&] { return ProxyLiveOnOff(model, n, text, want); }})[0];
         const char* what = text ? "text \"ab\"" : "number >500";
         for (size_t k : {0, 1}) {
             const double grid = m[0][k];
-            std::printf("%8d  %-12s %-4s %6.1f%% %9.2f %9.2f %7.2fx %9.2f %7.2fx %9.2f %7.1fx\n", n, what, k ? "off" : "on",
-                        100.0 * (n - want) / n, grid, m[1][k], grid / m[1][k], m[2][k], grid / m[2][k], m[3][k],
-                        grid / m[3][k]);
+            std::printf("%8d  %-12s %-4s %6.1f%% %9.2f %9.2f %7.2fx %9.2f %7.1fx", n, what, k ? "off" : "on",
+                        100.0 * (n - want) / n, grid, m[1][k], grid / m[1][k], m[2][k], grid / m[2][k]);
+            if (live[k] > 0)
+                std::printf(" %9.2f %7.2fx\n", live[k], grid / live[k]);
+            else
+                std::printf(" %9s %8s\n", "-", "-");
         }
     }
 }
@@ -382,7 +390,7 @@ int main(int argc, char** argv)
     std::printf("filter on and off, %d columns, medians of %d rounds (ms; 1M rows: %d rounds)\n", kCols, rounds,
                 std::max(1, rounds / 2));
     std::printf("%8s  %-12s %-4s %7s %9s %9s %8s %9s %8s %9s %8s\n", "rows", "condition", "", "hidden", "grid",
-                "proxy", "ratio", "fresh", "ratio", "loop", "ratio");
+                "proxy", "ratio", "loop", "ratio", "mapped", "ratio");
     for (int n : {100000, 1000000}) {
         if (n > largest) break;
         OnOff(n >= 1000000 ? std::max(1, rounds / 2) : rounds, n);

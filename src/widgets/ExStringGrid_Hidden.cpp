@@ -7,6 +7,7 @@
 // it the grid as its host.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/ExStringGrid_RowsHost.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
@@ -27,38 +28,6 @@ public:
         // cell outside the cells: there is no row to move it along.
         if (grid.Row() < 0 || grid.Row() >= grid.RowCount()) return;
         if (d >= 0 && d < grid.ColCount()) grid.SetCol(d);
-    }
-
-private:
-    TExStringGrid& grid;
-};
-
-// The grid as seen by the row hiding: displayed rows over every real column.
-// A row leaves and comes back as the cell store holds it: one move of the
-// row, its texts are not copied.
-class TGridRowsHost : public IHiddenRowHost {
-public:
-    explicit TGridRowsHost(TExStringGrid& g) : grid(g) {}
-    int RowCount() const override { return grid.RowCount(); }
-    int RowHeight(int d) const override { return grid.RowHeights(d); }
-    std::unique_ptr<TGridRowCells> TakeRow(int d) override { return grid.TakeRowCells(d); }
-    void PutRow(int d, std::unique_ptr<TGridRowCells> cells, int height) override
-    {
-        grid.PutRowCells(d, std::move(cells));
-        if (height > 0) grid.SetRowHeights(d, height);
-    }
-    void InsertRows(int d, int count) override { grid.Parts().InsertRowsCore(d, count, false); }
-    void DeleteRows(int d, int count) override { grid.Parts().DeleteRowsCore(d, count, false); }
-    void DeleteRowList(const std::vector<int>& rows) override { grid.Parts().RemoveRowList(rows); }
-    void InsertRowList(const std::vector<int>& at, std::vector<THiddenRowItem>& rows) override
-    {
-        std::vector<int> heights;
-        heights.reserve(rows.size());
-        for (const auto& item : rows) heights.push_back(item.Height);
-        grid.Parts().OpenRowList(at, heights);
-        for (std::size_t i = 0; i < at.size() && i < rows.size(); ++i)
-            grid.PutRowCells(at[i], std::move(rows[i].Cells));
-        grid.Parts().RowListInserted(at);
     }
 
 private:
@@ -145,13 +114,10 @@ void TExStringGrid::UnHideRowsAll()
 
 void TExStringGrid::HideRowList(const TIntList& RowList)
 {
-    if (EditorMode()) HideEditor();
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(RowList.Count()));
     for (int i = 0; i < RowList.Count(); ++i) rows.push_back(RowList.Items(i));
-    TGridRowsHost host(*this);
-    FModel->FHiddenRows.HideRowList(host, rows);
-    CellControlsUpdate(false);
+    TGridRowsHost::HideRowList(*this, rows);
 }
 
 void TExStringGrid::UnHideRowList()

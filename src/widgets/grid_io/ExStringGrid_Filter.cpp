@@ -5,6 +5,7 @@
 // drop-down's lists set the conditions.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/ExStringGrid_RowsHost.h"
 #include "widgets/grid_io/FilterDropView.h"
 #include "widgets/grid_io/FilterSettings.h"
 #include "widgets/grid_render/Parts.h"
@@ -13,7 +14,9 @@
 
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -148,7 +151,8 @@ void TExStringGrid::ApplyFilter()
 {
     FParts->FFilterFixedRows = FixedRows();
     const int n = RowCount() - FixedFooters - FixedRows();
-    TIntList hide(0, 0);
+    std::vector<int> hide;
+    hide.reserve(static_cast<std::size_t>(std::max(n, 0)));
     int counted = 0;
     auto progress = [&] {
         if (OnFilterProgress && n > 0)
@@ -158,11 +162,11 @@ void TExStringGrid::ApplyFilter()
         // Node and summary rows carry a property object in column 0: most
         // rows are passed over at one look.
         if (FilterNormalCellsOnly && GetGridObject(0, r) && (IsNodeRow(r) || IsSummary(r))) continue;
-        if (!MatchFilter(r)) hide.Add(r);
+        if (!MatchFilter(r)) hide.push_back(r);
         ++counted;
         progress();
     }
-    HideRowList(hide);
+    TGridRowsHost::HideRowList(*this, hide);
     progress();
 }
 
