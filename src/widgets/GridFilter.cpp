@@ -5,6 +5,7 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -45,6 +46,21 @@ bool IsFilterNumber(std::string_view s, double& v)
     // The text with the locale's separators as the number reader takes it
     // (DotDecimalText), in place for a short one.
     const TFormatSettings& fs = FormatSettings();
+    // A plain whole number (most number cells): digits after an optional
+    // minus, no separator of the locale among them, and so never a date.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!s.empty() && s.size() <= 15 && !digit(fs.ThousandSeparator) && !digit(fs.DecimalSeparator) &&
+        !digit(fs.DateSeparator) && fs.ThousandSeparator != '-' && fs.DecimalSeparator != '-') {
+        const bool minus = s[0] == '-';
+        std::uint64_t whole = 0;
+        size_t i = minus ? 1 : 0;
+        const size_t from = i;
+        while (i < s.size() && digit(s[i])) whole = whole * 10 + static_cast<std::uint64_t>(s[i++] - '0');
+        if (i == s.size() && i > from) {
+            v = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     char dotted[64];
     if (s.size() <= sizeof dotted) {
         size_t n = 0;
