@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
@@ -39,20 +38,6 @@ bool TryDotTextToFloat(std::string_view s, double& out)
     while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
     while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
     if (t.empty()) return false;
-    // Whole numbers of up to 15 digits (most cells) are exact as doubles:
-    // read them straight.
-    if (t.size() <= 15) {
-        const bool minus = t[0] == '-';
-        std::uint64_t whole = 0;
-        size_t i = minus ? 1 : 0;
-        if (i < t.size()) {
-            while (i < t.size() && IsDigitChar(t[i])) whole = whole * 10 + static_cast<std::uint64_t>(t[i++] - '0');
-            if (i == t.size()) {
-                out = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
-                return true;
-            }
-        }
-    }
     for (char c : t)
         if (!IsDigitChar(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') return false;
     size_t b = 0;
