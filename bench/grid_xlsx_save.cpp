@@ -16,6 +16,7 @@
 //
 // Run: build/rel/bench/bench_grid_xlsx_save [rounds] [largest rows]
 
+#include "GridSaveTable.h"
 #include "SideBySide.h"
 
 #include "widgets/ExStringGrid.h"
@@ -37,24 +38,6 @@
 #endif
 
 namespace {
-
-constexpr int Cols = 10;
-
-// The same cells as xlsxwriter_save.py makes.
-std::string Cell(int r, int c)
-{
-    if (c == 3 && r % 10 == 0) return "a & b <" + std::to_string(r) + ">";
-    if (c % 2) return std::to_string(r * 10 + c);
-    return "r" + std::to_string(r) + "c" + std::to_string(c);
-}
-
-void Fill(TExStringGrid& g, int rows)
-{
-    g.SetColCount(Cols);
-    g.SetRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < Cols; ++c) g.SetCells(c, r, Cell(r, c));
-}
 
 double OursMs(TExStringGrid& g, const std::string& path)
 {
@@ -93,8 +76,9 @@ double LibxlsxwriterMs(const std::vector<std::string>& texts, int rows, const st
     lxw_worksheet* ws = wb ? workbook_add_worksheet(wb, "Sheet1") : nullptr;
     bool ok = ws != nullptr;
     for (int r = 0; ok && r < rows; ++r)
-        for (int c = 0; ok && c < Cols; ++c)
-            ok = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), texts[std::size_t(r) * Cols + std::size_t(c)].c_str(),
+        for (int c = 0; ok && c < SaveTableCols; ++c)
+            ok = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                        texts[std::size_t(r) * SaveTableCols + std::size_t(c)].c_str(),
                                         nullptr) == LXW_NO_ERROR;
     ok = wb && workbook_close(wb) == LXW_NO_ERROR && ok;
     if (!ok) {
@@ -104,18 +88,6 @@ double LibxlsxwriterMs(const std::vector<std::string>& texts, int rows, const st
     return Ms(a, BenchClock::now());
 }
 #endif
-
-// Every cell of the workbook's sheet read back equals the grid's.
-bool SameCells(TExStringGrid& g, const std::string& path)
-{
-    TExStringGrid back;
-    back.LoadFromXLS(path);
-    if (back.RowCount() != g.RowCount() || back.ColCount() != g.ColCount()) return false;
-    for (int r = 0; r < g.RowCount(); ++r)
-        for (int c = 0; c < g.ColCount(); ++c)
-            if (back.Cells(c, r) != g.Cells(c, r)) return false;
-    return true;
-}
 
 } // namespace
 
@@ -133,18 +105,19 @@ int main(int argc, char** argv)
     std::printf("built without libxlsxwriter (libxlsxwriter-dev): its column stays empty\n");
 #endif
 
-    std::printf("SaveToXLS beside Python xlsxwriter and libxlsxwriter, %d columns of short texts, medians (ms)\n", Cols);
+    std::printf("SaveToXLS beside Python xlsxwriter and libxlsxwriter, %d columns of short texts, medians (ms)\n",
+                SaveTableCols);
     std::printf("%8s %10s %9s %9s %9s %8s %8s %8s %8s %8s\n", "rows", "bytes", "grid", "python", "lxw", "us/row",
                 "/python", "/lxw", "growth-p", "growth-l");
     double ours0 = 0, py0 = 0, lib0 = 0;
     for (int n : {10000, 100000, 1000000}) {
         if (n > largest) break;
         TExStringGrid g;
-        Fill(g, n);
+        FillSaveTable(g, n);
         std::vector<std::string> texts;
-        texts.reserve(std::size_t(n) * Cols);
+        texts.reserve(std::size_t(n) * SaveTableCols);
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < Cols; ++c) texts.push_back(Cell(r, c));
+            for (int c = 0; c < SaveTableCols; ++c) texts.push_back(SaveTableCell(r, c));
         const int r = n >= 1000000 ? std::max(1, rounds / 2) : rounds;
         std::vector<std::function<double()>> sides = {
             [&] { return OursMs(g, ours); },
@@ -159,9 +132,12 @@ int main(int argc, char** argv)
             ours0 = m[0];
             py0 = m[1];
             lib0 = m[2];
-            bool same = SameCells(g, ours) && SameCells(g, py);
+            const auto readsBack = [&](const std::string& file) {
+                return ReadsBackTheSame(g, [&](TExStringGrid& b) { b.LoadFromXLS(file); });
+            };
+            bool same = readsBack(ours) && readsBack(py);
 #ifdef ZEL_HAVE_LIBXLSXWRITER
-            same = same && SameCells(g, lib);
+            same = same && readsBack(lib);
 #endif
             if (!same) {
                 std::fprintf(stderr, "a workbook written does not read back to the grid's cells\n");

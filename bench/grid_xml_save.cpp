@@ -12,6 +12,7 @@
 //
 // Run: build/rel/bench/bench_grid_xml_save [rounds] [largest rows]
 
+#include "GridSaveTable.h"
 #include "SideBySide.h"
 
 #include "widgets/ExStringGrid.h"
@@ -29,25 +30,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int Cols = 10;
-
-// Short texts and numbers; every tenth row one text with the characters
-// XML escapes.
-std::string Cell(int r, int c)
-{
-    if (c == 3 && r % 10 == 0) return "a & b <" + std::to_string(r) + ">";
-    if (c % 2) return std::to_string(r * 10 + c);
-    return "r" + std::to_string(r) + "c" + std::to_string(c);
-}
-
-void Fill(TExStringGrid& g, int rows)
-{
-    g.SetColCount(Cols);
-    g.SetRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < Cols; ++c) g.SetCells(c, r, Cell(r, c));
-}
 
 // The grid's defaults save the whole grid from cell (0, 0); so does the
 // anchor.
@@ -72,11 +54,12 @@ double AnchorMs(const std::vector<QString>& texts, int rows, const std::string& 
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("List"));
     const QString record = QStringLiteral("Record");
-    QString fields[Cols];
-    for (int c = 0; c < Cols; ++c) fields[c] = QStringLiteral("FIELD") + QString::number(c);
+    QString fields[SaveTableCols];
+    for (int c = 0; c < SaveTableCols; ++c) fields[c] = QStringLiteral("FIELD") + QString::number(c);
     for (int r = 0; r < rows; ++r) {
         w.writeStartElement(record);
-        for (int c = 0; c < Cols; ++c) w.writeTextElement(fields[c], texts[std::size_t(r) * Cols + std::size_t(c)]);
+        for (int c = 0; c < SaveTableCols; ++c)
+            w.writeTextElement(fields[c], texts[std::size_t(r) * SaveTableCols + std::size_t(c)]);
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -86,18 +69,6 @@ double AnchorMs(const std::vector<QString>& texts, int rows, const std::string& 
         std::exit(1);
     }
     return Ms(a, BenchClock::now());
-}
-
-// Every cell of the file read back equals the grid's.
-bool SameCells(TExStringGrid& g, const std::string& path)
-{
-    TExStringGrid back;
-    back.LoadFromXML(path);
-    if (back.RowCount() != g.RowCount() || back.ColCount() != g.ColCount()) return false;
-    for (int r = 0; r < g.RowCount(); ++r)
-        for (int c = 0; c < g.ColCount(); ++c)
-            if (back.Cells(c, r) != g.Cells(c, r)) return false;
-    return true;
 }
 
 } // namespace
@@ -112,17 +83,18 @@ int main(int argc, char** argv)
     const std::string dir = tmp && *tmp ? tmp : "/tmp";
     const std::string ours = PathJoin(dir, "bench_grid_xml_save.xml"), anchor = PathJoin(dir, "bench_grid_xml_save_qt.xml");
 
-    std::printf("SaveToXML beside QXmlStreamWriter, %d columns of short texts, medians (ms; us a row)\n", Cols);
+    std::printf("SaveToXML beside QXmlStreamWriter, %d columns of short texts, medians (ms; us a row)\n",
+                SaveTableCols);
     std::printf("%8s %11s %11s %9s %9s %8s %8s\n", "rows", "bytes", "grid", "Qt", "grid/row", "ratio", "growth");
     double ours0 = 0, anchor0 = 0;
     for (int n : {10000, 100000, 1000000}) {
         if (n > largest) break;
         TExStringGrid g;
-        Fill(g, n);
+        FillSaveTable(g, n);
         std::vector<QString> texts;
-        texts.reserve(std::size_t(n) * Cols);
+        texts.reserve(std::size_t(n) * SaveTableCols);
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < Cols; ++c) texts.push_back(QString::fromStdString(Cell(r, c)));
+            for (int c = 0; c < SaveTableCols; ++c) texts.push_back(QString::fromStdString(SaveTableCell(r, c)));
         const int r = n >= 1000000 ? std::max(1, rounds / 2) : rounds;
         const std::vector<double> m = SideBySide(r, {
             [&] { return OursMs(g, ours); },
@@ -131,7 +103,10 @@ int main(int argc, char** argv)
         if (n == 10000) {
             ours0 = m[0];
             anchor0 = m[1];
-            if (!SameCells(g, ours) || !SameCells(g, anchor)) {
+            const auto readsBack = [&](const std::string& file) {
+                return ReadsBackTheSame(g, [&](TExStringGrid& b) { b.LoadFromXML(file); });
+            };
+            if (!readsBack(ours) || !readsBack(anchor)) {
                 std::fprintf(stderr, "a file written does not read back to the grid's cells\n");
                 return 1;
             }

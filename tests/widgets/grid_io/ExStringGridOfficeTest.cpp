@@ -17,7 +17,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -277,17 +276,11 @@ TEST(GridXLSX, ALargeSheetIsWrittenRowByRowAndReadsBack)
 // with no temporary file beside it.
 TEST(GridXLSX, AnErrorWhileRowsAreWrittenKeepsTheWorkbook)
 {
-    struct TFailing : TExStringGrid {
-        void ExportNotification(int State, int Row) override
-        {
-            if (State == 5 && Row == 20000) throw EExGridError("stopped at row 20000");
-        }
-    };
     TempDir dir;
     const std::string path = dir.file("book.xlsx");
     Python(dir, MakeWorkbook, {path});
     const std::string before = ReadFile(path);
-    TFailing g;
+    TStopsAtRow g(20000);
     FillGrid(g, 5, 25000);
     for (const bool newWorkbook : {false, true}) {
         EXPECT_EQ(ThrownMessage([&] {
@@ -298,10 +291,7 @@ TEST(GridXLSX, AnErrorWhileRowsAreWrittenKeepsTheWorkbook)
                   }),
                   "stopped at row 20000");
         EXPECT_EQ(ReadFile(path), before);
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            if (e.path().filename() != "script.py") names.push_back(e.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"book.xlsx"});
+        EXPECT_EQ(FileNames(dir.path(), "script.py"), std::vector<std::string>{"book.xlsx"});
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,24 +121,16 @@ TEST(GridXML, ALargeGridIsWrittenPieceByPieceAndReadsBack)
 // file beside it.
 TEST(GridXML, AnErrorWhileRowsAreWrittenLeavesTheOldFile)
 {
-    struct TFailing : TExStringGrid {
-        void ExportNotification(int State, int Row) override
-        {
-            if (State == 5 && Row == 20000) throw EExGridError("stopped at row 20000");
-        }
-    };
     TempDir dir;
     const std::string path = dir.file("keep.xml");
     WriteFile(path, "<List/>");
-    TFailing g;
+    TStopsAtRow g(20000);
     Shape(g, 5, 25000);
     for (int r = 0; r < 25000; ++r)
         for (int c = 0; c < 5; ++c) g.SetCells(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
     EXPECT_EQ(ThrownMessage([&] { g.SaveToXML(path, "List", "Record"); }), "stopped at row 20000");
     EXPECT_EQ(ReadFile(path), "<List/>");
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"keep.xml"});
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"keep.xml"});
 }
 
 TEST(GridXML, FieldNamesAreCheckedAndFillUpWithFieldNumbers)
