@@ -440,7 +440,9 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
             out += tag.second;
         }
         out += recordEnd;
-        progress.Report(r, std::max(1, SaveEndRow() - SaveStartRow()));
+        // The share of the saved rows written (from 0 at the first to 100
+        // at the last, whatever row the saved area starts at).
+        progress.Report(r - SaveStartRow(), std::max(1, SaveEndRow() - SaveStartRow()));
         if (out.size() >= Piece) put();
     }
     out += "</" + list + ">\r\n";

@@ -133,6 +133,28 @@ TEST(GridXML, AnErrorWhileRowsAreWrittenLeavesTheOldFile)
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"keep.xml"});
 }
 
+// The progress goes from 0 at the first saved row to 100 at the last,
+// also when the saved area starts below the fixed rows.
+TEST(GridXML, TheProgressRunsFromNoneToAll)
+{
+    const struct {
+        bool saveFixed;
+        std::vector<int> progress;
+    } cases[] = {{true, {0, 25, 50, 75, 100}}, {false, {0, 33, 67, 100}}};
+    TempDir dir;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.saveFixed);
+        TExStringGrid g;
+        g.SetColCount(2);
+        g.SetRowCount(5);
+        g.SaveFixedCells = k.saveFixed;
+        std::vector<int> seen;
+        g.OnFileProgress = [&](TObject*, std::int16_t p) { seen.push_back(p); };
+        g.SaveToXML(dir.file("p.xml"), "List", "Record");
+        EXPECT_EQ(seen, k.progress);
+    }
+}
+
 TEST(GridXML, FieldNamesAreCheckedAndFillUpWithFieldNumbers)
 {
     TempDir dir;
