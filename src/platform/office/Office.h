@@ -8,6 +8,7 @@
 #include "platform/SysUtils.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ std::vector<std::string> SpreadsheetSheetNames(const std::string& FileName);
 TSheetData ReadSpreadsheet(const std::string& FileName, const std::string& SheetName, const TSheetLimits& Limits,
                            bool& Found);
 
-// What a write puts into a workbook: rows of texts from column A of
-// StartRow (1-based), written as text cells.
+// What a write puts into a workbook: a block of RowCount rows and ColCount
+// columns of texts from column A of StartRow (1-based), written as text
+// cells (an empty text leaves its cell empty).
 struct TSheetWrite {
     // The sheet written: the one of that name (the last), added when the
     // workbook has none; empty: the first sheet.
@@ -73,7 +75,13 @@ struct TSheetWrite {
     // opened when it exists.
     bool NewWorkbook = false;
     int StartRow = 1;
-    std::vector<std::vector<std::string>> Rows;
+    int RowCount = 0, ColCount = 0;
+    // Gives the texts of row Row of the block (from 0) in Cells, which holds
+    // ColCount texts (those of the row before) when it is called. Called
+    // for each row in order while the file is written, so the block is
+    // never held whole (again from row 0 when a sheet proves larger than
+    // 4 GiB and is written in the ZIP64 form).
+    std::function<void(int Row, std::vector<std::string>& Cells)> Cells;
 };
 
 // Writes the rows into the .xlsx file: the sheet written is replaced or

@@ -1,15 +1,18 @@
 #pragma once
 // An Office Open XML package (a zip file of parts): read from a file (its
 // directory checked at once, each part unpacked and checked when first
-// asked for, or streamed without being kept), parts replaced or added,
-// written back as a whole. Only the office layer uses it.
+// asked for, or streamed without being kept), parts replaced or added
+// (as bytes, or as a maker that writes a part's bytes while the package is
+// saved), written back as a whole. Only the office layer uses it.
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,8 +37,11 @@ public:
     // parts are unpacked when they are first asked for.
     void Load();
     // Writes the parts, in their order, into the file (temporary file and
-    // rename); EOfficeError naming the file when that fails (also for a
-    // damaged part of the file read).
+    // rename), each deflated as its bytes come: a part of the file read is
+    // unpacked piece by piece, a made part is made then. EOfficeError naming
+    // the file when that fails (also for a damaged part of the file read);
+    // an error a maker raises passes unchanged. Either way the file stays as
+    // it was.
     void Save() const;
 
     const std::string& FileName() const { return FFileName; }
@@ -49,6 +55,20 @@ public:
     void ReadPart(const std::string& Part, const std::function<bool(const char*, std::size_t)>& Take) const;
     // Replaces the part or adds it at the end.
     void SetPart(const std::string& Part, std::string Bytes);
+    // Writes a part's bytes in pieces of any size, in order, handing each to
+    // Put.
+    using TPartMaker = std::function<void(const std::function<void(std::string_view)>& Put)>;
+    // Replaces the part or adds it at the end, its bytes made by Maker when
+    // the package is saved (or when they are asked for), so a large part is
+    // never held whole. Maker is called again when a part proves larger
+    // than the plain zip form holds (see Save).
+    void SetPartMaker(const std::string& Part, TPartMaker Maker);
+    // The size from which a part, a part's place or the directory is written
+    // in the ZIP64 form: 0xFFFFFFFF, the most the plain form holds. A part
+    // is written in the plain form until it reaches the size, then the
+    // package is written again with that part in the ZIP64 form from its
+    // first header on. Lowered only to try that form on small packages.
+    void SetZip64Threshold(std::uint64_t Bytes) { FZip64Threshold = Bytes; }
     std::vector<std::string> PartNames() const;
 
     // The part parsed; EOfficeError naming the file and the part when it is
@@ -67,6 +87,7 @@ private:
         std::string Bytes;
         bool Unpacked = true;
         std::size_t Index = 0, Size = 0;  // the entry of the file read
+        TPartMaker Maker = nullptr;       // a part made when written
     };
     struct TArchive;
     TPart& Find(const std::string& PartName) const;
@@ -74,6 +95,7 @@ private:
     std::string FFileName;
     mutable std::vector<TPart> FParts;
     std::unique_ptr<TArchive> FArchive;  // the file read, while parts are packed
+    std::uint64_t FZip64Threshold = 0xFFFFFFFFu;
 };
 
 // --- helpers of the package's XML parts ---------------------------------------------

@@ -11,12 +11,14 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +63,7 @@ std::string Unescape(const std::string& s)
     return r;
 }
 
-bool IsEscapeAt(const std::string& s, std::size_t i)
+bool IsEscapeAt(std::string_view s, std::size_t i)
 {
     if (i + 6 >= s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
     for (std::size_t k = i + 2; k < i + 6; ++k)
@@ -69,22 +71,37 @@ bool IsEscapeAt(const std::string& s, std::size_t i)
     return true;
 }
 
-// The stored form of a cell text: control characters XML cannot hold and
-// a "_" that would read as an escape are written as _xHHHH_.
-void AppendCellText(std::string& out, const std::string& s)
+// The stored form of a cell text, escaped for an element's content:
+// control characters XML cannot hold and a "_" that would read as an
+// escape are written as _xHHHH_; "&", "<" and ">" as entities. Runs of
+// plain bytes are copied whole.
+void AppendCellText(std::string& out, std::string_view s)
 {
-    std::string t;
-    t.reserve(s.size());
+    static const auto special = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = c != '\t' && c != '\n';
+        for (unsigned char c : {'_', '&', '<', '>'}) t[c] = true;
+        return t;
+    }();
+    std::size_t run = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || (c == '_' && IsEscapeAt(s, i))) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "_x%04X_", c);
-            t += buf;
-        } else
-            t += s[i];
+        if (!special[c]) continue;
+        if (c == '_' && !IsEscapeAt(s, i)) continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: {
+            static const char Hex[] = "0123456789ABCDEF";
+            const char escape[7] = {'_', 'x', '0', '0', Hex[c >> 4], Hex[c & 0xF], '_'};
+            out.append(escape, sizeof escape);
+        }
+        }
     }
-    AppendEscaped(out, t);
+    out.append(s.data() + run, s.size() - run);
 }
 
 // Column and row of a reference such as "AB12" ("$AB$12" too); false when
@@ -639,38 +656,53 @@ std::string TWorkbook::AddSheet(const std::string& Name)
     return part;
 }
 
-std::string SheetXml(const TSheetWrite& W)
+// The sheet's XML, made row by row while the package is written and handed
+// on in pieces of about 256 KiB.
+void MakeSheetXml(const TSheetWrite& W, const std::function<void(std::string_view)>& Put)
 {
-    std::size_t cols = 0;
-    for (const auto& r : W.Rows) cols = std::max(cols, r.size());
-    std::string s = std::string(PartDeclaration) + "<worksheet xmlns=\"" +
-                    MainNs + "\" xmlns:r=\"" + RelNs + "\"><dimension ref=\"";
+    constexpr std::size_t Piece = std::size_t(256) << 10;
+    const auto cols = static_cast<std::size_t>(W.ColCount);
+    std::string s;
+    s.reserve(Piece + (std::size_t(64) << 10));
+    s = std::string(PartDeclaration) + "<worksheet xmlns=\"" + MainNs + "\" xmlns:r=\"" + RelNs + "\"><dimension ref=\"";
     const std::string first = "A" + std::to_string(W.StartRow);
-    if (W.Rows.empty() || cols == 0)
+    if (W.RowCount == 0 || cols == 0)
         s += first;
     else
-        s += first + ":" + SpreadsheetColumnLetters(static_cast<int>(cols)) +
-             std::to_string(W.StartRow + static_cast<int>(W.Rows.size()) - 1);
+        s += first + ":" + SpreadsheetColumnLetters(W.ColCount) + std::to_string(W.StartRow + W.RowCount - 1);
     s += "\"/><sheetData>";
     std::vector<std::string> letters(cols);
-    for (std::size_t c = 0; c < cols; ++c) letters[c] = SpreadsheetColumnLetters(static_cast<int>(c) + 1);
-    for (std::size_t r = 0; r < W.Rows.size(); ++r) {
-        const std::string rowNo = std::to_string(W.StartRow + static_cast<int>(r));
-        s += "<row r=\"" + rowNo + "\">";
-        const auto& row = W.Rows[r];
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::string& text = row[c];
+    for (std::size_t c = 0; c < cols; ++c) letters[c] = "<c r=\"" + SpreadsheetColumnLetters(static_cast<int>(c) + 1);
+    std::vector<std::string> cells(cols);
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
+    for (int r = 0; r < W.RowCount; ++r) {
+        W.Cells(r, cells);
+        cells.resize(cols);
+        char rowNo[16];
+        const std::size_t rowLen = static_cast<std::size_t>(std::to_chars(rowNo, rowNo + sizeof rowNo, W.StartRow + r).ptr - rowNo);
+        s += "<row r=\"";
+        s.append(rowNo, rowLen);
+        s += "\">";
+        for (std::size_t c = 0; c < cols; ++c) {
+            const std::string& text = cells[c];
             if (text.empty()) continue;
-            s += "<c r=\"" + letters[c] + rowNo + "\" t=\"inlineStr\"><is><t";
-            const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
-            if (blank(text.front()) || blank(text.back())) s += " xml:space=\"preserve\"";
-            s += ">";
+            s += letters[c];
+            s.append(rowNo, rowLen);
+            if (blank(text.front()) || blank(text.back()))
+                s += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            else
+                s += "\" t=\"inlineStr\"><is><t>";
             AppendCellText(s, text);
             s += "</t></is></c>";
         }
         s += "</row>";
+        if (s.size() >= Piece) {
+            Put(s);
+            s.clear();
+        }
     }
-    return s + "</sheetData></worksheet>";
+    s += "</sheetData></worksheet>";
+    Put(s);
 }
 
 // Excel refuses a sheet name that is empty, longer than 31 characters or
@@ -719,11 +751,9 @@ TSheetData XlsxReadSheet(const std::string& FileName, const std::string& SheetNa
 
 void XlsxWriteSheet(const std::string& FileName, const TSheetWrite& W)
 {
-    std::size_t cols = 0;
-    for (const auto& r : W.Rows) cols = std::max(cols, r.size());
-    if (W.StartRow < 1 || cols > static_cast<std::size_t>(MaxSheetCols) ||
-        W.Rows.size() > static_cast<std::size_t>(MaxSheetRows - W.StartRow + 1))
-        OfficeFail("The block of " + std::to_string(W.Rows.size()) + " rows and " + std::to_string(cols) +
+    if (W.StartRow < 1 || W.RowCount < 0 || W.ColCount < 0 || W.ColCount > MaxSheetCols ||
+        W.RowCount > MaxSheetRows - W.StartRow + 1)
+        OfficeFail("The block of " + std::to_string(W.RowCount) + " rows and " + std::to_string(W.ColCount) +
                        " columns does not fit on a sheet (" + std::to_string(MaxSheetRows) + " rows, " +
                        std::to_string(MaxSheetCols) + " columns)",
                    FileName);
@@ -745,6 +775,6 @@ void XlsxWriteSheet(const std::string& FileName, const TSheetWrite& W)
             if (W.SheetName.empty() ? part.empty() : Lower(s.Name) == Lower(W.SheetName)) part = s.Part;
         if (part.empty()) part = wb.AddSheet(W.SheetName.empty() ? "Sheet1" : W.SheetName);
     }
-    P.SetPart(part, SheetXml(W));
+    P.SetPartMaker(part, [&W](const std::function<void(std::string_view)>& Put) { MakeSheetXml(W, Put); });
     P.Save();
 }

@@ -38,24 +38,6 @@ auto Office(F&& f) -> decltype(f())
     }
 }
 
-// The saved area's texts by rows, line breaks' CRs removed, with the export
-// notifications and the progress of the other exports.
-std::vector<std::vector<std::string>> SavedRows(TExStringGrid& G)
-{
-    const int lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
-    TFileProgress progress(G);
-    std::vector<std::vector<std::string>> rows;
-    G.ExportNotification(0, G.SaveStartRow());
-    for (int r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
-        G.ExportNotification(5, r);
-        std::vector<std::string>& row = rows.emplace_back();
-        for (int c = G.SaveStartCol(); c <= lastCol; ++c) row.push_back(RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r)));
-        progress.Report(r, G.RowCount() - 1);
-    }
-    G.ExportNotification(2, -1);
-    return rows;
-}
-
 void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName)
 {
     THourGlass hourGlass;
@@ -84,13 +66,30 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     GridCellsLoaded(G);
 }
 
+// The saved area's texts, line breaks' CRs removed, handed to the office
+// layer row by row as it writes the sheet, with the export notifications
+// and the progress of the other exports.
 void ExportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName, bool CreateNewSheet)
 {
     THourGlass hourGlass;
     TSheetWrite w;
     w.SheetName = SheetName;
     w.NewWorkbook = SheetName.empty() && CreateNewSheet;
-    w.Rows = SavedRows(G);
+    const int firstCol = G.SaveStartCol(), lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
+    const int firstRow = G.SaveStartRow();
+    w.RowCount = std::max(0, G.SaveEndRow() - firstRow + 1);
+    w.ColCount = std::max(0, lastCol - firstCol + 1);
+    TFileProgress progress(G);
+    w.Cells = [&](int Row, std::vector<std::string>& Cells) {
+        const int r = firstRow + Row;
+        G.ExportNotification(5, r);
+        for (int c = firstCol; c <= lastCol; ++c)
+            Cells[static_cast<std::size_t>(c - firstCol)] = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
+        progress.Report(r, G.RowCount() - 1);
+        if (Row == w.RowCount - 1) G.ExportNotification(2, -1);
+    };
+    G.ExportNotification(0, firstRow);
+    if (w.RowCount == 0) G.ExportNotification(2, -1);
     Office([&] { WriteSpreadsheet(FileName, w); });
 }
 

@@ -19,10 +19,13 @@
 #include "platform/XmlDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,44 @@ std::string EscapeField(const std::string& s)
         }
     }
     return r;
+}
+
+// A field's text, escaped as this format escapes it, in the encoding. A
+// text of ASCII characters only (the usual one) is escaped in one pass, its
+// runs of plain characters copied whole; any other goes through the
+// escapes and the encoding one after the other.
+void AppendFieldText(std::string& out, const std::string& s, TXmlEnc enc)
+{
+    // 1: escaped or dropped; 2: beyond ASCII.
+    static const auto kind = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = c != '\t' && c != '\n';
+        for (unsigned char c : {'&', '>', '<', '"'}) t[c] = 1;
+        for (int c = 0x80; c < 0x100; ++c) t[static_cast<std::size_t>(c)] = 2;
+        return t;
+    }();
+    const std::size_t start = out.size();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char k = kind[static_cast<unsigned char>(s[i])];
+        if (k == 0) continue;
+        if (k == 2) {
+            out.resize(start);
+            out += EncodeXmlText(EscapeField(s), enc);
+            return;
+        }
+        out.append(s, run, i - run);
+        run = i + 1;
+        switch (s[i]) {
+        case '&': out += "$amp;"; break;
+        case '>': out += "&gt;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;
+        default: break;  // a control character XML does not allow
+        }
+    }
+    out.append(s, run, std::string::npos);
 }
 
 std::string ReplaceText(const std::string& s, std::string_view from, std::string_view to)
@@ -353,39 +394,61 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     CheckXmlName(RecordDescr, enc);
     const int hidden = SaveHiddenColCount(*this);
     const int lastCol = SaveEndCol() + hidden;
-    std::vector<std::string> tags;
+    // Each field's start tag and end tag line, in the encoding.
+    std::vector<std::pair<std::string, std::string>> tags;
     for (int c = SaveStartCol(); c <= lastCol; ++c) {
         const int k = c - SaveStartCol();
-        tags.push_back(FieldDescr && k < FieldDescr->Count() ? FieldDescr->Strings(k) : "FIELD" + IntToStr(k));
-        CheckXmlName(tags.back(), enc);
+        const std::string tag = FieldDescr && k < FieldDescr->Count() ? FieldDescr->Strings(k) : "FIELD" + IntToStr(k);
+        CheckXmlName(tag, enc);
+        const std::string name = EncodeXmlText(tag, enc);
+        tags.emplace_back("<" + name + ">", "</" + name + ">\r\n");
     }
+    const std::string record = EncodeXmlText(RecordDescr, enc), list = EncodeXmlText(ListDescr, enc);
+    const std::string recordStart = "<" + record + ">\r\n", recordEnd = "</" + record + ">\r\n";
 
-    const auto name = [enc](const std::string& s) { return EncodeXmlText(s, enc); };
-    std::string out = "<?xml version=\"1.0\" encoding=\"" + XMLEncoding + "\" ?>\r\n<" + name(ListDescr) + ">\r\n";
+    // The text goes into the file in pieces as it is made; the file takes
+    // the place of the old one only when all is written.
+    TAtomicFileWriter file;
+    const auto fail = [&]() -> void {
+        file.Discard();
+        throw EExGridError("Cannot Create file " + FileName);
+    };
+    if (!file.Open(FileName)) fail();
+    constexpr std::size_t Piece = std::size_t(256) << 10;
+    std::string out;
+    out.reserve(Piece + (std::size_t(64) << 10));
+    const auto put = [&] {
+        if (!file.Write(out.data(), out.size())) fail();
+        out.clear();
+    };
+
+    out = "<?xml version=\"1.0\" encoding=\"" + XMLEncoding + "\" ?>\r\n<" + list + ">\r\n";
     ExportNotification(0, SaveStartRow());
     TFileProgress progress(*this);
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
-        out += "<" + name(RecordDescr) + ">\r\n";
+        out += recordStart;
         for (int c = SaveStartCol(); c <= lastCol; ++c) {
             const int tc = SavedTextCol(*this, c);
             if (!IsBaseCell(tc, r)) continue;
             std::string s = GetSaveCell(tc, r);
             if (s.empty() && !ExportEmptyCells) continue;
             if (s.empty() && QuoteEmptyCells) s = "\"\"";
-            const std::string tag = name(tags[static_cast<std::size_t>(c - SaveStartCol())]);
-            out += "<" + tag + ">" + EncodeXmlText(EscapeField(s), enc) + "</" + tag + ">\r\n";
+            const auto& tag = tags[static_cast<std::size_t>(c - SaveStartCol())];
+            out += tag.first;
+            AppendFieldText(out, s, enc);
+            out += tag.second;
         }
-        out += "</" + name(RecordDescr) + ">\r\n";
-        progress.Report(r, std::max(1, SaveEndRow() - SaveStartRow()));
+        out += recordEnd;
+        // The share of the saved rows written (from 0 at the first to 100
+        // at the last, whatever row the saved area starts at).
+        progress.Report(r - SaveStartRow(), std::max(1, SaveEndRow() - SaveStartRow()));
+        if (out.size() >= Piece) put();
     }
-    out += "</" + name(ListDescr) + ">\r\n";
+    out += "</" + list + ">\r\n";
     ExportNotification(2, -1);
-    try {
-        WriteGridFile(FileName, out);
-    } catch (const EStreamError&) {
-        throw EExGridError("Cannot Create file " + FileName);
-    }
+    put();
+    if (!file.Commit()) fail();
 }
 
 void TExStringGrid::LoadFromXML(const std::string& FileName, bool LevelToRow, bool LoadFieldDescr)

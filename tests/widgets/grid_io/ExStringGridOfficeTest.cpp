@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +210,88 @@ TEST(GridXLSX, WritingASheetIntoAWorkbookKeepsItsOtherSheetsAndParts)
         if (once[i].rfind("xl/worksheets/sheet3.xml", 0) != 0) {
             EXPECT_EQ(twice[i], once[i]);
         }
+    }
+}
+
+// A sheet far larger than the pieces it is written in: the rows are asked
+// for one by one while the file is written, with the export notifications
+// and the progress in their order, and every cell reads back, in openpyxl
+// and here.
+TEST(GridXLSX, ALargeSheetIsWrittenRowByRowAndReadsBack)
+{
+    struct TWatched : TExStringGrid {
+        std::vector<std::pair<int, int>> seen;
+        void ExportNotification(int State, int Row) override { seen.emplace_back(State, Row); }
+    };
+    constexpr int Rows = 30000, Cols = 4;
+    const auto text = [](int c, int r) {
+        switch (c) {
+        case 0: return CellText(c, r);
+        case 1: return "a & b <" + std::to_string(r) + ">";
+        case 2: return r % 7 ? std::to_string(r * 3) : std::string();
+        default: return " \xC3\xA9t\xC3\xA9 " + std::to_string(r);
+        }
+    };
+    TempDir dir;
+    TWatched g;
+    Shape(g, Cols, Rows);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) g.SetCells(c, r, text(c, r));
+    std::vector<int> progress;
+    g.OnFileProgress = [&](TObject*, std::int16_t p) { progress.push_back(p); };
+    const std::string path = dir.file("big.xlsx");
+    g.SaveToXLSSheet(path, "Data");
+
+    ASSERT_EQ(g.seen.size(), std::size_t(Rows) + 2);
+    EXPECT_EQ(g.seen.front(), std::make_pair(0, 0));
+    for (int r = 0; r < Rows; ++r) ASSERT_EQ(g.seen[std::size_t(r) + 1], std::make_pair(5, r));
+    EXPECT_EQ(g.seen.back(), std::make_pair(2, -1));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+
+    EXPECT_EQ(Python(dir,
+                     "import sys, openpyxl\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)['Data']\n"
+                     "rows = list(ws.iter_rows(values_only=True))\n"
+                     "print(len(rows), ws.calculate_dimension())\n"
+                     "for r in (0, 7, 12345, len(rows) - 1):\n"
+                     "    sys.stdout.buffer.write(('|'.join('-' if v is None else v for v in rows[r]) + '\\n').encode())\n",
+                     {path}),
+              std::to_string(Rows) + " A1:D" + std::to_string(Rows) + "\n" +
+                  "r0c0|a & b <0>|-| \xC3\xA9t\xC3\xA9 0\n"
+                  "r7c0|a & b <7>|-| \xC3\xA9t\xC3\xA9 7\n"
+                  "r12345c0|a & b <12345>|37035| \xC3\xA9t\xC3\xA9 12345\n"
+                  "r29999c0|a & b <29999>|89997| \xC3\xA9t\xC3\xA9 29999\n");
+
+    TExStringGrid back;
+    back.LoadFromXLSSheet(path, "Data");
+    ASSERT_EQ(back.RowCount(), Rows);
+    ASSERT_EQ(back.ColCount(), Cols);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) ASSERT_EQ(back.Cells(c, r), text(c, r)) << c << "," << r;
+}
+
+// An error while the rows are written (here raised by the export
+// notification of a row far into the sheet) leaves the workbook as it was,
+// with no temporary file beside it.
+TEST(GridXLSX, AnErrorWhileRowsAreWrittenKeepsTheWorkbook)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.xlsx");
+    Python(dir, MakeWorkbook, {path});
+    const std::string before = ReadFile(path);
+    TStopsAtRow g(20000);
+    FillGrid(g, 5, 25000);
+    for (const bool newWorkbook : {false, true}) {
+        EXPECT_EQ(ThrownMessage([&] {
+                      if (newWorkbook)
+                          g.SaveToXLS(path, true);
+                      else
+                          g.SaveToXLSSheet(path, "Data");
+                  }),
+                  "stopped at row 20000");
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(FileNames(dir.path(), "script.py"), std::vector<std::string>{"book.xlsx"});
     }
 }
 

@@ -74,6 +74,87 @@ TEST(GridXML, XmllintReadsOurFilesAndTheyReloadToTheSameCells)
     EXPECT_NE(latin1.find("<FIELD0>l1&#13;\nl2</FIELD0>"), std::string::npos) << latin1;
 }
 
+// A grid far larger than the pieces the file is written in reads back cell
+// for cell, texts of plain ASCII and texts beyond it side by side, in a
+// single-byte encoding and in UTF-8.
+TEST(GridXML, ALargeGridIsWrittenPieceByPieceAndReadsBack)
+{
+    constexpr int Rows = 20000, Cols = 4;
+    const auto text = [](int c, int r) {
+        switch (c) {
+        case 0: return "r" + std::to_string(r);
+        case 1: return "a&b <" + std::to_string(r) + "> \"q\"";
+        case 2: return r % 100 ? "\xC3\xA9t\xC3\xA9 & \xE2\x82\xAC" + std::to_string(r) : "two\r\nlines";
+        default: return r % 3 ? std::string() : std::to_string(r);
+        }
+    };
+    TempDir dir;
+    for (const char* encoding : {"ISO-8859-1", "UTF-8"}) {
+        SCOPED_TRACE(encoding);
+        TExStringGrid g;
+        Shape(g, Cols, Rows);
+        g.XMLEncoding = encoding;
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) g.SetCells(c, r, text(c, r));
+        const std::string path = dir.file("big.xml");
+        g.SaveToXML(path, "List", "Record", nullptr, true);
+        const std::string bytes = ReadFile(path);
+        EXPECT_NE(bytes.find("<Record>\r\n<FIELD0>r7</FIELD0>\r\n<FIELD1>a$amp;b &lt;7&gt; &quot;q&quot;</FIELD1>\r\n"),
+                  std::string::npos);
+        const std::string end = "</FIELD3>\r\n</Record>\r\n</List>\r\n";
+        ASSERT_GT(bytes.size(), end.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+
+        TExStringGrid h;
+        Shape(h, 1, 1);
+        h.LoadFromXML(path);
+        ASSERT_EQ(h.RowCount(), Rows);
+        ASSERT_EQ(h.ColCount(), Cols);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) ASSERT_EQ(h.Cells(c, r), text(c, r)) << c << "," << r;
+    }
+}
+
+// An error while the rows are written (here raised by the export
+// notification of a row far into the grid, after much of the file was
+// written) leaves the file that was there as it was, with no temporary
+// file beside it.
+TEST(GridXML, AnErrorWhileRowsAreWrittenLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("keep.xml");
+    WriteFile(path, "<List/>");
+    TStopsAtRow g(20000);
+    Shape(g, 5, 25000);
+    for (int r = 0; r < 25000; ++r)
+        for (int c = 0; c < 5; ++c) g.SetCells(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
+    EXPECT_EQ(ThrownMessage([&] { g.SaveToXML(path, "List", "Record"); }), "stopped at row 20000");
+    EXPECT_EQ(ReadFile(path), "<List/>");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"keep.xml"});
+}
+
+// The progress goes from 0 at the first saved row to 100 at the last,
+// also when the saved area starts below the fixed rows.
+TEST(GridXML, TheProgressRunsFromNoneToAll)
+{
+    const struct {
+        bool saveFixed;
+        std::vector<int> progress;
+    } cases[] = {{true, {0, 25, 50, 75, 100}}, {false, {0, 33, 67, 100}}};
+    TempDir dir;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.saveFixed);
+        TExStringGrid g;
+        g.SetColCount(2);
+        g.SetRowCount(5);
+        g.SaveFixedCells = k.saveFixed;
+        std::vector<int> seen;
+        g.OnFileProgress = [&](TObject*, std::int16_t p) { seen.push_back(p); };
+        g.SaveToXML(dir.file("p.xml"), "List", "Record");
+        EXPECT_EQ(seen, k.progress);
+    }
+}
+
 TEST(GridXML, FieldNamesAreCheckedAndFillUpWithFieldNumbers)
 {
     TempDir dir;
