@@ -18,6 +18,11 @@ constexpr int GridFileMaxCols = 10000;
 // The largest area (rows x columns) a file whose cells need not all be
 // present (a spreadsheet's used range) may ask for.
 constexpr long long GridFileMaxCells = 10000000;
+// The most text one load from a file may put into the grid: its cells'
+// texts together (counted as read, before the grid changes). It bounds
+// what a file can make the program hold, whatever the file's size: a
+// million rows of ten cells of 50 characters fit.
+constexpr std::size_t GridFileMaxTextBytes = std::size_t(1) << 30;
 
 enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };
 

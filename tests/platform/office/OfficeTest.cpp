@@ -89,7 +89,10 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
     EXPECT_EQ(d.LastRow, 3);
     EXPECT_EQ(d.LastCol, 4);
     std::vector<std::string> got;
-    for (const auto& c : d.Cells) got.push_back(SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + "=" + c.Text);
+    for (std::size_t i = 0; i < d.CellCount(); ++i) {
+        const TSheetData::TCell c = d.Cell(i);
+        got.push_back(SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + "=" + std::string(c.Text));
+    }
     EXPECT_EQ(got, (std::vector<std::string>{"B2=second", "C2=runs & ", "A3=first", "B3=2.5", "C3=TRUE", "D3=second"}));
 
     WriteXlsx(path, "<row r=\"7\"><c r=\"E7\" t=\"s\"><v>2</v></c></row>", "", "<si><t>a</t></si><si><t>b</t></si>");
@@ -103,6 +106,6 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
     WriteXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "",
               "<si><t>used</t></si><si><t>never read<");
     const TSheetData head = ReadSpreadsheet(path, "", TSheetLimits(), found);
-    ASSERT_EQ(head.Cells.size(), 1u);
-    EXPECT_EQ(head.Cells[0].Text, "used");
+    ASSERT_EQ(head.CellCount(), 1u);
+    EXPECT_EQ(head.Cell(0).Text, "used");
 }

@@ -254,7 +254,7 @@ TEST(GridXLSX, LoadTakesTheUsedRangeWithValuesAsTexts)
     EXPECT_EQ(inner.FixedCols(), 1);
     EXPECT_EQ(inner.FixedRows(), 1);
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Excel worksheet Third not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Worksheet Third not found: " + path);
 }
 
 TEST(GridXLSX, SaveToXLSWritesANewWorkbookOrTheFirstSheetOfTheFile)
@@ -441,7 +441,7 @@ TEST(GridXLS, SheetsWrittenByXlwtLoadWithTheirCells)
     EXPECT_EQ(inner.Cells(1, 1), "name");
     EXPECT_EQ(inner.Cells(2, 5), "2023-12-31");
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Excel worksheet None not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Worksheet None not found: " + path);
 }
 
 // --- .docx -------------------------------------------------------------------------------------
