@@ -554,13 +554,11 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
                 if (depth == 3 && name == "row") {
                     bool given = false;
                     const std::string_view r = x.Attribute("r", &given);
-                    std::uint64_t n = 0;
-                    if (!given)
-                        n = static_cast<std::uint64_t>(row) + 1;
-                    else if (!ReadWhole(r, n))
-                        damaged("row number \"" + std::string(r) + "\"");
-                    if (n < 1 || n > MaxSheetRows)
-                        damaged("row number " + (given ? std::string(r) : std::to_string(n)));
+                    // A number past the sheet's rows is named as the file
+                    // holds it.
+                    std::uint64_t n = static_cast<std::uint64_t>(row) + 1;
+                    if ((given && !ReadWhole(r, n)) || n < 1 || n > MaxSheetRows)
+                        damaged("row number \"" + (given ? std::string(r) : std::to_string(n)) + "\"");
                     row = static_cast<int>(n);
                     col = 0;
                 } else if (depth == 4 && name == "c") {

@@ -109,3 +109,18 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
     ASSERT_EQ(head.CellCount(), 1u);
     EXPECT_EQ(head.Cell(0).Text, "used");
 }
+
+// A row number a sheet cannot have is refused as the file writes it, also
+// one past 32 bits.
+TEST(OfficeSheetLimits, ARowNumberPastTheSheetIsNamedAsTheFileHoldsIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("rows.xlsx");
+    for (const char* number : {"2147483648", "4294967296", "99999999999", "1048577", "0", "-1", "7x"}) {
+        WriteXlsx(path, std::string("<row r=\"") + number + "\"><c><v>1</v></c></row>");
+        bool found = false;
+        EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }),
+                  std::string("Damaged XML (row number \"") + number + "\"): " + path + ", part xl/worksheets/sheet1.xml")
+            << number;
+    }
+}

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,38 @@ TEST(GridXLSX, TheHourglassShowsWhileAnExchangeRunsAndGoesAfterAnError)
     EXPECT_EQ(ScreenCursor(), crDefault);
     EXPECT_THROW(g.LoadFromXLS(dir.file("missing.xlsx")), EExGridError);
     EXPECT_EQ(ScreenCursor(), crDefault);
+}
+
+// A folder, a pipe, a device or a dangling link in a workbook's place is
+// named for what it is, never taken as missing nor waited on (the pipe's
+// writer here never writes).
+TEST(GridXLSX, SomethingElseThanAFileIsNamedAndNotWaitedOn)
+{
+    TempDir dir;
+    for (const char* ext : {".xlsx", ".xls"}) {
+        for (NonFile::Kind kind : NonFile::All) {
+            const std::string path = dir.file("book" + std::to_string(kind) + ext);
+            SCOPED_TRACE(path);
+            NonFile thing(path, kind);
+            auto load = std::async(std::launch::async, [&] {
+                TExStringGrid g;
+                return std::make_pair(ThrownMessage([&] { g.LoadFromXLS(path); }),
+                                      ThrownMessage([&] { g.GetXLSSheets(path); }));
+            });
+            if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                ADD_FAILURE() << "the reader waits on " << path;
+                thing.Release();
+            }
+            const auto [loaded, listed] = load.get();
+            const std::string expected = std::string("Cannot read the file (it is ") + NonFile::Name(kind) +
+                                         (kind == NonFile::Folder ? ", not a file" : ", not a readable file") + "): " + path;
+            EXPECT_EQ(loaded, expected);
+            EXPECT_EQ(listed, expected);
+            EXPECT_TRUE(thing.Unchanged());
+        }
+    }
+    EXPECT_EQ(ThrownMessage([&] { TExStringGrid().LoadFromXLS(dir.file("none.xlsx")); }),
+              "File not found: " + dir.file("none.xlsx"));
 }
 
 // --- .xls --------------------------------------------------------------------------------------
