@@ -24,7 +24,7 @@
 
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "platform/office/OfficePackage.h"
+#include "support/XlsxFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,29 +84,6 @@ std::string Python(const std::string& dir, const std::string& args)
     DeleteFile(py);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
-}
-
-// A workbook of one sheet with the sheet data's XML as given.
-void WriteSheet(const std::string& path, const std::string& dimension, const std::string& rows)
-{
-    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    TOfficePackage p(path);
-    NewPackageParts(p, "xl/workbook.xml",
-                    {{"xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
-                     {"xl/worksheets/sheet1.xml",
-                      "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"}});
-    p.SetPart("xl/workbook.xml", std::string(PartDeclaration) + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                                     "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    p.SetPart("xl/_rels/workbook.xml.rels",
-              std::string(PartDeclaration) +
-                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                  "</Relationships>");
-    p.SetPart("xl/worksheets/sheet1.xml", std::string(PartDeclaration) + "<worksheet xmlns=\"" + main + "\">" +
-                                              (dimension.empty() ? "" : "<dimension ref=\"" + dimension + "\"/>") +
-                                              "<sheetData>" + rows + "</sheetData></worksheet>");
-    p.Save();
 }
 
 std::string NumberRows(int n)
@@ -216,15 +193,15 @@ int main(int argc, char** argv)
     // 2. Refusals.
     std::printf("\nrefusals (ms)\n");
     const std::string big = PathJoin(dir, "bench_grid_xlsx_refused.xlsx");
-    WriteSheet(big, "A1:J1048576", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    WriteXlsx(big, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "A1:J1048576");
     std::printf("  claims 1048576 rows     %9.1f\n", RefusalMs(big));
-    WriteSheet(big, "", NumberRows(1000000));
+    WriteXlsx(big, NumberRows(1000000));
     double fits = 0;
     {
         TExStringGrid g;
         fits = LoadMs(g, big, true);
     }
-    WriteSheet(big, "", NumberRows(1200000));
+    WriteXlsx(big, NumberRows(1200000));
     const double refused = RefusalMs(big);
     std::printf("  holds 1200000 rows      %9.1f   (1000000 such rows load in %.1f: %.1f past the limit)\n", refused,
                 fits, refused - fits);

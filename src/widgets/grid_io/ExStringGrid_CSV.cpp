@@ -139,16 +139,6 @@ private:
     TAtomicFileWriter FFile;
 };
 
-// The text of CSV bytes: a byte-order mark decides; without one, valid
-// UTF-8 (as spreadsheet programs write it here) is taken as it is, other
-// bytes are Windows-1252, or code page 437 with OemConvert.
-std::string CSVDecode(const TExStringGrid& G, std::string Bytes)
-{
-    if (HasByteOrderMark(Bytes)) return DecodeGridText(Bytes);
-    if (G.OemConvert) return OemToStr(Bytes);
-    return IsValidUtf8(Bytes) ? std::move(Bytes) : DecodeWindows1252(Bytes);
-}
-
 // The refusal of a file whose fields hold more text than a load may put
 // into the grid.
 [[noreturn]] void TooMuchText(const std::string& FileName)
@@ -198,6 +188,20 @@ public:
     {
         FAt = 0;
         if (FFile.IsOpen() && !FFile.Rewind()) throw EFOpenError("Cannot read file \"" + FName + "\".");
+    }
+    // All bytes from the start (a file bounded by its size).
+    std::string All()
+    {
+        Rewind();
+        std::string bytes(static_cast<std::size_t>(Size()), '\0');
+        std::size_t at = 0;
+        while (at < bytes.size())
+            if (const std::size_t n = Read(bytes.data() + at, bytes.size() - at))
+                at += n;
+            else
+                break;
+        bytes.resize(at);
+        return bytes;
     }
     // The whole text in memory instead of the file.
     void Hold(std::string Bytes)
@@ -526,16 +530,7 @@ void TCSVReader::Read(TCSVInput& In)
         // UTF-16 is read as a whole into UTF-8 (two bytes a character at
         // most, so its size bounds the text).
         if (In.Size() > 2 * static_cast<std::uint64_t>(GridFileMaxTextBytes) + 2) TooMuchText(FileName);
-        In.Rewind();
-        std::string bytes(static_cast<std::size_t>(In.Size()), '\0');
-        std::size_t at = 0;
-        while (at < bytes.size())
-            if (const std::size_t n = In.Read(bytes.data() + at, bytes.size() - at))
-                at += n;
-            else
-                break;
-        bytes.resize(at);
-        In.Hold(DecodeGridText(bytes));
+        In.Hold(DecodeGridText(In.All()));
         FBytes = TCSVBytes::Utf8;
     } else {
         const bool utf8Mark = got == 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF;
@@ -642,6 +637,47 @@ std::string ReadStreamRest(TStream& Stream)
     return bytes;
 }
 
+// The text of a CSV file as the reader decodes it, handed to Out in pieces
+// of UTF-8 (whole characters). A file without a mark is read twice when
+// its bytes decide between UTF-8 and Windows-1252.
+template <class Sink> void CopyCSVText(const TExStringGrid& G, TCSVInput& In, Sink&& Out)
+{
+    char head[3] = {};
+    const std::size_t got = In.Read(head, sizeof head);
+    const auto u = [&head](int i) { return static_cast<unsigned char>(head[i]); };
+    if (got >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
+        Out(DecodeGridText(In.All()));
+        return;
+    }
+    const bool utf8Mark = got == 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF;
+    std::vector<char> buf(std::size_t(1) << 20);
+    const auto pieces = [&](const auto& Piece) {
+        In.Rewind();
+        std::size_t skip = utf8Mark ? 3 : 0;
+        while (const std::size_t n = In.Read(buf.data(), buf.size())) {
+            const std::size_t from = std::min(skip, n);
+            skip -= from;
+            Piece(std::string_view(buf.data() + from, n - from));
+        }
+    };
+    TCSVBytes how = G.OemConvert && !utf8Mark ? TCSVBytes::Oem : TCSVBytes::Utf8;
+    if (how == TCSVBytes::Utf8) {
+        TUtf8Check check;
+        pieces([&](std::string_view p) { check.Add(p); });
+        if (!check.Valid()) how = TCSVBytes::Ansi;
+    }
+    std::string carry;
+    pieces([&](std::string_view p) {
+        if (how == TCSVBytes::Ansi) return Out(DecodeWindows1252(p));
+        if (how == TCSVBytes::Oem) return Out(OemToStr(p));
+        carry.append(p);
+        const std::size_t whole = CompleteUtf8Length(carry);
+        Out(carry.substr(0, whole));
+        carry.erase(0, whole);
+    });
+    if (!carry.empty()) Out(carry);
+}
+
 } // namespace
 
 // --- writing --------------------------------------------------------------------------------------
@@ -655,15 +691,21 @@ void TExStringGrid::SaveToCSV(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
 {
-    std::string text;
-    if (FileExists(FileName)) {
-        // The file's own text stays as it is; a last line without its line
-        // end gets one.
-        text = CSVDecode(*this, ReadGridFile(FileName));
-        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    }
+    // The file's own text stays as it is (read and written anew piece by
+    // piece in the encoding asked for); a last line without its line end
+    // gets one.
+    std::optional<TCSVInput> old;
+    if (FileExists(FileName)) old.emplace(TCSVInput::File(FileName));
     TCSVFile file(*this, FileName, Unicode);
-    if (!text.empty()) file.Write(text);
+    if (old) {
+        char last = '\0';
+        CopyCSVText(*this, *old, [&](const std::string& Text) {
+            if (Text.empty()) return;
+            file.Write(Text);
+            last = Text.back();
+        });
+        if (last != '\0' && last != '\n' && last != '\r') file.Write("\r\n");
+    }
     WriteCSVText(*this, [&](const std::string& Text) { file.Write(Text); });
     file.Commit();
 }

@@ -162,12 +162,12 @@ enum class TXmlFileEnc { Utf8, Latin1, Win1252, Utf16LE, Utf16BE };
 class TXmlFileSource {
 public:
     TXmlFileSource(TFileReader& File, TXmlFileEnc Enc) : FFile(File), FEnc(Enc) {}
-    bool Invalid() const { return FInvalid; }
+    bool Invalid() const { return !FCheck.Valid(); }
     std::size_t Read(char* Out, std::size_t Count)
     {
         if (FEnc == TXmlFileEnc::Utf8) {
             const std::size_t n = Raw(Out, Count);
-            if (!FInvalid) Check(std::string_view(Out, n), n == 0);
+            FCheck.Add(std::string_view(Out, n));
             return n;
         }
         if (FOutAt == FOut.size() && !Convert()) return 0;
@@ -233,29 +233,11 @@ private:
         if (n < 0) throw EFOpenError("Cannot read file: " + why);
         return static_cast<std::size_t>(n);
     }
-    // UTF-8 validity across pieces: a character cut at a piece's end is
-    // checked with the next piece.
-    void Check(std::string_view Piece, bool End)
-    {
-        std::string joined = FPending;
-        joined.append(Piece);
-        FPending.clear();
-        std::size_t cut = joined.size();
-        if (!End) {
-            // Back to the start of a last character that may be incomplete.
-            std::size_t k = joined.size();
-            while (k > 0 && joined.size() - k < 3 && (static_cast<unsigned char>(joined[k - 1]) & 0xC0) == 0x80) --k;
-            if (k > 0 && static_cast<unsigned char>(joined[k - 1]) >= 0xC0) cut = k - 1;
-        }
-        if (!IsValidUtf8(std::string_view(joined).substr(0, cut))) FInvalid = true;
-        FPending = joined.substr(cut);
-        if (End && !FPending.empty()) FInvalid = true;
-    }
-
     TFileReader& FFile;
     TXmlFileEnc FEnc;
-    bool FInvalid = false, FFirst = true;
-    std::string FCarry, FOut, FPending;
+    bool FFirst = true;
+    TUtf8Check FCheck;
+    std::string FCarry, FOut;
     std::size_t FOutAt = 0;
 };
 
@@ -294,13 +276,15 @@ public:
         std::vector<std::pair<std::string, std::string>> Attributes;
         std::vector<std::size_t> Children;
     };
+    // Empties the record; its nodes are kept for the next one (records
+    // are alike, so the next reuses their memory).
     void Clear()
     {
-        FNodes.clear();
+        FUsed = 0;
         FOpen.clear();
         FBytes = 0;
     }
-    bool Empty() const { return FNodes.empty(); }
+    bool Empty() const { return FUsed == 0; }
     const TNode& Node(std::size_t i) const { return FNodes[i]; }
     std::size_t Bytes() const { return FBytes; }
 
@@ -311,7 +295,7 @@ public:
         n.Name.assign(x.Name());
         FBytes += n.Name.size();
         for (const TXmlScanner::TAttribute& a : x.Attributes()) {
-            n.Attributes.emplace_back(std::string(a.Name), std::string(a.Value));
+            n.Attributes.emplace_back(a.Name, a.Value);
             FBytes += a.Name.size() + a.Value.size() + sizeof(std::pair<std::string, std::string>);
         }
         FOpen.push_back(i);
@@ -353,14 +337,20 @@ public:
 private:
     std::size_t Add(bool Text)
     {
-        const std::size_t i = FNodes.size();
-        FNodes.emplace_back();
-        FNodes[i].Text = Text;
+        const std::size_t i = FUsed++;
+        if (i == FNodes.size()) FNodes.emplace_back();
+        TNode& n = FNodes[i];
+        n.Text = Text;
+        n.Name.clear();
+        n.Value.clear();
+        n.Attributes.clear();
+        n.Children.clear();
         if (!FOpen.empty()) FNodes[FOpen.back()].Children.push_back(i);
         FBytes += sizeof(TNode);
         return i;
     }
     std::vector<TNode> FNodes;
+    std::size_t FUsed = 0;
     std::vector<std::size_t> FOpen;
     std::size_t FBytes = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class TExStringGrid;
 
@@ -34,6 +35,23 @@ bool HasByteOrderMark(const std::string& Bytes);
 std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom);
 // The text (UTF-8) of a file's bytes: the byte-order mark decides, else ANSI.
 std::string DecodeGridText(const std::string& Bytes);
+
+// The length of the bytes without a UTF-8 character cut off at their end
+// (its first bytes there, waiting for the rest).
+std::size_t CompleteUtf8Length(std::string_view Bytes);
+
+// Whether bytes arriving in pieces are valid UTF-8 throughout: a character
+// cut at a piece's end is checked with the next piece.
+class TUtf8Check {
+public:
+    void Add(std::string_view Piece);
+    // After the last piece.
+    bool Valid() const { return !FInvalid && FPending.empty(); }
+
+private:
+    std::string FPending;
+    bool FInvalid = false;
+};
 
 // The whole file; EFOpenError naming it when it cannot be read.
 std::string ReadGridFile(const std::string& FileName);
