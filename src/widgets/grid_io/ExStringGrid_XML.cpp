@@ -191,7 +191,14 @@ private:
             FCarry.clear();
             if (got == 0) return false;
             if (FEnc == TXmlFileEnc::Latin1) {
-                for (std::size_t i = 0; i < got; ++i) AppendUtf8(FOut, static_cast<unsigned char>(in[i]));
+                // Runs of ASCII as they are, each other byte its character.
+                for (std::size_t i = 0; i < got;) {
+                    std::size_t j = i;
+                    while (j < got && static_cast<unsigned char>(in[j]) < 0x80) ++j;
+                    FOut.append(in + i, j - i);
+                    if (j < got) AppendUtf8(FOut, static_cast<unsigned char>(in[j++]));
+                    i = j;
+                }
             } else if (FEnc == TXmlFileEnc::Win1252) {
                 FOut = DecodeWindows1252(std::string_view(in, got));
             } else {
