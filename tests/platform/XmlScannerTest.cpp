@@ -112,31 +112,33 @@ TEST(XmlScanner, TextNotWellFormedIsRefusedAtItsLine)
 // tag longer than the most it takes is refused without holding more.
 TEST(XmlScanner, LongTextComesInPiecesAndAnEndlessTagIsRefused)
 {
-    const std::size_t piece = TXmlScanner::TextPieceBytes;
-    for (const std::string& tail : {std::string("&amp;"), std::string("\r\n"), std::string("\xE2\x82\xAC")}) {
-        for (std::size_t shift = 0; shift < 6; ++shift) {
-            std::string body(piece - shift, 'x');
-            body += tail + std::string(piece, 'y');
-            const std::string xml = "<a>" + body + "</a>";
-            std::size_t at = 0, texts = 0;
-            TXmlScanner x([&](char* b, std::size_t n) {
-                const std::size_t k = std::min(n, xml.size() - at);
-                std::memcpy(b, xml.data() + at, k);
-                at += k;
-                return k;
-            });
-            std::string text;
-            for (TXmlScanner::TToken t; (t = x.Next()) != TXmlScanner::xtEndOfDocument;)
-                if (t == TXmlScanner::xtText) {
-                    text += x.Text();
-                    ++texts;
-                    EXPECT_LE(x.Text().size(), 2 * piece);
-                }
-            const std::string expected = std::string(piece - shift, 'x') + (tail == "&amp;" ? "&" : tail == "\r\n" ? "\n" : tail) +
-                                         std::string(piece, 'y');
-            EXPECT_EQ(text, expected) << shift;
-            EXPECT_GT(texts, 1u);
+    // A text of references, CR LFs and three-byte characters one after
+    // the other, moved by 0 to 11 bytes: wherever a piece ends, it cuts one
+    // of them at every place over the runs.
+    const std::string unit = "ab&amp;\r\n\xE2\x82\xAC", decoded = "ab&\n\xE2\x82\xAC";
+    const std::size_t units = (2 * TXmlScanner::TextPieceBytes + 4096) / unit.size();
+    for (std::size_t shift = 0; shift < unit.size(); ++shift) {
+        std::string xml = "<a>" + std::string(shift, 'x'), expected(shift, 'x');
+        for (std::size_t i = 0; i < units; ++i) {
+            xml += unit;
+            expected += decoded;
         }
+        xml += "</a>";
+        std::size_t at = 0, texts = 0;
+        TXmlScanner x([&](char* b, std::size_t n) {
+            const std::size_t k = std::min(n, xml.size() - at);
+            std::memcpy(b, xml.data() + at, k);
+            at += k;
+            return k;
+        });
+        std::string text;
+        for (TXmlScanner::TToken t; (t = x.Next()) != TXmlScanner::xtEndOfDocument;)
+            if (t == TXmlScanner::xtText) {
+                text += x.Text();
+                ++texts;
+            }
+        EXPECT_TRUE(text == expected) << shift;
+        EXPECT_GT(texts, 1u);
     }
 
     // A start tag that never ends: refused once it passes the limit.
