@@ -10,11 +10,10 @@
 //    rounds whose sides take turns, each load on a trimmed heap; the ratio
 //    LoadFromXLS / LoadFromCSV. Every cell of a sample of rows is checked
 //    to be the same in both grids.
-// 2. Refusals: a small workbook whose sheet claims 1 048 576 rows, and one
-//    whose sheet holds 1 200 000 rows (of one number each, no dimension):
-//    the milliseconds to the refusal, beside the milliseconds a sheet of the
-//    1 000 000 rows a grid takes needs to load. The difference is the time
-//    spent past the limit.
+// 2. Refusals: a small workbook whose sheet claims 1 048 576 rows, and
+//    sheets holding 1 000 001 and 2 000 000 rows (of one number each, no
+//    dimension): the milliseconds to the refusal. The second takes no longer
+//    than the first when nothing past the limit is read.
 //
 // Run: build/rel/bench/bench_grid_xlsx_load [rounds] [largest rows]
 
@@ -121,7 +120,7 @@ double RefusalMs(const std::string& path)
         message = e.Message();
     }
     const double ms = Ms(a, BenchClock::now());
-    std::printf("    %s\n", message.substr(0, message.find(':')).c_str());
+    std::printf("    %s\n", message.substr(0, message.find(" of sheet")).c_str());
     return ms;
 }
 
@@ -195,16 +194,13 @@ int main(int argc, char** argv)
     const std::string big = PathJoin(dir, "bench_grid_xlsx_refused.xlsx");
     WriteXlsx(big, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "A1:J1048576");
     std::printf("  claims 1048576 rows     %9.1f\n", RefusalMs(big));
-    WriteXlsx(big, NumberRows(1000000));
-    double fits = 0;
-    {
-        TExStringGrid g;
-        fits = LoadMs(g, big, true);
-    }
-    WriteXlsx(big, NumberRows(1200000));
-    const double refused = RefusalMs(big);
-    std::printf("  holds 1200000 rows      %9.1f   (1000000 such rows load in %.1f: %.1f past the limit)\n", refused,
-                fits, refused - fits);
+    WriteXlsx(big, NumberRows(1000001));
+    const double first = RefusalMs(big);
+    std::printf("  holds 1000001 rows      %9.1f   (refused at the first row past the limit)\n", first);
+    WriteXlsx(big, NumberRows(2000000));
+    const double more = RefusalMs(big);
+    std::printf("  holds 2000000 rows      %9.1f   (%.1f more with a million rows after the limit)\n", more,
+                more - first);
     DeleteFile(big);
     DeleteFile(csv);
     DeleteFile(xlsx);
