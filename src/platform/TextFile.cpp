@@ -26,7 +26,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 namespace {
 
-bool ValidUtf8From(const std::string& s, size_t from)
+bool ValidUtf8From(std::string_view s, size_t from)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     size_t i = from, n = s.size();
@@ -117,7 +117,7 @@ std::string DecodeText(const std::string& b)
     return DecodeWindows1252(from ? b.substr(from) : b);
 }
 
-std::string DecodeWindows1252(const std::string& b)
+std::string DecodeWindows1252(std::string_view b)
 {
     std::string out;
     out.reserve(b.size());
@@ -176,7 +176,7 @@ void ForEachLine(std::string_view text, const std::function<bool(size_t, std::st
     if (start < text.size()) Line(index, text.substr(start));
 }
 
-bool IsValidUtf8(const std::string& s) { return ValidUtf8From(s, 0); }
+bool IsValidUtf8(std::string_view s) { return ValidUtf8From(s, 0); }
 
 std::string EncodeWindows1252(const std::string& utf8)
 {

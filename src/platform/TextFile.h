@@ -17,14 +17,14 @@ std::vector<std::string> SplitLines(const std::string& text);
 // in order, until it answers false.
 void ForEachLine(std::string_view text, const std::function<bool(size_t, std::string_view)>& Line);
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(const std::string& s);
+bool IsValidUtf8(std::string_view s);
 // UTF-8 to Windows-1252 (the ANSI code page of the side files we write):
 // every character it cannot hold, and every byte that is not valid UTF-8,
 // becomes "?".
 std::string EncodeWindows1252(const std::string& utf8);
 // Windows-1252 bytes to UTF-8 (the five unassigned bytes keep their own
 // code points).
-std::string DecodeWindows1252(const std::string& bytes);
+std::string DecodeWindows1252(std::string_view bytes);
 // Bytes of a file written as "ANSI" or Unicode to UTF-8: a UTF-8 or UTF-16
 // (LE/BE) byte-order mark decides the encoding; without one the bytes are
 // Windows-1252, whatever they look like.

@@ -1,6 +1,7 @@
 #include "platform/office/OfficePackage.h"
 
 #include "platform/office/OfficeBackends.h"
+#include "platform/FileReader.h"
 #include "platform/Paths.h"
 
 #include <zip.h>
@@ -19,8 +20,8 @@ namespace {
 // first package is read or written (SharedLibrary.h): it and the crypto
 // library it needs would otherwise load with every start of the program.
 #define ZEL_ZIP_FUNCTIONS(X) \
-    X(zip_close) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_strerror) X(zip_fclose) \
-    X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_num_entries) X(zip_open_from_source) \
+    X(zip_close) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) \
+    X(zip_error_strerror) X(zip_fclose) X(zip_fdopen) X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_num_entries) X(zip_open_from_source) \
     X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_buffer_create) X(zip_source_close) \
     X(zip_source_free) X(zip_source_keep) X(zip_source_open) X(zip_source_read) X(zip_source_stat) \
     X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
@@ -311,9 +312,9 @@ void TOfficePackage::Fail(const std::string& What, const std::string& PartName) 
     throw EOfficeError(What + ": " + FFileName + (PartName.empty() ? std::string() : ", part " + PartName));
 }
 
-// The file read: its bytes and the archive over them.
+// The file read: the archive over it (libzip reads the file as parts are
+// unpacked).
 struct TOfficePackage::TArchive {
-    std::string Bytes;
     std::unique_ptr<zip_t, TZipCloser> Zip;
 };
 
@@ -325,34 +326,34 @@ void TOfficePackage::Load()
     FParts.clear();
     FArchive.reset();
     auto archive = std::make_unique<TArchive>();
+    TFileReader file;
     std::string why;
-    if (!ReadFileBytes(FFileName, archive->Bytes, &why))
-        Fail("Cannot read the file (" + (why.empty() ? "no such file" : why) + ")");
-
-    zip_error_t err;
-    Zip().zip_error_init(&err);
-    zip_source_t* src = Zip().zip_source_buffer_create(archive->Bytes.data(), archive->Bytes.size(), 0, &err);
-    if (!src) Fail("Cannot read the file");
-    archive->Zip.reset(Zip().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!file.Open(FFileName, &why)) Fail("Cannot read the file (" + why + ")");
+    const TZipApi& zip = Zip();
+    int code = 0;
+    // An archive opened owns the descriptor (and closes it); else the reader
+    // still does.
+    archive->Zip.reset(zip.zip_fdopen(file.Descriptor(), ZIP_CHECKCONS, &code));
+    if (archive->Zip) file.Release();
     if (!archive->Zip) {
-        Zip().zip_source_free(src);
-        const std::string msg = Zip().zip_error_strerror(&err);
-        Zip().zip_error_fini(&err);
+        zip_error_t err;
+        zip.zip_error_init_with_code(&err, code);
+        const std::string msg = zip.zip_error_strerror(&err);
+        zip.zip_error_fini(&err);
         Fail("Not an Office Open XML package (" + msg + ")");
     }
-    Zip().zip_error_fini(&err);
 
-    const zip_int64_t n = Zip().zip_get_num_entries(archive->Zip.get(), 0);
+    const zip_int64_t n = zip.zip_get_num_entries(archive->Zip.get(), 0);
     std::size_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        Zip().zip_stat_init(&st);
-        if (Zip().zip_stat_index(archive->Zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        zip.zip_stat_init(&st);
+        if (zip.zip_stat_index(archive->Zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
             Fail("Damaged package entry " + std::to_string(i + 1));
         const std::string name = st.name;
         if (EndsWith(name, "/")) continue;
-        if (st.size > MaxPartSize || total + st.size > MaxTotalSize)
+        if (st.size > MaxStreamedPartSize || total + st.size > MaxTotalSize)
             Fail("Part too large to read (" + std::to_string(st.size) + " bytes)", name);
         total += static_cast<std::size_t>(st.size);
         FParts.push_back({name, std::string(), false, static_cast<std::size_t>(i), static_cast<std::size_t>(st.size)});
@@ -360,32 +361,55 @@ void TOfficePackage::Load()
     FArchive = std::move(archive);
 }
 
+struct TOfficePackage::TPartReader::TFile {
+    std::unique_ptr<zip_file_t, TZipFileCloser> F;
+};
+
+TOfficePackage::TPartReader::TPartReader(const TOfficePackage& Package, const std::string& PartName)
+    : P(Package), FName(PartName)
+{
+    const TPart& p = P.Find(PartName);
+    if (p.Unpacked) {
+        FBytes = &p.Bytes;
+        FSize = p.Bytes.size();
+        return;
+    }
+    FFile = std::make_unique<TFile>();
+    FFile->F.reset(Zip().zip_fopen_index(P.FArchive->Zip.get(), p.Index, 0));
+    if (!FFile->F) P.Fail("Damaged part", PartName);
+    FSize = p.Size;
+}
+
+TOfficePackage::TPartReader::~TPartReader() = default;
+
+std::size_t TOfficePackage::TPartReader::Read(char* Buffer, std::size_t Count)
+{
+    if (FBytes) {
+        const std::size_t n = std::min(Count, FSize - FDone);
+        std::memcpy(Buffer, FBytes->data() + FDone, n);
+        FDone += n;
+        return n;
+    }
+    if (Count == 0) return 0;
+    // One byte more than the entry states shows a part longer than it.
+    const std::size_t want = std::min(Count, FSize + 1 - FDone);
+    const zip_int64_t r = Zip().zip_fread(FFile->F.get(), Buffer, want);
+    if (r < 0) P.Fail("Damaged part", FName);
+    FDone += static_cast<std::size_t>(r);
+    if (FDone > FSize || (r == 0 && FDone != FSize)) P.Fail("Damaged part", FName);
+    return static_cast<std::size_t>(r);
+}
+
 void TOfficePackage::ReadPart(const std::string& PartName,
                               const std::function<bool(const char*, std::size_t)>& Take) const
 {
-    const TPart& p = Find(PartName);
-    if (p.Maker) Part(PartName);
+    // A part made at save time is made first.
+    if (Find(PartName).Maker) Part(PartName);
     constexpr std::size_t Piece = 64 << 10;
-    if (p.Unpacked) {
-        for (std::size_t at = 0; at < p.Bytes.size(); at += Piece)
-            if (!Take(p.Bytes.data() + at, std::min(Piece, p.Bytes.size() - at))) return;
-        return;
-    }
-    std::unique_ptr<zip_file_t, TZipFileCloser> f(Zip().zip_fopen_index(FArchive->Zip.get(), p.Index, 0));
-    if (!f) Fail("Damaged part", PartName);
+    TPartReader reader(*this, PartName);
     std::unique_ptr<char[]> buf(new char[Piece]);
-    std::size_t got = 0;
-    for (;;) {
-        // One byte more than the entry states shows a part longer than it.
-        const std::size_t want = std::min(Piece, p.Size + 1 - got);
-        const zip_int64_t r = Zip().zip_fread(f.get(), buf.get(), want);
-        if (r < 0) Fail("Damaged part", PartName);
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-        if (got > p.Size) Fail("Damaged part", PartName);
-        if (!Take(buf.get(), static_cast<std::size_t>(r))) return;
-    }
-    if (got != p.Size) Fail("Damaged part", PartName);
+    while (const std::size_t n = reader.Read(buf.get(), Piece))
+        if (!Take(buf.get(), n)) return;
 }
 
 TOfficePackage::TPart& TOfficePackage::Find(const std::string& PartName) const
@@ -434,6 +458,12 @@ bool TOfficePackage::Has(const std::string& PartName) const
     return false;
 }
 
+std::size_t TOfficePackage::PartSize(const std::string& PartName) const
+{
+    const TPart& p = Find(PartName);
+    return p.Unpacked ? p.Bytes.size() : p.Size;
+}
+
 const std::string& TOfficePackage::Part(const std::string& PartName) const
 {
     TPart& p = Find(PartName);
@@ -443,6 +473,7 @@ const std::string& TOfficePackage::Part(const std::string& PartName) const
         p.Bytes = std::move(bytes);
         p.Maker = nullptr;
     } else if (!p.Unpacked) {
+        if (p.Size > MaxPartSize) Fail("Part too large to read (" + std::to_string(p.Size) + " bytes)", PartName);
         std::string bytes;
         bytes.reserve(p.Size);
         ReadPart(PartName, [&](const char* Data, std::size_t Size) {

@@ -18,10 +18,14 @@
 
 class TOfficePackage {
 public:
-    // The largest part and the largest package (all parts together) read:
-    // a larger one (a zip bomb) is refused before it is unpacked.
+    // The largest part kept in memory (Part) and the largest part and
+    // package (all parts together) read at all: a larger one (a zip bomb)
+    // is refused before it is unpacked. A part read in pieces (ReadPart,
+    // TPartReader: a worksheet) costs no memory, only the time to unpack
+    // it; its cells have limits of their own.
     static constexpr std::size_t MaxPartSize = std::size_t(512) << 20;
-    static constexpr std::size_t MaxTotalSize = std::size_t(1) << 30;
+    static constexpr std::size_t MaxStreamedPartSize = std::size_t(2) << 30;
+    static constexpr std::size_t MaxTotalSize = std::size_t(4) << 30;
     // The largest part parsed into a tree (ParseXml): a tree takes several
     // times its part's bytes, so a larger part is refused (a worksheet, the
     // part that grows with the data, is streamed instead).
@@ -33,8 +37,10 @@ public:
     TOfficePackage& operator=(const TOfficePackage&) = delete;
 
     // Reads the file's directory; EOfficeError naming the file (and the
-    // part) when it is no zip file, an entry is damaged or too large. The
-    // parts are unpacked when they are first asked for.
+    // part) when it is no zip file, an entry is damaged or too large, or
+    // something else than a regular file stands there. The parts are
+    // unpacked when they are first asked for; the file's bytes are read
+    // from the file as they are needed, never held whole.
     void Load();
     // Writes the parts, in their order, into the file (temporary file and
     // rename), each deflated as its bytes come: a part of the file read is
@@ -46,6 +52,8 @@ public:
 
     const std::string& FileName() const { return FFileName; }
     bool Has(const std::string& Part) const;
+    // The part's size in bytes (as its entry states it, when not unpacked).
+    std::size_t PartSize(const std::string& Part) const;
     // The part's bytes, unpacked and kept; EOfficeError naming the file and
     // the part when the package lacks it or it is damaged.
     const std::string& Part(const std::string& Part) const;
@@ -53,6 +61,26 @@ public:
     // kept, until Take answers false; the same errors as Part (a damaged
     // part is told after the pieces before the damage).
     void ReadPart(const std::string& Part, const std::function<bool(const char*, std::size_t)>& Take) const;
+    // A part read in pieces as it is unpacked, none of them kept.
+    class TPartReader {
+    public:
+        TPartReader(const TOfficePackage& Package, const std::string& PartName);
+        ~TPartReader();
+        TPartReader(const TPartReader&) = delete;
+        TPartReader& operator=(const TPartReader&) = delete;
+        // The next bytes of the part, at most Count: their number, 0 at the
+        // end; EOfficeError naming the file and the part when it is damaged
+        // (told after the bytes before the damage).
+        std::size_t Read(char* Buffer, std::size_t Count);
+
+    private:
+        const TOfficePackage& P;
+        std::string FName;
+        const std::string* FBytes = nullptr;  // a part unpacked or set
+        struct TFile;
+        std::unique_ptr<TFile> FFile;
+        std::size_t FSize = 0, FDone = 0;
+    };
     // Replaces the part or adds it at the end.
     void SetPart(const std::string& Part, std::string Bytes);
     // Writes a part's bytes in pieces of any size, in order, handing each to

@@ -48,9 +48,10 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     limits.MaxRows = GridFileMaxRows - originRow;
     limits.MaxCols = GridFileMaxCols - originCol;
     limits.MaxCells = GridFileMaxCells;
+    limits.MaxTextBytes = GridFileMaxTextBytes;
     bool found = false;
-    TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
-    if (!found) throw EExGridError("Excel worksheet " + SheetName + " not found: " + FileName);
+    const TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
+    if (!found) throw EExGridError("Worksheet " + SheetName + " not found: " + FileName);
 
     const int cols = originCol + sheet.ColCount(), rows = originRow + sheet.RowCount();
     G.SetColCount(cols);
@@ -61,8 +62,15 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     // Every cell of the used range is written: the range is emptied at
     // once, then the cells with a value are written.
     G.ClearTexts(originCol, originRow, cols - 1, rows - 1);
-    for (TSheetCell& cell : sheet.Cells)
-        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, LFToCRLF(cell.Text));
+    std::string text;
+    for (std::size_t i = 0; i < sheet.CellCount(); ++i) {
+        const TSheetData::TCell cell = sheet.Cell(i);
+        if (cell.Text.find('\n') == std::string_view::npos)
+            text.assign(cell.Text);
+        else
+            text = LFToCRLF(cell.Text);
+        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, text);
+    }
     GridCellsLoaded(G);
 }
 

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,7 +339,7 @@ TEST(GridXLSX, LoadTakesTheUsedRangeWithValuesAsTexts)
     EXPECT_EQ(inner.FixedCols(), 1);
     EXPECT_EQ(inner.FixedRows(), 1);
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Excel worksheet Third not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Worksheet Third not found: " + path);
 }
 
 TEST(GridXLSX, SaveToXLSWritesANewWorkbookOrTheFirstSheetOfTheFile)
@@ -480,6 +482,38 @@ TEST(GridXLSX, TheHourglassShowsWhileAnExchangeRunsAndGoesAfterAnError)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+// A folder, a pipe, a device or a dangling link in a workbook's place is
+// named for what it is, never taken as missing nor waited on (the pipe's
+// writer here never writes).
+TEST(GridXLSX, SomethingElseThanAFileIsNamedAndNotWaitedOn)
+{
+    TempDir dir;
+    for (const char* ext : {".xlsx", ".xls"}) {
+        for (NonFile::Kind kind : NonFile::All) {
+            const std::string path = dir.file("book" + std::to_string(kind) + ext);
+            SCOPED_TRACE(path);
+            NonFile thing(path, kind);
+            auto load = std::async(std::launch::async, [&] {
+                TExStringGrid g;
+                return std::make_pair(ThrownMessage([&] { g.LoadFromXLS(path); }),
+                                      ThrownMessage([&] { g.GetXLSSheets(path); }));
+            });
+            if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                ADD_FAILURE() << "the reader waits on " << path;
+                thing.Release();
+            }
+            const auto [loaded, listed] = load.get();
+            const std::string expected = std::string("Cannot read the file (it is ") + NonFile::Name(kind) +
+                                         (kind == NonFile::Folder ? ", not a file" : ", not a readable file") + "): " + path;
+            EXPECT_EQ(loaded, expected);
+            EXPECT_EQ(listed, expected);
+            EXPECT_TRUE(thing.Unchanged());
+        }
+    }
+    EXPECT_EQ(ThrownMessage([&] { TExStringGrid().LoadFromXLS(dir.file("none.xlsx")); }),
+              "File not found: " + dir.file("none.xlsx"));
+}
+
 // --- .xls --------------------------------------------------------------------------------------
 
 TEST(GridXLS, SheetsWrittenByXlwtLoadWithTheirCells)
@@ -524,7 +558,7 @@ TEST(GridXLS, SheetsWrittenByXlwtLoadWithTheirCells)
     EXPECT_EQ(inner.Cells(1, 1), "name");
     EXPECT_EQ(inner.Cells(2, 5), "2023-12-31");
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Excel worksheet None not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Worksheet None not found: " + path);
 }
 
 // --- .docx -------------------------------------------------------------------------------------
