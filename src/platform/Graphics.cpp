@@ -404,19 +404,12 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& pts)
 }
 
 bool TRegion::IsEmpty() const { return impl_->rgn.isEmpty(); }
-TRect TRegion::BoundingRect() const { return FromQRect(impl_->rgn.boundingRect()); }
 bool TRegion::Contains(TPoint p) const { return impl_->rgn.contains(QPoint(p.X, p.Y)); }
 
 TRegion TRegion::United(const TRegion& o) const
 {
     TRegion g;
     g.impl_->rgn = impl_->rgn.united(o.impl_->rgn);
-    return g;
-}
-TRegion TRegion::Intersected(const TRegion& o) const
-{
-    TRegion g;
-    g.impl_->rgn = impl_->rgn.intersected(o.impl_->rgn);
     return g;
 }
 TRegion TRegion::Subtracted(const TRegion& o) const

@@ -250,10 +250,8 @@ public:
     static TRegion Polygon(const std::vector<TPoint>& pts);
 
     bool IsEmpty() const;
-    TRect BoundingRect() const;
     bool Contains(TPoint p) const;
     TRegion United(const TRegion& o) const;
-    TRegion Intersected(const TRegion& o) const;
     TRegion Subtracted(const TRegion& o) const;
     TRegion Translated(int dx, int dy) const;
 

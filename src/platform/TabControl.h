@@ -45,8 +45,6 @@ public:
     void DeleteTab(int i);
     void SetTabString(int i, const std::string& s);
     void MoveTab(int from, int to);
-    // Position of the first tab carrying object, -1 when none.
-    int IndexOfTabObject(const void* object) const;
 
     // The selected tab, -1 when none. Setting it in code (an index outside
     // the tabs means none) fires no event.

@@ -212,13 +212,6 @@ void TOfficePackage::SetPart(const std::string& PartName, std::string Bytes)
     FParts.push_back({PartName, std::move(Bytes)});
 }
 
-std::vector<std::string> TOfficePackage::PartNames() const
-{
-    std::vector<std::string> r;
-    for (const auto& p : FParts) r.push_back(p.Name);
-    return r;
-}
-
 void TOfficePackage::ParseXml(const std::string& PartName, pugi::xml_document& Doc) const
 {
     const TPart& p = Find(PartName);

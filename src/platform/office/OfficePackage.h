@@ -49,7 +49,6 @@ public:
     void ReadPart(const std::string& Part, const std::function<bool(const char*, std::size_t)>& Take) const;
     // Replaces the part or adds it at the end.
     void SetPart(const std::string& Part, std::string Bytes);
-    std::vector<std::string> PartNames() const;
 
     // The part parsed; EOfficeError naming the file and the part when it is
     // not well-formed XML or larger than MaxTreePartSize.

@@ -417,8 +417,6 @@ public:
     // when the combo is left).
     void FinishCellControlEdit(TObject* Sender);
     void ControlComboSelect(TObject* Sender);
-    // A date picker placed on the grid changed its date (0 when cleared).
-    void DateTimeChanged(double ADateTime);
     // The fixed-cell editors (Editor_FixedCell.cpp; made on first use) and
     // the displayed column and the row of the fixed cell last opened.
     std::unique_ptr<TFixedCellEditors, void (*)(TFixedCellEditors*)> FFixedCellEditors{nullptr,
