@@ -208,7 +208,7 @@ void TFont::SetName(const std::string& v)
 
 int TFont::Size() const
 {
-    // Size = -Height * 72 / ppi, rounded as the class library's MulDiv.
+    // Size = -Height * 72 / ppi, rounded to the nearest (as MulDiv rounds).
     int h = -height_;
     double v = double(h) * 72.0 / ScreenPixelsPerInch;
     return int(std::lround(v));

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's tab control (TCustomTabControl): a row of tabs over a
+// A tab control (TCustomTabControl): a row of tabs over a
 // page area. The control keeps the tab strings (each with an object), the
 // selected tab, the tab layout and hit testing, and the keyboard and mouse
 // selection; a page control built on it decides what a tab shows.
@@ -70,7 +70,7 @@ public:
     // With OwnerDraw the tabs' contents are drawn by DrawTab (OnDrawTab).
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool v);
-    // Whether a tab is highlighted (the class library's TCM_HIGHLIGHTITEM).
+    // Whether a tab is drawn highlighted.
     void SetTabHighlighted(int i, bool v);
     bool TabHighlighted(int i) const;
 
