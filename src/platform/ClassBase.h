@@ -9,11 +9,10 @@
 // vocabulary: TStringList, TForm and TEdit, TColor, TDateTime counting days
 // from 1899-12-30, VK_ key codes with KeyDown / KeyPress / KeyUp, messages
 // posted to a control and handled after the present event, modal results.
-// Those names stay because the program's stored files, rule tables and
-// window texts carry their values (colour numbers, key codes, dates, class
-// names in the grid's binary records), and because the grid and the pickers
-// are built on that order of events; the layer maps each of them onto Qt in
-// one place, so no code above it needs to know how.
+// Those names stay because the grid's stored records carry their values
+// (colour numbers, class names) and because the grid and the pickers are
+// built on that order of events; the layer maps each of them onto Qt in one
+// place, so no code above it needs to know how.
 
 #include "platform/SysUtils.h"
 
