@@ -49,7 +49,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 {
     TCanvas* c = Canvas();
     if (!c) return;
-    // The class library clips to the asked cell; a merged area is drawn
+    // The base grid clips to the asked cell; a merged area is drawn
     // over its whole rectangle from whichever of its cells comes first.
     c->RemoveClip();
     try {

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Trims blanks and control characters at both ends (as the class library's Trim).
+// Trims blanks and control characters (codes up to 32) at both ends.
 std::string TrimControls(const std::string& s)
 {
     std::size_t b = 0, e = s.size();
