@@ -547,7 +547,8 @@ public:
     TIntList FOrigColSizes{0, 0};
     TControlList FControlList;
     std::vector<TGridChangeNotifier*> FNotifiers;
-    // objects whose classes are not built yet (never created here)
+    // The look objects: made with the grid's settings (SetupSettings) and
+    // deleted with the grid.
     TControlLook* FControlLook = nullptr;
     TBackGround* FBackGround = nullptr;
     TGridProgressAppearance* FProgressAppearance = nullptr;
