@@ -1,7 +1,8 @@
 #pragma once
-// The combo box as a base for descendants (TCustomComboBox): a list of items with objects, a drop-down style with
-// an edit field or a drop-down list style, the list's opening and closing,
-// its width, and the dynamic steps a descendant overrides.
+// The combo box as a base for descendants (TCustomComboBox): a list of items
+// with objects, a drop-down style with an edit field or a drop-down list style,
+// the list's opening and closing, its width, and the dynamic steps a descendant
+// overrides.
 //
 // Events and steps:
 // - the user choosing an item (list, keys, wheel) runs Select, which fires

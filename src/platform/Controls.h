@@ -98,9 +98,9 @@ public:
     int Tag = 0;
 
     TWinControl* Parent() const { return parent_; }
-    // Moves the control onto another parent; it keeps its Left and Top, now in the new parent's client
-    // area, and the new parent owns it. Nothing for nullptr or the present
-    // parent.
+    // Moves the control onto another parent; it keeps its Left and Top, now in
+    // the new parent's client area, and the new parent owns it. Nothing for
+    // nullptr or the present parent.
     void SetParent(TWinControl* parent);
     // The form this control is on (itself for a form).
     TForm* ParentForm() const;

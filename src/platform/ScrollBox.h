@@ -1,9 +1,9 @@
 #pragma once
 // A control whose children may be larger than itself: scroll bars appear
-// when a child reaches past the visible area (AutoScroll). Children are placed in the scrolled
-// area's coordinates; the visible part starts at the scroll positions.
-// Dragging a bar's thumb moves the children while it is dragged. A wheel
-// turn that a child does not take scrolls the area.
+// when a child reaches past the visible area (AutoScroll). Children are placed
+// in the scrolled area's coordinates; the visible part starts at the scroll
+// positions. Dragging a bar's thumb moves the children while it is dragged. A
+// wheel turn that a child does not take scrolls the area.
 
 #include "platform/Controls.h"
 
