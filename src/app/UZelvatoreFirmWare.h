@@ -71,6 +71,7 @@ public:
     bool Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
                        int limitMs = 150000);
     // "BACnet_Type" of the communication parameter file, 0 when missing.
+    // Nothing in this build calls it.
     int Get_Type_BACnet();
     void Set_Lang();
     // Re-applies the texts of every window (after a language change).

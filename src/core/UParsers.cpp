@@ -218,7 +218,7 @@ bool Str_To_Float_Sep(const std::string& text, char sep, float& value)
         if (sep == '.' && c == ',') c = '.';
         else if (sep != '.' && c == '.') c = ',';
     }
-    // The conversion of the class library: blanks around the number, a sign,
+    // The number's form: blanks around it, a sign,
     // digits with the platform's decimal separator, an optional exponent.
     const char dec = FormatSettings().DecimalSeparator;
     std::string s = Trim(t);

@@ -153,7 +153,8 @@ public:
     void Select_SaveXML(int Type);
     // Fills the per-meter start dialog with one row per meter.
     void Carica_Dati_Modbus_Start_Add();
-    // The repeat mode's start (the "Scan Cyclic" menu item).
+    // The repeat mode's start (the "Scan Cyclic" menu item). Nothing in this
+    // build calls it: no control offers that item.
     void Scan_Cyclic();
 
 private:

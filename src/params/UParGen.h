@@ -130,7 +130,7 @@ public:
     TLabel* L_MQTT_Username = nullptr;
     TEdit* E_MQTT_Username = nullptr;
     TLabel* L_MQTT_Password = nullptr;
-    TEdit* E_MQTT_Password = nullptr; // rich edit on the original form
+    TEdit* E_MQTT_Password = nullptr;
     TLabel* L_MQTT_ASync_Send_Time = nullptr;
     TEdit* E_MQTT_ASync_Send_Time = nullptr;
     TLabel* L_MQTT_TopicDALIAns = nullptr;

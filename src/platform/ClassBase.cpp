@@ -92,8 +92,8 @@ void TComponent::SetOwner(TComponent* AOwner)
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    // Owned components hear of their siblings' removal, as in the class
-    // library (a window's controls drop links to each other).
+    // Owned components hear of their siblings' removal, so a window's
+    // controls drop their links to each other.
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
     for (TComponent* c : std::vector<TComponent*>(components_))
         if (c != AComponent) c->Notification(AComponent, Operation);

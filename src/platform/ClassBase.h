@@ -1,8 +1,18 @@
 #pragma once
-// Base types of the class library the program is written against: small
-// sets over enumerations, the object / persistent / component roots, owned
-// collections, and geometry records (points, sizes and rectangles whose
-// right and bottom edges are exclusive).
+// Base types of the platform layer: small sets over enumerations, the
+// object / persistent / component roots, owned collections, and geometry
+// records (points, sizes and rectangles whose right and bottom edges are
+// exclusive).
+//
+// The platform layer is the only part of the program that sees Qt and the
+// operating system; everything above it is written in the layer's own
+// vocabulary: TStringList, TForm and TEdit, TColor, TDateTime counting days
+// from 1899-12-30, VK_ key codes with KeyDown / KeyPress / KeyUp, messages
+// posted to a control and handled after the present event, modal results.
+// Those names stay because the grid's stored records carry their values
+// (colour numbers, class names) and because the grid and the pickers are
+// built on that order of events; the layer maps each of them onto Qt in one
+// place, so no code above it needs to know how.
 
 #include "platform/SysUtils.h"
 
@@ -16,8 +26,8 @@
 
 // --- sets ------------------------------------------------------------------
 
-// A set over an unscoped enumeration with values 0..63, as the class
-// library's "set of". Element e is bit (1 << e), so a set's Bits() equal the
+// A set over an unscoped enumeration with values 0..63. Element e is bit
+// (1 << e), so a set's Bits() equal the
 // platform's flag values where the enumeration is declared in flag order.
 template <class E>
 class TSet {

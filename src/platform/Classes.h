@@ -1,5 +1,5 @@
 #pragma once
-// Lists of the class library: a string list with checked indexes.
+// Lists: a string list with checked indexes.
 
 #include "platform/SysUtils.h"
 
@@ -45,7 +45,7 @@ public:
             if (SameText(items_[static_cast<size_t>(i)], s)) return i;
         return -1;
     }
-    // Lines joined with LF after each, as the class library's Text.
+    // Lines joined with LF after each, the last one too.
     std::string Text() const
     {
         std::string r;

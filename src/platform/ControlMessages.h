@@ -1,8 +1,7 @@
 #pragma once
 // Messages posted to a control's window: they run from the event loop after
 // the message being handled now, in the order posted, and are dropped when
-// the control is destroyed first (the class library's PostMessage to a
-// control's handle).
+// the control is destroyed first (PostMessage to a control's handle).
 
 #include "platform/Controls.h"
 

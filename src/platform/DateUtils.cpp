@@ -36,8 +36,9 @@ void CivilFromDays(long long z, int& year, int& month, int& day)
     year = static_cast<int>(y + (month <= 2));
 }
 
-// 1899-12-30 as days from 1970-01-01.
-constexpr long long kDelphiEpoch = -25569;
+// The day a TDateTime counts from, 1899-12-30, as days from 1970-01-01
+// (25 569 days before it).
+constexpr long long kDateTimeDayZero = -25569;
 
 } // namespace
 
@@ -56,7 +57,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out)
     if (year < 1 || year > 9999 || month < 1 || month > 12) return false;
     if (day < 1 || day > DaysInAMonth(year, month)) return false;
     out = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                              kDelphiEpoch);
+                              kDateTimeDayZero);
     return true;
 }
 
@@ -84,7 +85,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec)
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day)
 {
-    CivilFromDays(static_cast<long long>(std::trunc(value)) + kDelphiEpoch, year, month, day);
+    CivilFromDays(static_cast<long long>(std::trunc(value)) + kDateTimeDayZero, year, month, day);
 }
 
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec)

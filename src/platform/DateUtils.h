@@ -1,5 +1,5 @@
 #pragma once
-// Date and time values of the class library: a TDateTime counts days from
+// Date and time values: a TDateTime counts days from
 // 30 December 1899 in its integral part and the time of day in its fraction.
 
 #include "platform/SysUtils.h"
@@ -42,7 +42,7 @@ TDateTime StrToTime(std::string_view s);
 
 // --- wall clock ----------------------------------------------------------------
 
-// The current local date and time (the class library's Now). Tests install
+// The current local date and time (Now). Tests install
 // a source of their own; nullptr restores the system clock. Returns the
 // previous source (nullptr for the system clock).
 using TNowSource = TDateTime (*)();

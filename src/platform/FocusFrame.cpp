@@ -105,4 +105,3 @@ bool TFocusFrameWindow::Visible() const { return impl_->w->isVisible(); }
 
 TRect TFocusFrameWindow::Bounds() const { return FromQRect(impl_->w->geometry()); }
 
-bool TFocusFrameWindow::InShape(int X, int Y) const { return impl_->w->mask().contains(QPoint(X, Y)); }

@@ -1,5 +1,5 @@
 #pragma once
-// Checked text formatting with the class library's Format directives.
+// Checked text formatting: Format with "%" directives and typed arguments.
 // Include through platform/SysUtils.h.
 //
 // Directives: "%" [index ":"] ["-"] [width] ["." prec] type, where index,
@@ -59,5 +59,5 @@ private:
 
 std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args);
 std::string Format(std::string_view fmt, const std::vector<TVarRec>& args);
-// The class library's FloatToStr: Format("%g") with 15 significant digits.
+// Format("%g") with 15 significant digits: the program's text of a number.
 std::string FloatToStr(double v);

@@ -1,5 +1,5 @@
 #pragma once
-// Forms (top-level windows) with the class library's behaviour.
+// Forms: the program's top-level windows.
 //
 // A form is a window whose controls lie at absolute positions in its client
 // area. Set its client size first, then create and place its controls

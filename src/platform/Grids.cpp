@@ -1285,7 +1285,7 @@ void TCustomGrid::SetEditorMode(bool on)
         return;
     }
     ShowEditor();
-    // The class library deselects: the caret goes to the end of the text,
+    // Showing the editor deselects: the caret goes to the end of the text,
     // unless the editor keeps its text selected.
     if (editor_ && editor_->Visible() && !editor_->SelectsAllWhenShown()) {
         editor_->CaretPos = editor_->SelStart = Utf8Length(editor_->Text());

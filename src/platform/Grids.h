@@ -1,5 +1,5 @@
 #pragma once
-// The class library's string grid as a windowless core.
+// The string grid as a windowless core.
 //
 // TCustomGrid holds everything a grid is without a window: counts, fixed
 // rows and columns, column widths and row heights, the current cell and the
@@ -29,7 +29,7 @@
 // mirroring, which keeps texts and pictures upright), when it hands on the
 // mouse and when it places the editor and the controls on the cells.
 //
-// Virtual hooks (override as in the class library; call the inherited one
+// Virtual hooks (a descendant overrides them and calls the inherited one
 // for the standard behaviour): DrawCell, SelectCell, TopLeftChanged,
 // SizeChanged, ColWidthsChanged, RowHeightsChanged, ColumnMoved, RowMoved,
 // KeyDown, KeyUp, KeyPress, DoMouseWheel / DoMouseWheelDown / DoMouseWheelUp,
@@ -203,7 +203,7 @@ public:
     virtual void BiDiModeChanged() {}
 };
 
-// The grid's in-place text editor (the class library's in-place edit). The
+// The grid's in-place text editor. The
 // grid creates it through CreateEditor and shows it over the current cell;
 // the host shows a text field for it. Override its hooks to filter keys.
 class TInplaceEdit : public TComponent {
@@ -479,7 +479,7 @@ public:
     // Redraw lock (WM_SETREDRAW).
     void SetRedraw(bool on);
 
-    // --- input from the host (the class library's sequence)
+    // --- input from the host, in the order the window receives it
     // Keys as the window receives them (key-down, character and key-up
     // messages); they reach KeyDown, KeyPress and KeyUp through the
     // message steps below.
@@ -533,7 +533,7 @@ public:
     // Delivers a message now.
     void Perform(TMessage& m) { WndProc(m); }
 
-    // --- events (class-library signatures)
+    // --- events: the grid first, then what the event reports
     std::function<void(TObject*, int, int, const TRect&, TGridDrawState)> OnDrawCell;
     std::function<void(TObject*, int, int, bool&)> OnSelectCell;
     std::function<void(TObject*)> OnTopLeftChanged;
@@ -594,7 +594,7 @@ protected:
     virtual void CreateWnd();
     virtual void Paint();
     virtual void WndProc(TMessage& Message);
-    // The window's mouse messages; the defaults are the class library's:
+    // The window's mouse messages; by default
     // a press calls MouseDown, a release MouseUp, a double click DblClick
     // and then MouseDown with ssDouble.
     virtual void WMLButtonDown(TWMMouse& Message);

@@ -1,5 +1,5 @@
 #pragma once
-// What the class library's memo has beyond the bare TMemo: a limit on the
+// What the program's memo has beyond the bare TMemo: a limit on the
 // characters the user may type or paste, a look without border, a pop-up
 // menu of its own and the selection.
 

@@ -44,12 +44,6 @@ std::string ExtractFileExt(const std::string& path)
     return p == std::string::npos ? std::string() : name.substr(p);
 }
 
-std::string ChangeFileExt(const std::string& path, const std::string& ext)
-{
-    const std::string old = ExtractFileExt(path);
-    return path.substr(0, path.size() - old.size()) + ext;
-}
-
 bool FileExists(const std::string& path)
 {
     std::error_code ec;

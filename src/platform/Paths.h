@@ -16,7 +16,6 @@ std::string ExtractFileName(const std::string& path);
 std::string ExtractFileDir(const std::string& path);
 // The extension with its dot ("" when none).
 std::string ExtractFileExt(const std::string& path);
-std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
 bool FileExists(const std::string& path);
 // What stands at path when it is something else than a regular file or a

@@ -1,5 +1,5 @@
 #pragma once
-// Byte streams of the class library: a positioned source or sink of bytes
+// Byte streams: a positioned source or sink of bytes
 // and the in-memory stream.
 
 #include "platform/SysUtils.h"

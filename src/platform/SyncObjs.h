@@ -1,5 +1,5 @@
 #pragma once
-// Synchronisation objects of the class library: an event (manual or
+// Synchronisation objects: an event (manual or
 // automatic reset) with a bounded wait, the simple event, and a critical
 // section. They hold no operating-system object, so they cannot be
 // abandoned; an event's name is kept for reference only (events are not

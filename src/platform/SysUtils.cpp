@@ -76,7 +76,7 @@ bool ReadWholeNumber(std::string_view s, TNumberSyntax syntax, int bits, int64_t
         i += 2;
     }
     if (i >= s.size()) return false;
-    // The class library takes a hexadecimal text as a bit pattern of the
+    // A hexadecimal text of the program's own reading is a bit pattern of the
     // width ("$FFFFFFFF" is -1 in 32 bits); every other magnitude must fit
     // the signed range.
     const bool pattern = base == 16 && !files;
@@ -163,7 +163,8 @@ char FirstChar(const QString& s, char def)
     return c.unicode() < 128 ? static_cast<char>(c.unicode()) : def;
 }
 
-// Turns a Qt date/time pattern into the class library's format letters.
+// Turns a Qt date/time pattern into the format letters of the format
+// settings ("mm" months, "nn" minutes, "am/pm").
 std::string ToLibraryFormat(QString f)
 {
     f.replace("MMMM", "mmmm").replace("MMM", "mmm").replace("MM", "mm");

@@ -1,6 +1,6 @@
 #pragma once
-// Run-time basics of the class library the program is written against:
-// exceptions, string helpers and the locale's format settings.
+// Run-time basics every part of the program uses: exceptions, string
+// helpers and the locale's format settings.
 
 #include <cstdint>
 #include <stdexcept>
@@ -53,7 +53,7 @@ public:
     using Exception::Exception;
 };
 
-// Raises EListError with the class library's wording for index i.
+// Raises EListError "List index out of bounds (i)" for index i.
 [[noreturn]] void RaiseListIndexError(long long index);
 
 // --- string helpers (UTF-8 text in std::string) -----------------------------
@@ -62,7 +62,7 @@ public:
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
-// ASCII-only case mapping, as the class library's UpperCase / LowerCase.
+// ASCII-only case mapping: letters beyond ASCII stay as they are.
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
@@ -70,8 +70,9 @@ std::string IntToStr(long long v);
 // The one reading of whole numbers: leading blanks, an optional "+" or
 // "-", then decimal digits, or hexadecimal digits after "$", "0x" or "0X";
 // nothing may follow the digits. Two syntaxes:
-// - Library, the class library's StrToInt: a hexadecimal text is a 32-bit
-//   pattern ("$FFFFFFFF" is -1); decimal ones lie in the signed range.
+// - Library, the reading of StrToInt and the program's own texts: a
+//   hexadecimal text is a 32-bit pattern ("$FFFFFFFF" is -1); decimal ones
+//   lie in the signed range.
 // - Files, the numbers of the rule tables and the configuration's files as
 //   the device image reads them: a bare "x" or "X" also starts hexadecimal
 //   digits, and every value lies in the signed 32-bit range.
@@ -81,7 +82,7 @@ bool TryReadWholeNumber(std::string_view s, TNumberSyntax syntax, int32_t& out);
 // The same reading in the signed 64-bit range (a Library hexadecimal text
 // is a 64-bit pattern there).
 bool TryReadWholeNumber(std::string_view s, TNumberSyntax syntax, int64_t& out);
-// The class library's reading (TNumberSyntax::Library).
+// Reads s with TNumberSyntax::Library ("$1F" and "0x1F" are 31).
 bool TryStrToInt(std::string_view s, int& out);
 int StrToIntDef(std::string_view s, int def);
 // Raises EConvertError when the text is not an integer.
@@ -108,21 +109,20 @@ void LoadSystemFormatSettings();
 
 // --- Unicode text ------------------------------------------------------------
 
-// UTF-16 text of the class library's WideString.
+// UTF-16 text, for what counts or cuts text in UTF-16 code units.
 using WideString = std::u16string;
 // Conversions between the program's UTF-8 text and UTF-16; invalid UTF-8
 // sequences become U+FFFD.
 WideString Utf8ToWide(std::string_view s);
 std::string WideToUtf8(const WideString& w);
-// Upper and lower case with the full Unicode mapping (the class library's
-// AnsiUpperCase / AnsiLowerCase).
+// Upper and lower case with the full Unicode mapping.
 std::string AnsiUpperCase(std::string_view s);
 std::string AnsiLowerCase(std::string_view s);
-// Comparison by the platform's collation for the user's locale (the class
-// library's AnsiCompareStr / AnsiCompareText): negative, 0 or positive as a
-// sorts before, with or after b; the Text form ignores case.
+// Comparison by the platform's collation for the user's locale: negative,
+// 0 or positive as a sorts before, with or after b; the Text form ignores
+// case.
 int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 
-// Checked Format (class library directives), FloatToStr.
+// Checked Format ("%d", "%s", "%.2f" ... with indexes), FloatToStr.
 #include "platform/FormatStr.h"

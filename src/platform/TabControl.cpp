@@ -63,13 +63,6 @@ void TCustomTabControl::MoveTab(int from, int to)
     LayoutChanged();
 }
 
-int TCustomTabControl::IndexOfTabObject(const void* object) const
-{
-    for (int i = 0; i < TabCount(); ++i)
-        if (tabs_[static_cast<size_t>(i)].object == object) return i;
-    return -1;
-}
-
 void TCustomTabControl::SetTabIndex(int i)
 {
     if (i < 0 || i >= TabCount()) i = -1;

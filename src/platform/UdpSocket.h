@@ -1,5 +1,5 @@
 #pragma once
-// UDP socket with the internet library's server semantics: zero or more
+// UDP server socket: zero or more
 // local bindings, activated and deactivated as a whole, received datagrams
 // delivered on a listener thread of its own, datagrams sent from the first
 // bound socket (so answers come back to it).

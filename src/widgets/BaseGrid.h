@@ -100,7 +100,7 @@ private:
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;
 
-// The class library's string grid with object storage (adds nothing).
+// The string grid with object storage (adds nothing).
 class TObjStringGrid : public TStringGrid {
 public:
     using TStringGrid::TStringGrid;

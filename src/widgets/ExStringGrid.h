@@ -411,7 +411,8 @@ public:
     // within a margin of the grid's edges.
     TDragScrollOptions& DragScrollOptions();
     void SetDragScrollOptions(const TDragScrollOptions& Value);
-    // A drag of the class library over the grid (client pixels).
+    // A control's drag over the grid (Source is what is dragged; client
+    // pixels).
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     // Drag and drop with other windows and programs and the balloon tips
     // (settings in GridDragDropSettings.h; the grid's side in
@@ -1435,7 +1436,7 @@ public:
     // Reports the end of an edit: OnEditingDone now, OnEditCellDone(ACol
     // real column, ARow) when the posted "GridEditDone" arrives.
     void FireEditingDone(int ACol, int ARow);
-    // A click on the cell through the class library's mouse handling only
+    // A click on the cell through the base grid's mouse handling only
     // (opens its editor).
     void SimulateCellClick(int ACol, int ARow);
     // The editor controls placed over a cell for the kinds other than text.

@@ -797,10 +797,10 @@ void TExStringGrid::Zoom(int x)
 }
 
 namespace {
-// The class library's hint window class is one for the whole program.
+// The hint window class is one for the whole program.
 bool g_htmlHintWindows = false;
 } // namespace
-// For every window, as the class library's hint window class is global.
+// For every window, as the hint window class is one for the whole program.
 
 void TExStringGrid::SetUseHTMLHints(bool Value)
 {

@@ -97,7 +97,7 @@ void TExStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex < 0 || FromIndex >= ColCount() || ToIndex < 0 || ToIndex >= ColCount()) InvalidColumn();
     if (FModel->FColumnOrder.Count() == 0) SetColumnOrder();
-    // The class library moves the width and calls ColumnMoved, which moves
+    // The base grid moves the width and calls ColumnMoved, which moves
     // the column's data and everything kept per column. Without
     // EnhRowColMove the widths stay with their places.
     TCustomGrid::MoveColumn(FromIndex, ToIndex);
@@ -204,7 +204,7 @@ void TExStringGrid::MoveRow(int FromIndex, int ToIndex)
 
 void TExStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
-    // The class library's own row dragging comes here directly, its height
+    // The base grid's own row dragging comes here directly, its height
     // already moved: onto a footer kept in view it is put back.
     if (FParts->Input.FloatingFooterOnLastRow() && ToIndex == RowCount() - 1) {
         UndoTableMove(

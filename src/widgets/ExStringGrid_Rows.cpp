@@ -161,7 +161,7 @@ void TExStringGrid::RemoveRows(int RowIndex, int RCount)
     BeginUpdate();
     const int oldTop = TopRow();
     const int oldRow = Row();
-    // A grid left with its fixed rows only loses them in the class library
+    // A grid left with its fixed rows only loses them in the base grid
     // (they become its rows): the normal rows are counted below these.
     const int fixedRows = FixedRows();
     // Hidden rows after the removed block move up by the rows removed before them.

@@ -1,5 +1,6 @@
 // The grid's window on the offscreen platform: window-system input turned
-// into the class library's sequence, painting, scroll bars, posted messages.
+// into the grid's key and mouse steps, painting, scroll bars, posted
+// messages.
 #include "platform/Application.h"
 #include "platform/GridView.h"
 #include "platform/Controls.h"

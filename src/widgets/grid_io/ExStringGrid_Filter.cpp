@@ -20,8 +20,8 @@
 
 namespace {
 
-// Blanks and control characters trimmed off both ends (as the class
-// library's Trim), without a copy.
+// Trims blanks and control characters (codes up to 32) at both ends,
+// without a copy.
 std::string_view TrimControls(std::string_view s)
 {
     std::size_t b = 0, e = s.size();

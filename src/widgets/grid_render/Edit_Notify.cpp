@@ -80,11 +80,6 @@ bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string
     return true;
 }
 
-void TGridEditPart::DateTimeChanged(double ADateTime)
-{
-    if (G.OnDateTimeChange) G.OnDateTimeChange(&G, G.Col(), G.Row(), ADateTime);
-}
-
 // --- focus helper --------------------------------------------------------------------------
 
 TRect TGridEditPart::FocusWindowRect(const TRect& CellRect)

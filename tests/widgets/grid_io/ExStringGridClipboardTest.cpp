@@ -161,7 +161,8 @@ TEST_F(ClipGrid, RichTextGoesAsRichTextFormatAndPastesBackInBothForms)
     EXPECT_EQ(g.Cells(3, 3), rtf);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(cols, 1);
-    // The 16-bit block of the other platform, ended by its 0.
+    // A block of 16-bit characters, as some programs put rich text on the
+    // clipboard, ended by a 0.
     std::string wide;
     for (char ch : "{\\rtf1 w}"s) wide += std::string{ch, '\0'};
     wide += "\0\0junk"s;
