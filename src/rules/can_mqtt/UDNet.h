@@ -4,7 +4,7 @@
 // kept in "DNETM_Net.xml" (root "DNET_Net", rows under the root), which the
 // byte-offset window also reads.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 TRuleWindowDesc DNet_Desc();
 

@@ -3,7 +3,7 @@
 
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
-#include "rulefiles/URuleRowReader.h"
+#include "rulefiles/URuleFiles.h"
 
 namespace {
 
@@ -17,13 +17,6 @@ int Index_Of(const TStringList& list, const std::string& topic)
 std::string At(const TStringList& list, int index)
 {
     return index >= 0 && index < list.Count() ? list[index] : std::string();
-}
-
-// The topics of a section of the topic file, in its order.
-void Read_Section(pugi::xml_node root, const char* name, TStringList& list)
-{
-    for (pugi::xml_node row : URuleFiles::Rule_Rows(ChildElement(root, name)))
-        list.Add(row.attribute(URuleFiles::Topic::Attr::Topic).value());
 }
 
 TRuleGridDesc Access_Grid(const char* section, int textBase, int hintBase, int lastHint, int pageCaption,
@@ -68,12 +61,11 @@ std::string TAccessTopics::Topic_Sub_from_Index_to_String(int i) const { return 
 
 void TAccessTopics::Load(const std::string& topicFile)
 {
+    const URuleFiles::Topic::TTopicLists lists = URuleFiles::Topic::Read_Topic_Lists(topicFile);
     Topic_Pub.Clear();
+    for (const std::string& t : lists.publish) Topic_Pub.Add(t);
     Topic_Sub.Clear();
-    TXmlDocument doc;
-    if (topicFile.empty() || doc.LoadFromFile(topicFile) != TXmlLoad::Read) return;
-    Read_Section(doc.Root(), URuleFiles::Topic::Publish, Topic_Pub);
-    Read_Section(doc.Root(), URuleFiles::Topic::Subscribe, Topic_Sub);
+    for (const std::string& t : lists.subscribe) Topic_Sub.Add(t);
 }
 
 TRuleWindowDesc MQTT_Set_Access_Desc(TAccessTopics& topics, std::function<std::string()> topicFile)

@@ -4,7 +4,7 @@
 // position of every data byte; kept in "CAN_Rec_Frames.xml" (root
 // "Receive_Frames", rows under the root).
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 

@@ -5,7 +5,7 @@
 // in "J1939_Rec_Frames.xml" (root "Receive_J1939", rows under the root).
 // The captured bytes of all rules must fit the 1440-byte input area.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 

@@ -5,7 +5,7 @@
 // in "NMEA_Rec_Frames.xml" (root "Receive_NMEA_2000", rows under the root).
 // The captured bytes of all rules must fit the 512-byte input area.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 constexpr int NMEA_NUM_BYTE_IN = 512;
 

@@ -4,7 +4,7 @@
 // kept in "PDO_CANopen.xml" (root "PDO_CANopen", sections "Receive_PDO"
 // and "Transmit_PDO"), which the EDS writer also reads.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 

@@ -4,7 +4,7 @@
 // array positions of its bytes; kept in "SDO_Client_CANopen.xml" (root
 // "SDO_Client_CANopen", sections "SDO_Read" and "SDO_Write").
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 TRuleWindowDesc Set_SDO_Client_Access_Desc();
 

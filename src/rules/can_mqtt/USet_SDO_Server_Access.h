@@ -5,7 +5,7 @@
 // of its bytes; kept in "SDO_Server_CANopen.xml" (root "SDO_Server_CANopen",
 // sections "SDO_Read" and "SDO_Write"), which the EDS writer also reads.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 TRuleWindowDesc Set_SDO_Server_Access_Desc();
 

@@ -5,7 +5,7 @@
 // "J1939_Send_Frames.xml" (root "Transmit_J1939", rows under the root).
 // Older files name one send condition in "T_Type".
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 

@@ -5,7 +5,7 @@
 // is "Receive_NMEA_2000" like the receive file's (the files are told apart
 // by their names; any root name loads).
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 constexpr int NMEA_NUM_BYTE_OUT = 512;
 

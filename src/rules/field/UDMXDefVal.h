@@ -5,7 +5,7 @@
 // channel count comes from the communication parameter file at every
 // showing.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>

@@ -4,11 +4,10 @@
 
 void TModbusTopics::Load(const std::string& topicFile, int rows)
 {
-    TAccessTopics topics;
-    topics.Load(topicFile);
+    const std::vector<std::string> topics = URuleFiles::Topic::Read_Topic_Lists(topicFile).publish;
     List_Publish_Topic.Clear();
-    for (int k = 0; k < topics.Topic_Pub.Count(); ++k)
-        List_Publish_Topic.Add(numbered_ ? std::to_string(k + 1) + " - " + topics.Topic_Pub[k] : topics.Topic_Pub[k]);
+    for (size_t k = 0; k < topics.size(); ++k)
+        List_Publish_Topic.Add(numbered_ ? std::to_string(k + 1) + " - " + topics[k] : topics[k]);
     ComboItem_Topic.assign(static_cast<size_t>(std::max(rows, 0)), -1);
 }
 

@@ -9,8 +9,8 @@
 // TCP window's rules carry the slave's IP address and port before the
 // slave ID, so its later columns stand two places further right.
 
-#include "rules/can_mqtt/UMQTT_Set_Access.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rulefiles/URuleFiles.h"
+#include "rules/frame/URuleFrame.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,7 +8,7 @@
 // first publish topic with its text.
 
 #include "rules/field/UModbusMaster.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 // column in place of its data-array columns.
 
 #include "rules/field/UModbusMaster.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>

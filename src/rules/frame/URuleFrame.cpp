@@ -1,4 +1,4 @@
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 
 #include "core/ULanguage.h"
 #include "core/UWholeNumber.h"
