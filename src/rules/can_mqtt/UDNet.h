@@ -6,6 +6,11 @@
 
 #include "rules/frame/URuleWindow.h"
 
+// Real columns of the grid.
+namespace DNet_Col {
+constexpr int ID = 1, NB_IN = 2, NB_OUT = 3, Mnemonic = 4;
+}
+
 TRuleWindowDesc DNet_Desc();
 
 class TFDNet : public TRuleWindow {

@@ -9,6 +9,11 @@
 
 constexpr int NMEA_NUM_BYTE_IN = 512;
 
+// Real columns of the grid.
+namespace ReceiveNMEA_Col {
+constexpr int PGN = 1, SA = 2, TP = 3, FP = 4, TP_Start = 5, TP_NByte = 6, Delete = 7, Mnemonic = 8;
+}
+
 TRuleWindowDesc ReceiveNMEA_Desc();
 
 class TFReceiveNMEA : public TRuleWindow {

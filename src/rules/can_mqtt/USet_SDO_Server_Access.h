@@ -7,6 +7,11 @@
 
 #include "rules/frame/URuleWindow.h"
 
+// Real columns of both grids.
+namespace SDO_Server_Col {
+constexpr int Index = 1, SubIndex = 2, NByte = 3, Address1 = 4, Mnemonic = 8;
+}
+
 TRuleWindowDesc Set_SDO_Server_Access_Desc();
 
 // The fault of an index the EDS file gives an object of its own: the page

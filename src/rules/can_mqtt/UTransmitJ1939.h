@@ -9,6 +9,12 @@
 
 #include "rulefiles/URuleFiles.h"
 
+// Real columns of the grid.
+namespace TransmitJ1939_Col {
+constexpr int Priority = 1, DP = 2, PGN = 3, SA = 4, TP_NByte = 5, On_Request = 6, On_Data_Change = 7, On_Timer = 8,
+              SendTimer = 9, Mnemonic = 10;
+}
+
 TRuleWindowDesc TransmitJ1939_Desc();
 
 class TFTransmitJ1939 : public TRuleWindow {

@@ -9,6 +9,12 @@
 
 constexpr int NMEA_NUM_BYTE_OUT = 512;
 
+// Real columns of the grid.
+namespace TransmitNMEA_Col {
+constexpr int Priority = 1, PGN = 2, SA = 3, FP = 4, TP_NByte = 5, On_Request = 6, On_Data_Change = 7, On_Timer = 8,
+              SendTimer = 9, Mnemonic = 10;
+}
+
 TRuleWindowDesc TransmitNMEA_Desc();
 
 class TFTransmitNMEA : public TRuleWindow {

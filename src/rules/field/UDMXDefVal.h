@@ -23,6 +23,11 @@ int DMX_Channel_Count(const std::string& parGenFile);
 // parGenFile names at each showing.
 TRuleWindowDesc DMXDefVal_Desc(std::function<std::string()> parGenFile);
 
+// Real columns of the grid.
+namespace DMX_Col {
+constexpr int Default_Value = 1, Mnemonic = 2;
+}
+
 class TFDMXDefVal : public TRuleWindow {
 public:
     TFDMXDefVal();
