@@ -17,6 +17,12 @@
 // the row adds to the byte budget.
 std::optional<TRuleFault> Check_Single_Frame(TRuleRow& r, int startCol, int nByteCol, const int (&texts)[4],
                                              int whole, long long& count);
+// The capture of a transport protocol or fast packet message that ends at
+// byte `end`: Start Byte from 0 to end (startText), and N Byte from 0 so
+// that the bytes stay within the end (spanText). count: the bytes the row
+// adds to the byte budget.
+std::optional<TRuleFault> Check_Capture(TRuleRow& r, int startCol, int nByteCol, int end, int startText,
+                                        int spanText, long long& count);
 // The byte-budget box: the reason and the limit, no row prefix.
 TRuleFault Budget_Fault(TRuleRow& r, int text, int limit);
 

@@ -37,6 +37,16 @@ std::optional<TRuleFault> Check_Single_Frame(TRuleRow& r, int startCol, int nByt
     return std::nullopt;
 }
 
+std::optional<TRuleFault> Check_Capture(TRuleRow& r, int startCol, int nByteCol, int end, int startText,
+                                        int spanText, long long& count)
+{
+    const int32_t start = r.Number(startCol), n = r.Number(nByteCol);
+    if (!In_Range(start, 0, end)) return r.Fault(startText);
+    if (n < 0 || start + n > end) return r.Fault(spanText);
+    count = n;
+    return std::nullopt;
+}
+
 TRuleFault Budget_Fault(TRuleRow& r, int text, int limit)
 {
     TRuleFault f = r.Fault(text, std::to_string(limit));
@@ -107,14 +117,12 @@ TRuleWindowDesc ReceiveJ1939_Desc()
         {TP_Start,
          [](TRuleRow& r) -> std::optional<TRuleFault> {
              long long count = 0;
-             if (r.Cell(TP) == "Y") {
-                 const int32_t start = r.Number(TP_Start), n = r.Number(TP_NByte);
-                 if (!In_Range(start, 0, Range::TP_End)) return r.Fault(Reason::TP_Start);
-                 if (n < 0 || start + n > Range::TP_End) return r.Fault(Reason::TP_Span);
-                 count = n;
-             } else if (auto f = Check_Single_Frame(r, TP_Start, TP_NByte, Reason::Single_Frame, 0, count)) {
-                 return f;
-             }
+             std::optional<TRuleFault> f;
+             if (r.Cell(TP) == "Y")
+                 f = Check_Capture(r, TP_Start, TP_NByte, Range::TP_End, Reason::TP_Start, Reason::TP_Span, count);
+             else
+                 f = Check_Single_Frame(r, TP_Start, TP_NByte, Reason::Single_Frame, 0, count);
+             if (f) return f;
              r.Total() += count;
              if (r.Total() > URuleFiles::Data_Array_Size)
                  return Budget_Fault(r, Reason::Budget, URuleFiles::Data_Array_Size);

@@ -61,18 +61,14 @@ TRuleWindowDesc ReceiveNMEA_Desc()
         {TP_Start,
          [](TRuleRow& r) -> std::optional<TRuleFault> {
              long long count = 8;
-             const int32_t start = r.Number(TP_Start), n = r.Number(TP_NByte);
-             if (r.Cell(TP) == "Y") {
-                 if (!In_Range(start, 0, Range::TP_End)) return r.Fault(Reason::TP_Start);
-                 if (n < 0 || start + n > Range::TP_End) return r.Fault(Reason::TP_Span);
-                 count = n;
-             } else if (r.Cell(FP) == "Y") {
-                 if (!In_Range(start, 0, Range::FP_End)) return r.Fault(Reason::FP_Start);
-                 if (n < 0 || start + n > Range::FP_End) return r.Fault(Reason::FP_Span);
-                 count = n;
-             } else if (auto f = Check_Single_Frame(r, TP_Start, TP_NByte, Reason::Single_Frame, 8, count)) {
-                 return f;
-             }
+             std::optional<TRuleFault> f;
+             if (r.Cell(TP) == "Y")
+                 f = Check_Capture(r, TP_Start, TP_NByte, Range::TP_End, Reason::TP_Start, Reason::TP_Span, count);
+             else if (r.Cell(FP) == "Y")
+                 f = Check_Capture(r, TP_Start, TP_NByte, Range::FP_End, Reason::FP_Start, Reason::FP_Span, count);
+             else
+                 f = Check_Single_Frame(r, TP_Start, TP_NByte, Reason::Single_Frame, 8, count);
+             if (f) return f;
              r.Total() += count;
              if (r.Total() > NMEA_NUM_BYTE_IN) return Budget_Fault(r, Reason::Budget, NMEA_NUM_BYTE_IN);
              return std::nullopt;
