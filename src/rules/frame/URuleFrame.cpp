@@ -102,7 +102,8 @@ TRuleFrame::TRuleFrame(TRuleWindowDesc desc, std::vector<TExColumnGrid*> grids,
     if (grids_.size() != desc_.grids.size()) throw EListError("Rule window: one grid per grid description");
     for (const TRuleGridDesc& d : desc_.grids)
         for (const TRuleRowCheck& c : d.checks)
-            if (c.at < 1 || !c.check) throw EListError("Rule window: a row check stands at a data column");
+            if (c.at < 1 || c.at > static_cast<int>(d.columns.size()) || !c.check)
+                throw EListError("Rule window: every row check has its function and stands at a data column");
     for (const TRuleGridDesc& d : desc_.grids) rows_.push_back(d.rows);
 }
 
@@ -335,19 +336,16 @@ std::optional<TRuleFault> TRuleFrame::Check_Row(int g, int r)
     const TRuleGridDesc& d = desc_.grids[static_cast<size_t>(g)];
     TRuleRow row(*this, g, r);
     const int columns = static_cast<int>(d.columns.size());
-    // The row checks at a place, before or after its column's own check;
-    // place columns + 1 holds those after the last column's.
-    const auto rowChecks = [&](int place, bool afterOwn) -> std::optional<TRuleFault> {
+    // The row checks at a column's place, before or after its own check.
+    const auto rowChecks = [&](int col, bool afterOwn) -> std::optional<TRuleFault> {
         for (const TRuleRowCheck& c : d.checks)
-            if (std::min(c.at, columns + 1) == place && c.afterOwn == afterOwn)
+            if (c.at == col && c.afterOwn == afterOwn)
                 if (std::optional<TRuleFault> f = c.check(row)) return f;
         return std::nullopt;
     };
-    for (int col = 1; col <= columns + 1; ++col) {
+    for (int col = 1; col <= columns; ++col) {
         if (std::optional<TRuleFault> f = rowChecks(col, false)) return f;
-        if (col <= columns)
-            if (std::optional<TRuleFault> f = Column_Fault(row, d.columns[static_cast<size_t>(col - 1)], col))
-                return f;
+        if (std::optional<TRuleFault> f = Column_Fault(row, d.columns[static_cast<size_t>(col - 1)], col)) return f;
         if (std::optional<TRuleFault> f = rowChecks(col, true)) return f;
     }
     return std::nullopt;

@@ -31,7 +31,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,8 +146,6 @@ struct TRuleRowCheck {
 };
 // afterOwn of a row check that follows the column's own check.
 inline constexpr bool After_Own_Check = true;
-// `at` of a row check that runs after the own check of the last column.
-inline constexpr int After_Columns = std::numeric_limits<int>::max();
 
 // keyCol of a grid without a key column: every row is validated and saved.
 inline constexpr int No_Key_Col = -1;

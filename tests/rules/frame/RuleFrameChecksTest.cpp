@@ -55,7 +55,7 @@ TEST(RuleFrameChecks, OwnChecksRunInColumnOrderWithTheRowChecksAroundThem)
     // Declared out of their order: the places decide.
     RuleTables t(Table({Column("A").Checked(own("own 1"), Reason_A), Column("B"),
                         Column("C").Checked(own("own 3"), Reason_B), Column("D").Checked(own("own 4"), Reason_C)},
-                       {{After_Columns, rowCheck("end")},
+                       {{4, rowCheck("after 4"), After_Own_Check},
                         {3, rowCheck("after 3"), After_Own_Check},
                         {3, rowCheck("before 3, first")},
                         {1, rowCheck("before 1")},
@@ -68,7 +68,7 @@ TEST(RuleFrameChecks, OwnChecksRunInColumnOrderWithTheRowChecksAroundThem)
     const auto rowOrder = [](int row) {
         const std::string r = " row " + std::to_string(row);
         return std::vector<std::string>{"before 1" + r, "own 1", "at 2" + r, "before 3, first" + r,
-                                        "before 3, second" + r, "own 3", "after 3" + r, "own 4", "end" + r};
+                                        "before 3, second" + r, "own 3", "after 3" + r, "own 4", "after 4" + r};
     };
     std::vector<std::string> expected = rowOrder(1);
     for (const std::string& s : rowOrder(2)) expected.push_back(s);  // row 3 has no key: the list ends
@@ -155,8 +155,12 @@ TEST(RuleFrameChecks, RangeChecksReadWholeNumbersAsEveryRuleCheckDoes)
 
 TEST(RuleFrameChecks, ARowCheckStandsAtADataColumn)
 {
+    const TRuleCheck passes = [](TRuleRow&) -> std::optional<TRuleFault> { return std::nullopt; };
     TExColumnGrid grid;
-    TRuleWindowDesc d =
-        Table({Column("A")}, {{0, [](TRuleRow&) -> std::optional<TRuleFault> { return std::nullopt; }}});
-    EXPECT_THROW(TRuleFrame(std::move(d), {&grid}, [] { return std::string(); }), EListError);
+    const auto frameWithCheckAt = [&](int at) {
+        TRuleFrame(Table({Column("A"), Column("B")}, {{at, passes}}), {&grid}, [] { return std::string(); });
+    };
+    EXPECT_THROW(frameWithCheckAt(0), EListError);
+    EXPECT_THROW(frameWithCheckAt(3), EListError);
+    EXPECT_NO_THROW(frameWithCheckAt(2));
 }
