@@ -106,11 +106,12 @@ struct TModbusWriteTexts {
     int slaveId, type, address, nPoint, pollTime, maxError, position, startBit, span;
 };
 
-// The row checks both windows make. Each read grid checks, in column
-// order, Slave ID, Type, Address, NPoint, Poll Time, Max Error and Topic
-// (its hidden Position and Start Bit are not checked); each write grid
-// Slave ID, Type, Address, NPoint, Poll Time, Max Error, Position, then the
-// start bit and the span of the data array it writes from.
+// Each read grid checks, in column order, Slave ID, Type, Address, NPoint,
+// Poll Time, Max Error and Topic (its hidden Position and Start Bit are not
+// checked); each write grid Slave ID, Type, Address, NPoint, Poll Time, Max
+// Error, Position, then the start bit and the span of the data array it
+// writes from. The row checks among them both windows make:
+//
 // The points a read rule's type allows (2000 of a bit type, 125
 // registers), at the NPoint's place.
 TRuleRowCheck Modbus_Read_NPoint_Check(int typeCol, int nPointCol, int text);
