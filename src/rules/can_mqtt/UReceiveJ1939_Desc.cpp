@@ -6,7 +6,7 @@ namespace {
 namespace Range {
 constexpr URuleFiles::TRange PGN{0, 0xFFFF};
 constexpr URuleFiles::TRange SA{0, 239};
-// A transport protocol capture: its start and its end.
+// The end of a transport protocol capture.
 constexpr int TP_End = 1785;
 constexpr URuleFiles::TRange Request_Time{2, 10000000};
 } // namespace Range
