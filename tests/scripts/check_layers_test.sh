@@ -14,6 +14,8 @@ cases=(
   "upward   no      core/State.cpp:1: core may not include params/ParGen.h"
   # the rule files' shared facts stand on core and platform alone
   "rulefiles no     rulefiles/RuleFile.h:3: rulefiles may not include widgets/Grid.h"
+  # the two rule folders share the rule frame and use nothing of each other
+  "rules    no      rules/field/Modbus.cpp:2: rules/field may not include rules/can_mqtt/Frames.h"
   "qt       no      core/Texts.cpp:2: <QString> is a Qt or system header"
   "os       no      mbus/Scan.cpp:3: <unistd.h> is a Qt or system header"
   "unknown  no      tools/Tool.cpp: folder \"tools\" has no place in the layering"

@@ -5,7 +5,7 @@
 #include "core/UWholeNumber.h"
 #include "platform/GridView.h"
 #include "platform/XmlDoc.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 
 #include <algorithm>
 

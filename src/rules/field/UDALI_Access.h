@@ -9,7 +9,7 @@
 // showing. The address map of the enabled devices (a CSV text) is written
 // by Btn_DALI_MapsClick, whose button no page shows.
 
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 #include "rulefiles/URuleFiles.h"
 
 #include "core/UFrame.h"

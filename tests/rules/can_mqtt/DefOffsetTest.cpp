@@ -8,7 +8,7 @@
 #include "platform/GridView.h"
 #include "platform/Paths.h"
 #include "rules/can_mqtt/UDefOffset.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "app/UWindows.h"
 #include "platform/GridView.h"
 #include "platform/WindowImage.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rules/field/UDALI_Access.h"
 
 #include <gtest/gtest.h>

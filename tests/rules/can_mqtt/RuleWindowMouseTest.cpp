@@ -5,7 +5,7 @@
 #include "app/UWindows.h"
 #include "platform/WindowImage.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,3 @@
 #pragma once
-#include "core/State.h"
+#include "rules/frame/Frame.h"
 #include "rulefiles/RuleFile.h"

@@ -6,7 +6,7 @@
 #include "core/ULanguage.h"
 #include "platform/Paths.h"
 #include "platform/XmlDoc.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // Row, Insert Row, Copy Row and Paste Row (or OK and Cancel alone). Its handlers only bind the
 // controls to the frame (URuleFrame.h), which does the work.
 
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 
 #include "core/UFrame.h"
 #include "core/ULanguage.h"

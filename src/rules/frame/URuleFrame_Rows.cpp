@@ -1,6 +1,6 @@
 // The rule frame's row buttons and grid conveniences, on the table-row
 // routines every rule window shares.
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 
 #include "core/UComon_Rows.h"
 #include "core/ULanguage.h"

@@ -1,4 +1,4 @@
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 
 #include "core/ULanguage.h"
 #include "core/UWholeNumber.h"
@@ -62,6 +62,27 @@ TRuleColumn Rule_Check(int header, int hint, const char* attr, int width, TColor
     return c;
 }
 
+TRuleColumn& TRuleColumn::Checked(URuleFiles::TRange range, int text)
+{
+    check = TRuleColumnCheck{range, nullptr, text, false};
+    return *this;
+}
+
+TRuleColumn& TRuleColumn::Checked_With_Limit(URuleFiles::TRange range, int text)
+{
+    check = TRuleColumnCheck{range, nullptr, text, true};
+    return *this;
+}
+
+TRuleColumn& TRuleColumn::Checked(std::function<bool(const std::string& cell)> test, int text)
+{
+    check = TRuleColumnCheck{{0, 0}, std::move(test), text, false};
+    return *this;
+}
+
+bool Cell_Not_Empty(const std::string& cell) { return !cell.empty(); }
+bool Cell_Not_Blank(const std::string& cell) { return !Trim(cell).empty(); }
+
 // --- the row being checked ------------------------------------------------------
 
 std::string TRuleRow::Cell(int col) const { return frame_.Grid(grid_).GetCellEx(col, row_); }
@@ -79,6 +100,10 @@ TRuleFrame::TRuleFrame(TRuleWindowDesc desc, std::vector<TExColumnGrid*> grids,
       copied_(grids_.size(), false)
 {
     if (grids_.size() != desc_.grids.size()) throw EListError("Rule window: one grid per grid description");
+    for (const TRuleGridDesc& d : desc_.grids)
+        for (const TRuleRowCheck& c : d.checks)
+            if (c.at < 1 || c.at > static_cast<int>(d.columns.size()) || !c.check)
+                throw EListError("Rule window: every row check has its function and stands at a data column");
     for (const TRuleGridDesc& d : desc_.grids) rows_.push_back(d.rows);
 }
 
@@ -298,14 +323,45 @@ std::optional<TRuleFault> TRuleFrame::Validate()
                 if (!Enabled(g, r)) continue;
             }
             walked.emplace_back(g, r);
-            if (!desc_.check) continue;
-            TRuleRow row(*this, g, r);
-            if (std::optional<TRuleFault> f = desc_.check(row)) return f;
+            if (std::optional<TRuleFault> f = Check_Row(g, r)) return f;
         }
     }
     if (std::optional<TRuleFault> f = Unique_Fault(walked)) return f;
     if (desc_.finalCheck) return desc_.finalCheck(*this);
     return std::nullopt;
+}
+
+std::optional<TRuleFault> TRuleFrame::Check_Row(int g, int r)
+{
+    const TRuleGridDesc& d = desc_.grids[static_cast<size_t>(g)];
+    TRuleRow row(*this, g, r);
+    const int columns = static_cast<int>(d.columns.size());
+    // The row checks at a column's place, before or after its own check.
+    const auto rowChecks = [&](int col, bool afterOwn) -> std::optional<TRuleFault> {
+        for (const TRuleRowCheck& c : d.checks)
+            if (c.at == col && c.afterOwn == afterOwn)
+                if (std::optional<TRuleFault> f = c.check(row)) return f;
+        return std::nullopt;
+    };
+    for (int col = 1; col <= columns; ++col) {
+        if (std::optional<TRuleFault> f = rowChecks(col, false)) return f;
+        if (std::optional<TRuleFault> f = Column_Fault(row, d.columns[static_cast<size_t>(col - 1)], col)) return f;
+        if (std::optional<TRuleFault> f = rowChecks(col, true)) return f;
+    }
+    return std::nullopt;
+}
+
+std::optional<TRuleFault> TRuleFrame::Column_Fault(TRuleRow& row, const TRuleColumn& column, int col) const
+{
+    const std::optional<TRuleColumnCheck>& own = column.check;
+    if (!own || !row.Shown(col)) return std::nullopt;
+    const std::string cell = row.Cell(col);
+    // Read in 64 bits, so that a range beyond the 32-bit one (BACnet
+    // instances) holds its upper numbers; a range within 0 .. 2^31 - 1
+    // answers as with the 32-bit reading, where a number beyond 32 bits is
+    // -1 like any other text that is no number.
+    if (own->test ? own->test(cell) : own->range.Holds(UComon::Whole_Number64(cell))) return std::nullopt;
+    return row.Fault(own->text, own->showLimit ? std::to_string(own->range.hi) : std::string());
 }
 
 std::optional<TRuleFault> TRuleFrame::Unique_Fault(const std::vector<std::pair<int, int>>& walked) const

@@ -3,7 +3,10 @@
 //
 // A rule window is described by data (TRuleWindowDesc: its grids with their
 // sections, data-row counts, key columns and columns; its texts; its file's
-// root and version) plus a check of one row. TRuleFrame does with such a
+// root and version) and the checks of a row: a column may carry its own
+// check of its cell (a range or a test, with its reason), and each grid
+// lists the checks that look at several cells, each standing at the column
+// where it comes in the row's order. TRuleFrame does with such a
 // description and the window's column grids what every rule window does:
 // lays out the columns, applies the texts, resets the rows, loads the rule
 // file, walks the rows to validate them and composes the error message,
@@ -24,6 +27,7 @@
 #include "widgets/ExColumnGrid.h"
 
 #include "platform/XmlDoc.h"
+#include "rulefiles/URuleFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +36,19 @@
 #include <vector>
 
 class TRuleFrame;
+
+// A column's own check: its cell alone decides whether the row passes. The
+// frame runs it at the column's place among the row's checks; the check of
+// a hidden column is not run (the user can neither see nor mend its cell).
+struct TRuleColumnCheck {
+    // The cell, read as a whole number (any other text reads as -1), lies
+    // in the range ...
+    URuleFiles::TRange range{0, 0};
+    // ... or, where set, passes this test of its text (the range is unused).
+    std::function<bool(const std::string& cell)> test;
+    int text = -1;               // the reason shown when the cell fails
+    bool showLimit = false;      // the reason is followed by the range's upper limit
+};
 
 // One data column of a rule grid (columns 1, 2, ...).
 struct TRuleColumn {
@@ -54,6 +71,16 @@ struct TRuleColumn {
     std::function<std::string(const std::string& cell)> toFile;
     // As toFile, knowing the row (a conversion that remembers something per row).
     std::function<std::string(const std::string& cell, int row)> toFileAt;
+    // The column's own check; none when unset.
+    std::optional<TRuleColumnCheck> check;
+
+    // The column's own check: the cell is a whole number in the range,
+    // otherwise the row fails with the reason text.
+    TRuleColumn& Checked(URuleFiles::TRange range, int text);
+    // The same, with the reason followed by the range's upper limit.
+    TRuleColumn& Checked_With_Limit(URuleFiles::TRange range, int text);
+    // The column's own check: the cell passes the test.
+    TRuleColumn& Checked(std::function<bool(const std::string& cell)> test, int text);
 };
 
 // How rows with an Enable column take part in the validation walk.
@@ -65,6 +92,60 @@ enum class TEnableTest {
     Exact,       // rows whose trimmed Enable is not exactly "Y" are skipped
     Upper,       // rows whose upper-cased (not trimmed) Enable is not "Y" are skipped
 };
+
+// A failing check: the row, the reason's UI text and what follows it.
+struct TRuleFault {
+    int row = 0;
+    int text = -1;
+    std::string appended;
+    bool rowPrefix = true;       // false: the box shows lead and the reason
+    std::string lead;
+    bool shown = false;          // the check has shown the fault itself: no further box
+    int grid = -1;               // the grid of the row (its own row prefix)
+};
+
+// The row being checked, as a row check sees it.
+class TRuleRow {
+public:
+    TRuleRow(TRuleFrame& frame, int grid, int row) : frame_(frame), grid_(grid), row_(row) {}
+    int Grid() const { return grid_; }
+    int Row() const { return row_; }
+    // The cell text of real column col, as it stands.
+    std::string Cell(int col) const;
+    std::string Trimmed(int col) const;
+    // Trimmed and upper-cased.
+    std::string Upper(int col) const;
+    bool Empty(int col) const { return Trimmed(col).empty(); }
+    // The cell read as a whole number, -1 when it is none.
+    int32_t Number(int col) const;
+    // Whether the column is shown.
+    bool Shown(int col) const;
+    // A running total kept over one grid's walk (byte budgets).
+    long long& Total();
+    TRuleFault Fault(int text, const std::string& appended = {}) const
+    {
+        return {row_, text, appended, true, {}, false, grid_};
+    }
+
+private:
+    TRuleFrame& frame_;
+    int grid_;
+    int row_;
+};
+
+using TRuleCheck = std::function<std::optional<TRuleFault>(TRuleRow& row)>;
+
+// A check of a row that looks at more than one cell, or at the window's
+// state. It runs at the place of column `at` (a real column), before that
+// column's own check or, with afterOwn, after it; checks at the same place
+// run in their order.
+struct TRuleRowCheck {
+    int at;
+    TRuleCheck check;
+    bool afterOwn = false;
+};
+// afterOwn of a row check that follows the column's own check.
+inline constexpr bool After_Own_Check = true;
 
 // keyCol of a grid without a key column: every row is validated and saved.
 inline constexpr int No_Key_Col = -1;
@@ -81,6 +162,11 @@ struct TRuleGridDesc {
     int pageCaption = -1;        // UI text of the page (paged windows)
     int rowPrefix = -1;          // the grid's own row prefix ("Error in Read, row "); -1: the window's
     std::vector<TRuleColumn> columns;
+    // The checks of a listed row: in column order each column's place holds
+    // the row checks standing before the column's own check, that check,
+    // and the row checks standing after it. The first that fails stops the
+    // walk.
+    std::vector<TRuleRowCheck> checks;
     int keyCol = 1;              // the first row whose key cell is empty ends the rules (No_Key_Col: none does)
     // Where the key column follows a setting read at each showing: asked
     // whenever the key is needed (keyCol is then unused).
@@ -115,48 +201,6 @@ struct TRuleUnique {
     int rowsBetween = -1;
 };
 
-// A failing check: the row, the reason's UI text and what follows it.
-struct TRuleFault {
-    int row = 0;
-    int text = -1;
-    std::string appended;
-    bool rowPrefix = true;       // false: the box shows lead and the reason
-    std::string lead;
-    bool shown = false;          // the check has shown the fault itself: no further box
-    int grid = -1;               // the grid of the row (its own row prefix)
-};
-
-// The row being checked, as the window's check sees it.
-class TRuleRow {
-public:
-    TRuleRow(TRuleFrame& frame, int grid, int row) : frame_(frame), grid_(grid), row_(row) {}
-    int Grid() const { return grid_; }
-    int Row() const { return row_; }
-    // The cell text of real column col, as it stands.
-    std::string Cell(int col) const;
-    std::string Trimmed(int col) const;
-    // Trimmed and upper-cased.
-    std::string Upper(int col) const;
-    bool Empty(int col) const { return Trimmed(col).empty(); }
-    // The cell read as a whole number, -1 when it is none.
-    int32_t Number(int col) const;
-    // Whether the column is shown.
-    bool Shown(int col) const;
-    // A running total kept over one grid's walk (byte budgets).
-    long long& Total();
-    TRuleFault Fault(int text, const std::string& appended = {}) const
-    {
-        return {row_, text, appended, true, {}, false, grid_};
-    }
-
-private:
-    TRuleFrame& frame_;
-    int grid_;
-    int row_;
-};
-
-using TRuleCheck = std::function<std::optional<TRuleFault>(TRuleRow& row)>;
-
 struct TRuleWindowDesc {
     std::string root;
     std::string version;         // "1.002": the comment reads "SW_VERSION = 1.002";
@@ -171,7 +215,6 @@ struct TRuleWindowDesc {
     int rowPrefix = -1;          // "Error row "
     int deleteQuestion = -1;     // "Are you sure to delete the Row number "
     std::vector<TRuleGridDesc> grids;
-    TRuleCheck check;
     // After every listed row of every grid passed: the checks over the
     // grids together (a limit on their rules); nullptr: none.
     std::function<std::optional<TRuleFault>(TRuleFrame& frame)> finalCheck;
@@ -209,6 +252,11 @@ TRuleColumn Rule_Combo(int header, int hint, const char* attr, std::vector<std::
 // A data check box; missing: the text of a loaded row without the attribute.
 TRuleColumn Rule_Check(int header, int hint, const char* attr, int width, TColor color, bool hidden = false,
                        const char* missing = "N");
+
+// Tests for a column's own check: the cell holds any text at all; the cell
+// holds more than blanks.
+bool Cell_Not_Empty(const std::string& cell);
+bool Cell_Not_Blank(const std::string& cell);
 
 // Whole-number range test of the rule checks (bounds inclusive).
 inline bool In_Range(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
@@ -303,6 +351,11 @@ private:
     friend class TRuleRow;
     int Key_Col(int g) const;
     int Save_Key(int g) const;
+    // The checks of one listed row, in their order (TRuleGridDesc::checks).
+    std::optional<TRuleFault> Check_Row(int g, int row);
+    // The fault of the column's own check on the row; none when it passes,
+    // has no check or is hidden.
+    std::optional<TRuleFault> Column_Fault(TRuleRow& row, const TRuleColumn& column, int col) const;
     std::optional<TRuleFault> Unique_Fault(const std::vector<std::pair<int, int>>& walked) const;
     bool Row_Listed(int g, int row, int keyCol, bool trimmed) const;
 

@@ -1,4 +1,4 @@
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "platform/GridView.h"
 
