@@ -562,7 +562,16 @@ TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
     return r;
 }
 
-TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
+TGridCoord TCustomGrid::MouseCoord(int X, int Y) const { return LayoutMouseCoord(MirrorX(X), Y); }
+
+void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    const TGridCoord g = MouseCoord(X, Y);
+    ACol = g.X;
+    ARow = g.Y;
+}
+
+TGridCoord TCustomGrid::LayoutMouseCoord(int X, int Y) const
 {
     TGridCoord g{-1, -1};
     if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight()) return g;
@@ -592,9 +601,9 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
     return g;
 }
 
-void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+void TCustomGrid::LayoutMouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
-    TGridCoord g = MouseCoord(X, Y);
+    const TGridCoord g = LayoutMouseCoord(X, Y);
     ACol = g.X;
     ARow = g.Y;
 }
@@ -1074,7 +1083,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     if (Button == mbLeft && !Shift.Contains(ssDouble)) {
         bool isCol = false;
         int index = -1;
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         if (SizingHit(X, Y, isCol, index)) {
             if (editorMode_) HideEditor();
             state_ = isCol ? gsColSizing : gsRowSizing;
@@ -1103,7 +1112,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             }
         }
     }
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, MirrorX(X), Y);
 }
 
 namespace {
@@ -1185,7 +1194,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (state_) {
     case gsSelecting: {
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && !(cell == current_))
             MoveCurrent(cell.X, cell.Y, !options_.Contains(goRangeSelect), true);
         break;
@@ -1197,7 +1206,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
         break;
     case gsColMoving:
     case gsRowMoving: {
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         int p = state_ == gsColMoving ? cell.X : cell.Y;
         int lo = state_ == gsColMoving ? fixedCols_ : fixedRows_;
         if (p >= lo && p != movePos_) {
@@ -1212,7 +1221,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
         if (host_) host_->SetCursor(SizingHit(X, Y, isCol, index) ? (isCol ? crHSplit : crVSplit) : crDefault);
     }
     }
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (OnMouseMove) OnMouseMove(this, Shift, MirrorX(X), Y);
 }
 
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -1242,7 +1251,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         }
         Invalidate();
     }
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, MirrorX(X), Y);
 }
 
 // --- editing

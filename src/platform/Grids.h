@@ -434,8 +434,16 @@ public:
     int ColumnStepKey(int Key) const;
     // Rectangle covering a block of visible cells.
     TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
-    // Cell under a client point; -1, -1 off the cells.
+    // The cell under a point of the grid's window as the pointer and the
+    // program's mouse handlers see it (right to left mirrored: x counts from
+    // the window's left edge, where the last columns show); (-1, -1) off
+    // the cells. Left to right that is the layout's point.
     TGridCoord MouseCoord(int X, int Y) const;
+    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+    // The same for a point of the grid's own left-to-right layout (the
+    // coordinates of CellRect and of the grid's own mouse handling).
+    TGridCoord LayoutMouseCoord(int X, int Y) const;
+    void LayoutMouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // A screen point in client coordinates (unchanged without a host).
     TPoint ScreenToClient(const TPoint& p) const { return host_ ? host_->ScreenToClient(p) : p; }
     TPoint ClientToScreen(const TPoint& p) const { return host_ ? host_->ClientToScreen(p) : p; }
@@ -443,7 +451,6 @@ public:
     TPoint CursorClientPos() const { return host_ ? host_->CursorPos() : TPoint{-1, -1}; }
     // The mouse pointer on the screen (during a thumb drag: the drag's).
     TPoint CursorScreenPos() const { return host_ ? host_->ScreenCursorPos() : TPoint{-1, -1}; }
-    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // Widths of the fixed columns / heights of the fixed rows with lines.
     int FixedWidth() const;
     int FixedHeight() const;

@@ -3,6 +3,7 @@
 #include "platform/DrawText.h"
 #include "platform/EventGuard.h"
 #include "platform/GraphicsQt.h"
+#include "platform/PointerThrough.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -18,7 +19,8 @@ namespace {
 // The floating window of a hint: no frame, on top, never active, and
 // never taking the pointer: the pointer stays on the window below (a hint
 // shown under the pointer would otherwise make that window see the
-// pointer leave, which takes the hint down again).
+// pointer leave, which takes the hint down again). On X11 the window flag
+// does not hold (PointerThrough.h).
 class HintWidget : public QWidget {
 public:
     explicit HintWidget(THintWindow* owner)
@@ -96,6 +98,7 @@ void THintWindow::ShowNoActivate()
 {
     if (!impl_->widget) return;
     impl_->widget->show();
+    PassPointerThrough(impl_->widget);
     impl_->widget->raise();
     impl_->widget->update();
 }

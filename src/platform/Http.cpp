@@ -58,14 +58,37 @@ struct TCurl {
 // The library's name with its interface version (the same since 7.16).
 constexpr const char* Curl_Library = "libcurl.so.4";
 
-// libcurl, loaded and initialised once; nullptr when it cannot be loaded.
-const TCurl* Curl()
+// libcurl, loaded and initialised once; nullptr when it cannot be loaded,
+// with error saying why ("HTTP library libcurl.so.4 could not be loaded
+// (the loader's reason)").
+const TCurl* Curl(std::string& error)
 {
-    static const TCurl* const loaded = []() -> const TCurl* {
-        const TCurl* c = SharedFunctions<TCurl>(Curl_Library);
-        return c && c->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? c : nullptr;
+    struct TLoaded {
+        const TCurl* curl = nullptr;
+        std::string error;
+    };
+    static const TLoaded loaded = [] {
+        TLoaded l;
+        std::string why;
+        const TCurl* c = SharedFunctions<TCurl>(Curl_Library, &why);
+        if (!c) {
+            // why starts with the library's name: "libcurl.so.4 cannot be
+            // loaded (...)" or "libcurl.so.4 has no function ...".
+            const std::string name = Curl_Library;
+            const std::string cannot = name + " cannot be loaded";
+            if (why.rfind(cannot, 0) == 0)
+                l.error = "HTTP library " + name + " could not be loaded" + why.substr(cannot.size());
+            else
+                l.error = "HTTP library " + why;
+        } else if (c->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            l.error = std::string("HTTP library ") + Curl_Library + " could not be initialised";
+        } else {
+            l.curl = c;
+        }
+        return l;
     }();
-    return loaded;
+    if (!loaded.curl) error = loaded.error;
+    return loaded.curl;
 }
 
 class CurlHttpClient : public IHttpClient {
@@ -74,11 +97,8 @@ public:
     {
         body.clear();
         error.clear();
-        const TCurl* lib = Curl();
-        if (!lib) {
-            error = std::string("HTTP library ") + Curl_Library + " could not be loaded";
-            return false;
-        }
+        const TCurl* lib = Curl(error);
+        if (!lib) return false;
         const TCurl& c = *lib;
         const THttpSettings settings = HttpSettings();
 

@@ -956,7 +956,11 @@ public:
     void RemoveNormalRow(int ARow);
     void RemoveChildRow(int ARow);
     int GetNodeSpanType(int ARow) const;
+    // Whether X, a point of the grid's window as the pointer shows it (right
+    // to left mirrored), hits the node glyph area of row ARow;
+    // IsOnNodeGlyphInLayout takes X in the grid's own left-to-right layout.
     bool IsOnNodeGlyph(int ARow, int X);
+    bool IsOnNodeGlyphInLayout(int ARow, int X);
     // ---- end of cell controls
 
     // ---- Enter advance, key press and inline control stepping

@@ -537,13 +537,13 @@ void TExStringGrid::ScrollInView(int ColIndex, int RowIndex)
 void TExStringGrid::ScreenToCell(const TPoint& pt, int& ACol, int& ARow) const
 {
     const TPoint p = ScreenToClient(pt);
-    MouseToCell(p.X, p.Y, ACol, ARow);
+    LayoutMouseToCell(p.X, p.Y, ACol, ARow);
 }
 
 bool TExStringGrid::IsOnSizingEdge(int X, int Y) const
 {
     int c = -1, r = -1;
-    MouseToCell(X, Y, c, r);
+    LayoutMouseToCell(X, Y, c, r);
     if (c < 0 || r < 0) return false;
     const TRect R = TCustomGrid::CellRect(c, r);
     bool result = false;

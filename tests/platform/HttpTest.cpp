@@ -1,11 +1,14 @@
 #include "platform/Http.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 namespace {
@@ -121,4 +124,32 @@ TEST(Http, SilentHostFailsWhenTheTotalTimeOutRunsOut)
     EXPECT_GE(elapsed, std::chrono::milliseconds(350));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
     EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A machine whose libcurl cannot be loaded (here a damaged file found first
+// on the library path) gets the loader's reason with the library's name,
+// so the version query's message says what to mend. The loader reads the
+// library path when a program starts, so the request runs in a fresh copy
+// of this program.
+TEST(Http, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
+{
+    const TempDir dir;
+    WriteFile(dir.file("libcurl.so.4"), "not a library");
+    const char* old = getenv("LD_LIBRARY_PATH");
+    const std::string saved = old ? old : "";
+    setenv("LD_LIBRARY_PATH", dir.path().c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string body, error;
+            const bool ok = HttpGet("/v", body, &error);
+            std::fprintf(stderr, "[%s]\n", error.c_str());
+            std::exit(ok ? 1 : 0);
+        },
+        testing::ExitedWithCode(0),
+        "\\[HTTP library libcurl\\.so\\.4 could not be loaded \\(.*libcurl\\.so\\.4: .*\\)\\]");
+    if (old)
+        setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
 }

@@ -42,7 +42,7 @@ bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string
 {
     if (!Balloon().Enable()) return false;
     int c = -1, r = -1;
-    MouseToCell(X, Y, c, r);
+    LayoutMouseToCell(X, Y, c, r);
     int rc = -1;
     WideString t;
     if (c >= 0 && r >= 0) {

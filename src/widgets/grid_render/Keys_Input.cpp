@@ -609,7 +609,7 @@ void TExStringGrid::TimerEvent(int id)
     if (Hovering && !Designing() && Host() && Visible()) {
         const TPoint p = CursorClientPos();
         int c = -1, r = -1;
-        MouseToCell(p.X, p.Y, c, r);
+        LayoutMouseToCell(p.X, p.Y, c, r);
         if (c >= FixedCols() && r >= FixedRows() && c < ColCount() && r < RowCount() &&
             (c != Col() || r != Row())) {
             SetFocus();

@@ -43,7 +43,7 @@ bool TGridInputPart::MouseOnResizer(int X, int Y)
 void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
     bool handled = false;
 
     // 1. Dragging over cells with range editing selects instead of editing.
@@ -207,7 +207,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         } else if (C >= 0 && C < FixedCols() && R >= 0) {
             const int h = FParts->Input.FloatingFooterOnLastRow() ? 2 : 1;
             if (R <= RowCount() - h && (R >= FixedRows() || ScrolledUp) && FParts->FMouseActions->RowSelect &&
-                !IsOnSizingEdge(X, Y) && !IsOnNodeGlyph(R, X))
+                !IsOnSizingEdge(X, Y) && !IsOnNodeGlyphInLayout(R, X))
                 FParts->Input.FMouseSelectMode = msRow;
         }
     }
@@ -437,7 +437,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
 void TGridInputPart::LinksUnderMouse(int X, int Y, bool& Handled)
 {
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
     if (C < 0 || R < 0 || C >= G.ColCount() || R >= G.RowCount()) return;
     const int RC = G.Model().RealCol(C);
     const std::string T = G.Cells(RC, R);

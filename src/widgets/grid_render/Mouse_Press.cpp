@@ -109,7 +109,7 @@ void TExStringGrid::ResetFixedCellHighlight()
 void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
 
     // Range selection with editing: a press on the current cell edits it,
     // a Shift press elsewhere extends the range instead.
@@ -231,7 +231,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     if (G.Parts().Edit.FFixedCellEditors && !G.Parts().Edit.FFixedCellEditors->LeaveForPress()) return;
     const int X = Message.XPos, Y = Message.YPos;
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 1. The press's flags and the selection before it.
     FDoOnClick = true;
@@ -297,11 +297,11 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     G.FParts->FOldTopRow = G.TopRow();
     FOldKeepLeftCol = G.LeftCol();
     if (R == 0)
-        G.MouseToCell(X - 5, Y, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X - 5, Y, Colclicked, Rowclicked);
     else if (C == 0)
-        G.MouseToCell(X, Y - 4, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X, Y - 4, Colclicked, Rowclicked);
     else
-        G.MouseToCell(X - 5, Y - 4, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X - 5, Y - 4, Colclicked, Rowclicked);
     if (G.FParts->FLook == glListView && FHotFixedCell.X >= 0 && FHotFixedCell.Y >= 0 &&
         (FHotFixedCell.X < G.FixedCols() || FHotFixedCell.Y < G.FixedRows()))
         G.RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
@@ -361,7 +361,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
 
     // 12. Fixed cells drawn as push buttons.
     if ((InFixed || VirtFixed) && G.FixedAsButtons && G.Options().Contains(goFixedVertLine) &&
-        G.Options().Contains(goFixedHorzLine) && (!IsNodeRow || !G.IsOnNodeGlyph(R, X))) {
+        G.Options().Contains(goFixedHorzLine) && (!IsNodeRow || !G.IsOnNodeGlyphInLayout(R, X))) {
         FPushedFixedCell = CellR;
         FPushedCellButton = {C, R};
         FFixedCellPushed = true;
@@ -380,7 +380,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
                 FSpinUpClick = true;
         }
         // 13.2 The node glyph of a header expands or contracts all nodes.
-        if (R < G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyph(R, X) &&
+        if (R < G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyphInLayout(R, X) &&
             G.FParts->FMouseActions->NodeAllExpandContract) {
             if (TCellGraphic* g = G.GetCellGraphic(0, R)) {
                 if (g->CellBoolean)
@@ -392,7 +392,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             }
         }
         // 13.3 The node glyph of a data row.
-        if (R >= G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyph(R, X)) {
+        if (R >= G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyphInLayout(R, X)) {
             ToggleNodeAt(R, C, Shift, X, Y);
             return;
         }
@@ -406,7 +406,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         // 13.5 Column 0 of a node grid does not select.
         if (C == 0 && R >= G.FixedRows() && G.HasNodes() && !G.FParts->FMouseActions->RowSelect &&
             !G.Options().Contains(goRowSizing)) {
-            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
             if (G.OnClickCell) G.OnClickCell(&G, R, C);
             return;
         }
@@ -419,7 +419,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             C >= G.FixedCols() &&
             ((X - CellR.Left >= 4 && CellR.Right - X >= 4) || !G.Options().Contains(goColSizing))) {
             G.SetFocus();
-            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
             FSelectionClick = true;
             if (G.OnClickCell) G.OnClickCell(&G, R, C);
             return;
@@ -621,7 +621,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             for (int r = G.FixedRows(); r < G.RowCount(); ++r) G.SetCheckBoxState(G.Model().RealCol(C), r, State);
             G.Invalidate();
         }
-        if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+        if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
         G.Click();
         return;
     }
@@ -740,7 +740,7 @@ bool TGridInputPart::FloatingFooterOnLastRow() const
 
 void TGridInputPart::ToggleNodeAt(int R, int C, TShiftState Shift, int X, int Y)
 {
-    if (G.OnMouseDown) G.OnMouseDown((&G), mbLeft, Shift, X, Y);
+    if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
     if (G.OnClickCell) G.OnClickCell((&G), R, C);
     const int RR = G.Model().RealRow(R);
     bool allow = true;

@@ -104,7 +104,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     }
 
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 4. A pressed cell button.
     if (FPushedCellButton.X >= 0 && FPushedCellButton.Y >= 0) {
@@ -166,7 +166,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
         if (dndRows && !ctrl) G.ClearRowSelect();
         if (dndRows && (ctrl || G.FParts->FMouseActions->DisjunctRowSelectNoCtrl)) {
             G.SetRowSelect(R, !G.RowSelect(R));
-            if (G.OnMouseUp) G.OnMouseUp(&G, mbLeft, TShiftState{ssCtrl}, X, Y);
+            if (G.OnMouseUp) G.OnMouseUp(&G, mbLeft, TShiftState{ssCtrl}, G.MirrorX(X), Y);
             return;
         }
         if (C >= G.FixedCols() && R >= G.FixedRows()) {
@@ -295,7 +295,7 @@ void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Move
     if (R == 0 && G.Options().Contains(goColSizing) && (std::abs(X - HR.Left) < 4 || std::abs(X - HR.Right) < 4))
         return;
     int CC = -1, CR = -1;
-    G.MouseToCell(Clickposx, Clickposy, CC, CR);
+    G.LayoutMouseToCell(Clickposx, Clickposy, CC, CR);
     if (G.FParts->FControlLook->FixedDropDownButton && G.FireCanShowFixedDropDown(RC) && X > HR.Right - 16) return;
     if (X > HR.Right - 16 && R == G.FilterDropDownRow() && G.GetColumnFilter(RC)) return;
 
@@ -386,7 +386,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     const bool Notify = Button == mbLeft || (Button == mbRight && FParts->FMouseActions->SelectOnRightClick);
     const TGridRect S = Selection();
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
     const int RC = C >= 0 ? Model().RealCol(C) : -1;
 
     // 2. The header filter drop-down.
@@ -529,7 +529,7 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
 {
     const int X = Message.XPos, Y = Message.YPos;
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 1. A range-selecting grid that edits selects the cell it opens.
     if (G.FParts->FMouseActions->RangeSelectAndEdit && !G.HasClickableGraphic(C >= 0 ? G.Model().RealCol(C) : C, R))
@@ -590,7 +590,7 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
     // 5. The base grid's double click, then the cell's.
     G.TBaseGrid::WMLButtonDblClk(Message);
     int C1 = -1, R1 = -1;
-    G.MouseToCell(X, Y, C1, R1);
+    G.LayoutMouseToCell(X, Y, C1, R1);
     if (G.OnDblClickCell) G.OnDblClickCell(&G, R1, C1);
 
     // 6. Editing on a double click.
@@ -630,7 +630,7 @@ void TGridInputPart::HandleRButtonDownMessage(TWMMouse& Message)
     // 1. The base grid's press.
     G.TBaseGrid::WMRButtonDown(Message);
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 2. Selecting the cell under the right button.
     if (G.FParts->FMouseActions->SelectOnRightClick && C >= 0 && R >= 0 && C >= G.FixedCols() && R >= G.FixedRows() &&
