@@ -1,7 +1,7 @@
 #include "rulefiles/URuleFiles.h"
 
 #include "core/UComon.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 namespace URuleFiles {
 

@@ -1,12 +1,12 @@
-#include "core/UComon_Rows.h"
+#include "core/windows/UComon_Rows.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 
 #include "widgets/ExColumnGrid.h"
 
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 namespace UComon {
 

@@ -1,4 +1,4 @@
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 
 #include "core/UComon.h"
 

@@ -1,11 +1,11 @@
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 
 #include "core/UComon.h"
 #include "core/UDefaultTexts.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/UProgram.h"
+#include "core/windows/UProgram.h"
 
 #include "platform/Shell.h"
 

@@ -1,7 +1,7 @@
-#include "mbus/UInsertKeyWireless.h"
+#include "mbus/windows/UInsertKeyWireless.h"
 
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
 #include "widgets/LbButton.h"
 

@@ -1,8 +1,8 @@
-#include "mbus/UScanModbusStart.h"
+#include "mbus/windows/UScanModbusStart.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
 #include "widgets/ExStringGrid.h"

@@ -3,7 +3,7 @@
 
 #include "platform/office/OfficeBackends.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <cctype>
 #include <cmath>

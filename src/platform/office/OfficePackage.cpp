@@ -1,7 +1,7 @@
 #include "platform/office/OfficePackage.h"
 
 #include "platform/office/OfficeBackends.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "platform/CharClass.h"
+#include "platform/services/CharClass.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <algorithm>
 

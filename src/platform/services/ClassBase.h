@@ -4,7 +4,7 @@
 // collections, and geometry records (points, sizes and rectangles whose
 // right and bottom edges are exclusive).
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Lists of the class library: a string list with checked indexes.
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <string>
 #include <vector>

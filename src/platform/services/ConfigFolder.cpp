@@ -1,6 +1,6 @@
-#include "platform/ConfigFolder.h"
+#include "platform/services/ConfigFolder.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 // Date and time values of the class library: a TDateTime counts days from
 // 30 December 1899 in its integral part and the time of day in its fraction.
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/FileVersion.h"
+#include "platform/services/FileVersion.h"
 
 namespace {
 TFileVersionSource g_source;

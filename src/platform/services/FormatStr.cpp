@@ -1,4 +1,4 @@
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cmath>
 #include <cstdio>

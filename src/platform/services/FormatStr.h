@@ -1,6 +1,6 @@
 #pragma once
 // Checked text formatting with the class library's Format directives.
-// Include through platform/SysUtils.h.
+// Include through platform/services/SysUtils.h.
 //
 // Directives: "%" [index ":"] ["-"] [width] ["." prec] type, where index,
 // width and prec may be "*" (taken from the next argument, an integer), and

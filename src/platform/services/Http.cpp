@@ -1,6 +1,6 @@
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <curl/curl.h>
 

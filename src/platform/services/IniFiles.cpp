@@ -1,7 +1,7 @@
-#include "platform/IniFiles.h"
+#include "platform/services/IniFiles.h"
 
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/TextFile.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 // as empty; an unreadable one too, and is then never written over (writing
 // raises EInOutError).
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <string>
 #include <utility>

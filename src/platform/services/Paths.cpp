@@ -1,4 +1,4 @@
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <QCoreApplication>
 

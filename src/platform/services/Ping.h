@@ -6,8 +6,8 @@
 // system allows it and a raw ICMP socket otherwise. Both are seams: the
 // program uses the real ones, tests install scripted doubles.
 
-#include "platform/SysUtils.h"
-#include "platform/TickClock.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TickClock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/SerialDevice.h"
+#include "platform/services/SerialDevice.h"
 
 // The kernel's own terminal structures (termios2 carries any bit rate);
 // glibc's <termios.h> must not be included with them.

@@ -1,4 +1,4 @@
-#include "platform/SerialPorts.h"
+#include "platform/services/SerialPorts.h"
 
 #include <QSerialPortInfo>
 

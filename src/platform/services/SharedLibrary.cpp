@@ -1,4 +1,4 @@
-#include "platform/SharedLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <dlfcn.h>
 

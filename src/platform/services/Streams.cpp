@@ -1,6 +1,6 @@
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Byte streams of the class library: a positioned source or sink of bytes
 // and the in-memory stream.
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/SyncObjs.h"
+#include "platform/services/SyncObjs.h"
 
 #include <chrono>
 

@@ -125,4 +125,4 @@ int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 
 // Checked Format (class library directives), FloatToStr.
-#include "platform/FormatStr.h"
+#include "platform/services/FormatStr.h"

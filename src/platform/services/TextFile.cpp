@@ -1,6 +1,6 @@
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 

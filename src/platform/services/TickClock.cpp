@@ -1,4 +1,4 @@
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "platform/UdpSocket.h"
+#include "platform/services/UdpSocket.h"
 
 #include <asio.hpp>
 

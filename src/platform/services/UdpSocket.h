@@ -4,7 +4,7 @@
 // delivered on a listener thread of its own, datagrams sent from the first
 // bound socket (so answers come back to it).
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

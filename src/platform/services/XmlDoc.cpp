@@ -1,7 +1,7 @@
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // whitespace before the root, and CRLF line ends. The root is the document
 // element; its element children are what the readers count.
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <pugixml.hpp>
 

@@ -23,7 +23,7 @@
 
 #include "widgets/ExColumnGrid.h"
 
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 #include <cstdint>
 #include <functional>

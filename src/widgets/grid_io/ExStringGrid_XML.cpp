@@ -13,10 +13,10 @@
 
 #include "widgets/GridUtil.h"
 
-#include "platform/Paths.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
+#include "platform/services/XmlDoc.h"
 
 #include <algorithm>
 #include <cctype>

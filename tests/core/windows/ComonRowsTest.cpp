@@ -1,14 +1,14 @@
 // Table-row routines of the rule windows: insert, delete, copy and paste of
 // rule rows within a grid of fixed size, the Enter jump and the header
 // double-click sizing.
-#include "core/UComon_Rows.h"
+#include "core/windows/UComon_Rows.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "support/TestSupport.h"
 #include "widgets/ExColumnGrid.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 
 #include <gtest/gtest.h>

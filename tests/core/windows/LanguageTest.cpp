@@ -1,7 +1,7 @@
 // Language files: reading, the override bound, fall-back and Set_Lang order.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

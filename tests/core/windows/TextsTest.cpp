@@ -1,7 +1,7 @@
 // The built-in English texts of the UI text table.
 #include "core/UComon.h"
 #include "core/UDefaultTexts.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 
 #include <gtest/gtest.h>
 

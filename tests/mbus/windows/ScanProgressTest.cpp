@@ -1,7 +1,7 @@
 // What the scan window shows of a scan: the progress lines of the wired
 // callback and how they are drawn, the tree captions of meters and records.
-#include "core/ULanguage.h"
-#include "mbus/UScanDecode.h"
+#include "core/windows/ULanguage.h"
+#include "mbus/windows/UScanDecode.h"
 #include "platform/Graphics.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Ownership, notification and collection rules of the base types.
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Checked Format: directives, separators and refusal of mismatches.
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackHttpServer.h"
 

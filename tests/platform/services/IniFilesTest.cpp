@@ -1,5 +1,5 @@
-#include "platform/IniFiles.h"
-#include "platform/Paths.h"
+#include "platform/services/IniFiles.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Ping.h"
+#include "platform/services/Ping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Libraries loaded at their first use: what is bound, and the errors that
 // name the library when it cannot be loaded or lacks a function.
 
-#include "platform/SharedLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 

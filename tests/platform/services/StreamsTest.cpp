@@ -1,7 +1,7 @@
 // The in-memory byte stream: positions stay within the data, exact reads and
 // writes report short transfers.
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // Events and the critical section of the synchronisation objects.
-#include "platform/SyncObjs.h"
+#include "platform/services/SyncObjs.h"
 
 #include <gtest/gtest.h>
 

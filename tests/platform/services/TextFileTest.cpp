@@ -1,6 +1,6 @@
 // Windows-1252 for the side files we write: what it holds, what becomes
 // "?", and that reading the bytes back gives the text again.
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
 #include <gtest/gtest.h>
 

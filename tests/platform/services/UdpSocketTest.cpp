@@ -1,5 +1,5 @@
 // UDP socket: bindings, activation, the listener thread and sending.
-#include "platform/UdpSocket.h"
+#include "platform/services/UdpSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one reading of whole numbers in its two syntaxes: where they agree
 // and the two places they differ (a bare "x" and hexadecimal patterns).
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

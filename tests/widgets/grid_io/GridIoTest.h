@@ -4,7 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <string>
 #include <vector>
