@@ -1,7 +1,8 @@
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "platform/ConfigFolder.h"
+#include "platform/services/ConfigFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +41,22 @@ TEST(ConfigFolder, XdgConfigHomeElseDotConfigInTheHomeFolderThenTheProgramsName)
     EnvVar home("HOME", "/home/engineer");
     {
         EnvVar xdg("XDG_CONFIG_HOME", "/srv/settings");
-        EXPECT_EQ(UserConfigFolder(), "/srv/settings/test_platform");
+        EXPECT_EQ(UserConfigFolder(), "/srv/settings/test_platform_services");
     }
     {
         EnvVar xdg("XDG_CONFIG_HOME", nullptr);
-        EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform");
+        EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
     }
     {
         // Only an absolute folder counts.
         EnvVar xdg("XDG_CONFIG_HOME", "relative/settings");
-        EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform");
+        EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
     }
     // A test points it elsewhere.
     EXPECT_EQ(SetUserConfigFolder("/tmp/elsewhere"), "");
     EXPECT_EQ(UserConfigFolder(), "/tmp/elsewhere");
     EXPECT_EQ(SetUserConfigFolder(""), "/tmp/elsewhere");
-    EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform");
+    EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
 }
 
 TEST(ConfigFolder, PlainFileNameOfNeverLeadsOutOfTheFolder)
