@@ -1,4 +1,4 @@
-#include "platform/MainThread.h"
+#include "platform/services/MainThread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,6 +13,8 @@ void Queue_Main_Thread(std::function<void()> fn)
     }
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
+
+void Process_Main_Thread_Queue() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool Is_Main_Thread()
 {

@@ -8,6 +8,10 @@
 // runs on the calling thread.
 void Queue_Main_Thread(std::function<void()> fn);
 
+// Runs what waits on the calling thread's event loop (work handed over by
+// Queue_Main_Thread, posted events, timers) and returns.
+void Process_Main_Thread_Queue();
+
 // True on the thread that runs the GUI message loop (or, without an
 // application object, always).
 bool Is_Main_Thread();
