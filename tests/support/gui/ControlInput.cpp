@@ -1,8 +1,8 @@
-#include "platform/ControlInput.h"
-#include "platform/ScrollBoxInput.h"
+#include "support/gui/ControlInput.h"
+#include "support/gui/ScrollBoxInput.h"
 
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/GridView.h"
 #include "platform/ScrollBox.h"
 #include "platform/TreeView.h"
@@ -560,16 +560,6 @@ void SendStripClick(TGridView& v, int x, int y, TMouseButton b)
     if (!w) return;
     SendMouseTo(w, QEvent::MouseButtonPress, x, y, b, {});
     SendMouseTo(w, QEvent::MouseButtonRelease, x, y, b, {});
-}
-
-void SendStripMouseMove(TGridView& v, int x, int y)
-{
-    QWidget* w = v.BottomStrip();
-    if (!w) return;
-    const QPointF local(x, y);
-    QMouseEvent e(QEvent::MouseMove, local, w->mapToGlobal(local.toPoint()), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 void SendStripHintRequest(TGridView& v, int x, int y)

@@ -1,7 +1,8 @@
 #pragma once
 // Input as the user gives it, sent through the platform's event path to a
-// control (mouse buttons, pointer entering and leaving, keys). For tests and
-// for code that replays user actions.
+// control (mouse buttons, pointer entering and leaving, keys). For the tests
+// and benchmarks that drive windows as a person does; the program itself
+// never links it.
 
 #include "platform/Controls.h"
 
@@ -103,10 +104,9 @@ struct TScrollBarState {
 };
 TScrollBarState ScrollBarStateOf(TGridView& v, bool vertical);
 // The strip along the bottom of a grid's window (its floating footer), in
-// the strip's own pixels: a press then a release, a movement of the
-// pointer, the pointer resting for a hint, the pointer leaving.
+// the strip's own pixels: a press then a release, the pointer resting for a
+// hint, the pointer leaving.
 void SendStripClick(TGridView& v, int x, int y, TMouseButton button = mbLeft);
-void SendStripMouseMove(TGridView& v, int x, int y);
 void SendStripHintRequest(TGridView& v, int x, int y);
 void SendStripMouseLeave(TGridView& v);
 // Where the last DragScrollThumb left the pointer (screen coordinates).
