@@ -1,3 +1,3 @@
 #pragma once
-#include "core/State.h"
+#include "core/windows/Frame.h"
 #include "rulefiles/RuleFile.h"
