@@ -22,7 +22,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "support/XlsxFixture.h"
 
 #include <cstdio>

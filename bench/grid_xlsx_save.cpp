@@ -22,7 +22,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #ifdef ZEL_HAVE_LIBXLSXWRITER
 #include <xlsxwriter.h>

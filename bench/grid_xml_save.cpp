@@ -18,7 +18,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <QSaveFile>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/UNew_Project.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 using ULanguage::Text;
 

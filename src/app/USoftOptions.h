@@ -3,7 +3,7 @@
 // options; and the version query of the maker's web site, which the main
 // window's update timer runs as well.
 
-#include "platform/Classes.h"
+#include "platform/services/Classes.h"
 #include "platform/Forms.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // program's start-up (folders, settings file, language, the remembered
 // configuration) and the settings written back on close.
 
-#include "core/UProgram.h"
+#include "core/windows/UProgram.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"

@@ -1,7 +1,7 @@
 #include "core/UParsers.h"
 
-#include "platform/SerialPorts.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SerialPorts.h"
+#include "platform/services/SysUtils.h"
 
 #include <charconv>
 #include <cmath>

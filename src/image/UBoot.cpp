@@ -1,14 +1,14 @@
 #include "image/UBoot.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
-#include "core/UProgram.h"
+#include "core/windows/UProgram.h"
 #include "image/UBootJob.h"
 #include "image/USaveBincc.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 using ULanguage::Text;
 

@@ -6,7 +6,7 @@
 
 #include "image/UBootCheck.h"
 #include "platform/Forms.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "widgets/LbButton.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/UComon.h"
 #include "mbus/UMBus_ScanFile.h"
 #include "mbus/UWireless_Frame.h"
-#include "platform/MainThread.h"
+#include "platform/services/MainThread.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,9 +15,9 @@
 #include "mbus/UMBus_Frames.h"
 #include "mbus/UMBus_Types.h"
 #include "mbus/UMBus_Values.h"
-#include "platform/Ping.h"
-#include "platform/SyncObjs.h"
-#include "platform/UdpSocket.h"
+#include "platform/services/Ping.h"
+#include "platform/services/SyncObjs.h"
+#include "platform/services/UdpSocket.h"
 
 #include <array>
 #include <atomic>

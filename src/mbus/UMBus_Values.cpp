@@ -1,7 +1,7 @@
 #include "mbus/UMBus_Values.h"
 
 #include "mbus/UMBus_TextBuf.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 #include "params/UParGen_Internal.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "widgets/LbButton.h"
 
 #include <functional>

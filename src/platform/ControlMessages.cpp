@@ -71,11 +71,6 @@ void PostKeyUp(TControl& c, int vk, TShiftState shift)
     QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyRelease, QtKeyOf(vk), ModsOf(shift, vk)));
 }
 
-void PostChar(TControl& c, char32_t ch)
-{
-    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&ch, 1)));
-}
-
 void SendCharTo(TControl& c, char32_t ch)
 {
     QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&ch, 1));

@@ -2,9 +2,9 @@
 #include "platform/Cursors.h"
 #include "platform/EventGuard.h"
 #include "platform/KeyCodes.h"
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -25,7 +25,7 @@
 // opening it does not count as leaving the control.
 
 #include "platform/Controls.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <memory>
 #include <string>

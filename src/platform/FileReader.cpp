@@ -1,6 +1,6 @@
 #include "platform/FileReader.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

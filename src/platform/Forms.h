@@ -86,6 +86,10 @@ public:
     std::function<void(TControl* Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TControl* Sender, TCloseAction& Action)> OnClose;
 
+    // Moves the focus to the next control in Tab order (the previous one
+    // when forward is false), the step the Tab key (Shift+Tab) takes.
+    void SelectNext(bool forward = true);
+
     // Re-applies the Tab order of every control (called when TabOrder changes).
     void UpdateTabOrder();
 

@@ -15,7 +15,7 @@
 //   background the text cell is filled with the brush colour first.
 // Colours are TColor values ($00BBGGRR, or $FF0000nn for system colour nn).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/DrawText.h"
 #include "platform/GridView.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>

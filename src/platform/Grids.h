@@ -39,7 +39,7 @@
 // DoEnter / DoExit.
 
 #include "platform/BiDi.h"
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/GridRowCells.h"

@@ -4,7 +4,7 @@
 // the platform's asynchronous key state, beep and screen cursor, so that
 // input code runs and is tested without a window system.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/ControlsImpl.h"
 #include "platform/EventGuard.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

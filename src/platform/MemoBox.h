@@ -3,7 +3,7 @@
 // characters the user may type or paste, a look without border, a pop-up
 // menu of its own and the selection.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 

@@ -1,6 +1,6 @@
 #include "platform/PointerThrough.h"
 
-#include "platform/SharedLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <QGuiApplication>
 #include <QWidget>

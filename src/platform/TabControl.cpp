@@ -1,6 +1,6 @@
 #include "platform/TabControl.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/XmlScanner.h"
 
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <cstring>

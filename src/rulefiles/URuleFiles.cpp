@@ -1,8 +1,8 @@
 #include "rulefiles/URuleFiles.h"
 
 #include "core/UComon.h"
-#include "platform/SysUtils.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleRowReader.h"
 
 namespace URuleFiles {

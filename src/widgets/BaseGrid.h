@@ -10,7 +10,7 @@
 
 #include "widgets/GridTypes.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Grids.h"

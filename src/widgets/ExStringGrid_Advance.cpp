@@ -13,7 +13,7 @@
 #include "widgets/grid_render/Editor_Text.h"
 
 #include "platform/DrawText.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

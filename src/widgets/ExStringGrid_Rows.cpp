@@ -11,7 +11,7 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "widgets/GridParsers.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cstdint>

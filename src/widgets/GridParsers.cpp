@@ -1,6 +1,6 @@
 #include "widgets/GridParsers.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <algorithm>
 #include <charconv>

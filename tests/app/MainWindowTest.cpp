@@ -1,13 +1,13 @@
 // Start-up, the main window, step dispatch and the configuration dialogs.
 #include "app/UAbout.h"
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
-#include "platform/ControlInput.h"
-#include "platform/Paths.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
 

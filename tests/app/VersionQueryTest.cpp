@@ -1,5 +1,5 @@
 #include "app/USoftOptions.h"
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 #include "platform/Timer.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackHttpServer.h"

@@ -226,7 +226,7 @@ TEST(SerialPort, WriteReadAndReceiveEvent)
     ASSERT_TRUE(Pump_Until([&] { return comm->InQueCount() == 1; }, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the event thread has queued it
     comm.reset();
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
 }
 
 // Line functions on an open port: break clears both directions; a function

@@ -588,7 +588,7 @@ TEST(WirelessScan, TelegramsKeysAndReadersRunTogether)
     int keys = 0, pass = 0;
     std::size_t characters = 0;
     while (!done) {
-        Application_ProcessMessages();
+        Process_Main_Thread_Queue();
         {
             std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
             const auto& list = UComon::wMBus_Slave_List;
@@ -630,7 +630,7 @@ TEST(WirelessScan, ShutdownWhileListeningLeavesConfigurationModeOnce)
     ASSERT_EQ(rig.engine->Telegrams_Handled(), 1u);
     rig.clock.Unwatch();
     rig.engine.reset();
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.radioCalls.empty());
     ASSERT_TRUE(Pump_Until([&] { return rig.sim.Count(Disable) > 0; }, 10000));
     Pump_Until([] { return false; }, 200);
@@ -653,7 +653,7 @@ TEST(WirelessScan, RadioCallForAMeterNoLongerListedIsDropped)
         std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
         UComon::wMBus_Slave_List.clear();
     }
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.radioCalls.empty());
     ASSERT_TRUE(rig.Radio(Plain_Telegram("78563412")));
     EXPECT_EQ(rig.radioCalls, std::vector<int>{0});

@@ -1,11 +1,11 @@
 // The file layer against what the file system may hold (modes and
 // read-only files, oversized files, devices, stale temporary files, links),
 // and the controls against values of any length.
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // tick clock that moves only when a test says, and a web site that answers
 // every request with a body the test sets.
 
-#include "platform/Http.h"
-#include "platform/TickClock.h"
+#include "platform/services/Http.h"
+#include "platform/services/TickClock.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "widgets/GridButton.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/MemoBox.h"
 #include "platform/Screens.h"

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Shell.h"
 #include "widgets/LbButton.h"
 

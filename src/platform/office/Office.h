@@ -5,7 +5,7 @@
 // (.mdb, .accdb) read. Every failure raises EOfficeError naming the file
 // (and, for a damaged package, the part).
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "platform/office/OfficeBackends.h"
 #include "platform/FileReader.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <zip.h>
 #include <zlib.h>

@@ -1,10 +1,10 @@
 #include "rules/can_mqtt/UDefOffset.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "platform/GridView.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/frame/URuleFrame.h"
 
 #include <algorithm>

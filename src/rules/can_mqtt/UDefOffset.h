@@ -8,10 +8,10 @@
 // The window shows the slaves in an upper grid and the bytes of the chosen
 // slave on two pages below; no two output bytes may share a position.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/DrawListBox.h"
 #include "platform/Forms.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleFiles.h"
 #include "widgets/ExPageControl.h"
 #include "widgets/ExColumnGrid.h"

@@ -1,7 +1,7 @@
 // The CAN receive frames window's table: columns, file, texts and checks.
 #include "rules/can_mqtt/UReceiveCAN.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 
 using namespace URuleFiles::CAN;
 

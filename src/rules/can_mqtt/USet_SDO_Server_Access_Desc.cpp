@@ -1,7 +1,7 @@
 // The CANopen SDO server objects window's tables: columns, file, texts and checks.
 #include "rules/can_mqtt/USet_SDO_Server_Access.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "rules/can_mqtt/UEds.h"
 #include "rules/can_mqtt/USet_PDO_Access.h"
 #include "rules/can_mqtt/USet_SDO_Client_Access.h"

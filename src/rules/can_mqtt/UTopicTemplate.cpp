@@ -1,6 +1,6 @@
 #include "rules/can_mqtt/UTopicTemplate.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWindowIds.h"
 #include "platform/GridView.h"
 

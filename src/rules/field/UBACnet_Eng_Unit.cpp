@@ -1,7 +1,7 @@
 // The BACnet engineering units and their picker.
 #include "rules/field/UBACnet_Eng_Unit.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "widgets/LbButton.h"
 

@@ -6,7 +6,7 @@
 // by category and name. The rule files and the EDE file store only the
 // code; the names are display texts.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/Forms.h"
 
 #include <string>

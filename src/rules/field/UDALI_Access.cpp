@@ -2,12 +2,12 @@
 #include "rules/field/UDALI_Access.h"
 
 #include "core/UComon.h"
-#include "core/UComon_Rows.h"
-#include "core/ULanguage.h"
+#include "core/windows/UComon_Rows.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
 #include "platform/Menus.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rules/field/USideFile.h"
 
 using ULanguage::Text;

@@ -12,7 +12,7 @@
 #include "rules/frame/URuleFrame.h"
 #include "rulefiles/URuleFiles.h"
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/DrawListBox.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"

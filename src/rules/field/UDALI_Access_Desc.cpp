@@ -3,10 +3,10 @@
 // address map's lines.
 #include "rules/field/UDALI_Access.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <array>
 

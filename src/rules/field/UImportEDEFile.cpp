@@ -1,14 +1,14 @@
 // The EDE import: reading another device's EDE file and the selection dialog.
 #include "rules/field/UImportEDEFile.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 #include "widgets/LbButton.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // user chooses which objects become read and write rules and gives the
 // device's IP address or slave ID.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/Forms.h"
 #include "widgets/ExColumnGrid.h"
 

@@ -1,7 +1,7 @@
 #include "rules/field/UProfinetFileName.h"
 
-#include "core/ULanguage.h"
-#include "platform/DateUtils.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
 
 #include <cstdio>

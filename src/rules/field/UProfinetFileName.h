@@ -4,7 +4,7 @@
 // "GSDML-V2.31-Quembo-QG41021_<user part>-YYYYMMDD.xml" (without "_" and
 // the user part when that is blank).
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 
 #include <string>
 

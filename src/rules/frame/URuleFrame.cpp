@@ -1,9 +1,9 @@
 #include "rules/frame/URuleFrame.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <algorithm>
 

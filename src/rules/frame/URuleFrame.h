@@ -26,7 +26,7 @@
 
 #include "widgets/ExColumnGrid.h"
 
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleFiles.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // routines every rule window shares.
 #include "rules/frame/URuleFrame.h"
 
-#include "core/UComon_Rows.h"
-#include "core/ULanguage.h"
+#include "core/windows/UComon_Rows.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 
 #include "rules/frame/URuleFrame.h"
 
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 #include "widgets/ExPageControl.h"
 

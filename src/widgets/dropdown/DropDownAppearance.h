@@ -5,7 +5,7 @@
 // so does the grid's control look, which hands them to its in-place
 // drop-down editors.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "platform/ImgList.h"
 #include "platform/Input.h"
 #include "platform/SysMetrics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

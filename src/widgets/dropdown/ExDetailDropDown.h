@@ -14,7 +14,7 @@
 #include "widgets/dropdown/PickerItems.h"
 #include "widgets/dropdown/SelectorTypeAhead.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <functional>

@@ -18,7 +18,7 @@
 
 #include "platform/MaskEdit.h"
 #include "platform/RemovalWatch.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "widgets/GridDraw.h"
 #include "widgets/GridThemes.h"
 #include "widgets/LabelPosition.h"

@@ -13,7 +13,7 @@
 
 #include "platform/ControlMessages.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <climits>

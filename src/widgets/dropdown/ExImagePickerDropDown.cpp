@@ -8,7 +8,7 @@
 
 #include "platform/ImgList.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/PictureDecode.h"
 #include "platform/SysMetrics.h"
 

@@ -11,7 +11,7 @@
 // property value").
 
 #include "platform/Graphics.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "widgets/GridFilter.h"
 #include "widgets/GridUtil.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

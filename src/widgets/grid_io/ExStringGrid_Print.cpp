@@ -11,7 +11,7 @@
 
 #include "widgets/GridUtil.h"
 
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 

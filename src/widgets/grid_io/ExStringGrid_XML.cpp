@@ -14,9 +14,9 @@
 #include "widgets/GridUtil.h"
 
 #include "platform/FileReader.h"
-#include "platform/Paths.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 #include "platform/XmlScanner.h"
 
 #include <algorithm>

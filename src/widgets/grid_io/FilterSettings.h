@@ -4,8 +4,8 @@
 // (FilterDropDown) and the two drop-down lists the grid opens under a
 // header cell (single choice and check list).
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 

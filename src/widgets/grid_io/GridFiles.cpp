@@ -2,8 +2,8 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,7 +27,7 @@
 #include "widgets/grid_render/Editor_Spin.h"
 
 #include "platform/Buttons.h"
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 // only beep.
 
 #include "platform/Buttons.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/MaskEdit.h"
 #include "platform/Timer.h"
 

@@ -8,7 +8,7 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridUtil.h"
 #include "widgets/grid_render/Editor_Text.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "widgets/GridUtil.h"
 #include "widgets/grid_io/FilterSettings.h"
 
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 
 #include "platform/DrawText.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <tuple>

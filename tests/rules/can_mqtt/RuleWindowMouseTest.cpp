@@ -6,7 +6,7 @@
 #include "platform/WindowImage.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
 #include "rules/frame/URuleWindow.h"
-#include "support/RealDisplay.h"
+#include "support/gui/RealDisplay.h"
 
 #include <gtest/gtest.h>
 

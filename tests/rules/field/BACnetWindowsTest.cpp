@@ -4,7 +4,7 @@
 // opened with a double click and answered with the mouse and keys.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"
 #include "platform/Shell.h"

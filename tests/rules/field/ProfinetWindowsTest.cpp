@@ -4,7 +4,7 @@
 // the mouse, the save dialog answered through its seam.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Shell.h"
 #include "rules/field/UProfinetFileName.h"
 

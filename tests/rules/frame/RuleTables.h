@@ -3,9 +3,9 @@
 // description over fresh column grids and a rule file in a temporary
 // folder, with the message boxes recorded.
 
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 

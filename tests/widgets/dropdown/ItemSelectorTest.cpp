@@ -3,12 +3,12 @@
 // scroll bar's thumb, and the faces of hot items on grabbed pictures.
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
-#include "platform/ScrollBoxInput.h"
+#include "support/gui/ScrollBoxInput.h"
 #include "platform/Screens.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/ItemSelector.h"
 

@@ -7,7 +7,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/ComponentRecords.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "widgets/grid_io/GridFiles.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"

@@ -9,11 +9,11 @@
 
 #include "platform/Application.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
-#include "platform/DateUtils.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/FormatGuard.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"

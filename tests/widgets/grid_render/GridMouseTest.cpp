@@ -11,7 +11,7 @@
 #include "widgets/grid_render/HTMLHintWindow.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/HintWindow.h"
 #include "platform/Menus.h"

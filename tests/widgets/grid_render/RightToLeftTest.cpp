@@ -20,7 +20,7 @@
 
 #include "platform/Application.h"
 #include "platform/BiDi.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Controls.h"
 #include "platform/GridView.h"
