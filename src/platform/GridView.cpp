@@ -1066,6 +1066,9 @@ bool GridWidget::viewportEvent(QEvent* e)
             if (view->view) view->view->Realign();
             break;
         case QEvent::Leave:
+            // The cell's hint shown under the pointer lets it through to
+            // the cells: a leave reported as it appears is none.
+            if (PointerOnApplicationHint()) break;
             CancelApplicationHint();
             if (view->grid) view->grid->HandleMouseLeave();
             break;

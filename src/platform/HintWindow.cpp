@@ -5,6 +5,7 @@
 #include "platform/GraphicsQt.h"
 #include "platform/PointerThrough.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -179,4 +180,13 @@ THintWindow* ShownApplicationHint()
 {
     THintWindow* w = AppHint().get();
     return w && w->Showing() ? w : nullptr;
+}
+
+bool PointerOnApplicationHint()
+{
+    const THintWindow* w = ShownApplicationHint();
+    if (!w) return false;
+    const TRect r = w->BoundsRect();
+    const QPoint p = QCursor::pos();
+    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
 }

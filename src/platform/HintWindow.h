@@ -99,3 +99,8 @@ void ShowApplicationHint(const THintInfo& Info, const std::string& HintStr);
 void CancelApplicationHint();
 // The application's hint window while it shows, else nullptr.
 THintWindow* ShownApplicationHint();
+// Whether the pointer is on the application's hint while it shows. The
+// pointer goes through the hint to the window below; a window system may
+// still report the pointer leaving that window as the hint appears under
+// it, which then is no leave at all.
+bool PointerOnApplicationHint();

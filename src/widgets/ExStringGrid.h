@@ -43,10 +43,12 @@ public:
     // The grid's cursor; setting it also remembers it as the one to restore.
     TCursor Cursor() const;
     void SetCursor(TCursor c);
-    // Outer size of the grid (its client area; the grid draws no frame).
-    int Width() const { return ClientWidth(); }
-    int Height() const { return ClientHeight(); }
-    void SetSize(int AWidth, int AHeight) { SetClientSize(AWidth, AHeight); }
+    // Outer size of the grid: its window's, with the frame and scroll bars
+    // around the cells (ClientWidth and ClientHeight give the cells' area);
+    // without a window of its own, the cells' area.
+    int Width() const;
+    int Height() const;
+    void SetSize(int AWidth, int AHeight);
     // The form the grid follows in size (SizeWithForm; nullptr: none), set
     // by the constructor when the owner is such a form.
     void SetOwnerForm(IGridOwnerForm* AForm);

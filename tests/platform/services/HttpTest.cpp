@@ -139,14 +139,14 @@ TEST(Http, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
     const std::string saved = old ? old : "";
     setenv("LD_LIBRARY_PATH", dir.path().c_str(), 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::string body, error;
-            const bool ok = HttpGet("/v", body, &error);
-            std::fprintf(stderr, "[%s]\n", error.c_str());
-            std::exit(ok ? 1 : 0);
-        },
-        testing::ExitedWithCode(0),
+    const auto request = [] {
+        std::string body;
+        std::string error;
+        const bool ok = HttpGet("/v", body, &error);
+        std::fprintf(stderr, "[%s]\n", error.c_str());
+        std::exit(ok ? 1 : 0);
+    };
+    EXPECT_EXIT(request(), testing::ExitedWithCode(0),
         "\\[HTTP library libcurl\\.so\\.4 could not be loaded \\(.*libcurl\\.so\\.4: .*\\)\\]");
     if (old)
         setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
