@@ -8,6 +8,10 @@
 // runs on the calling thread.
 void Queue_Main_Thread(std::function<void()> fn);
 
+// How many functions queued for the GUI thread have not run yet: a test
+// sees by it that a worker's hand-over is on its way before it acts.
+int Main_Thread_Pending();
+
 // True on the thread that runs the GUI message loop (or, without an
 // application object, always).
 bool Is_Main_Thread();
