@@ -3,9 +3,12 @@
 #include "platform/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/MemoBox.h"
+#include "platform/Menus.h"
 #include "platform/Screens.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(GridButton, TwoButtonsOfAGroupReleaseEachOther)
 {
@@ -145,18 +148,42 @@ TEST(GridButton, DropDownPartPopsTheMenuUpAtTheBottomLeft)
     SetPopupMenuHandler(old);
 }
 
+namespace {
+
+// A menu that notes every component whose end it hears of.
+class TListeningMenu : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    std::vector<TComponent*> heard;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        if (Operation == opRemove) heard.push_back(AComponent);
+        TPopupMenu::Notification(AComponent, Operation);
+    }
+};
+
+} // namespace
+
 TEST(GridButton, AMenuOutlivesTheButtonAndAReplacedMenuIsForgotten)
 {
-    TPopupMenu first(nullptr), second(nullptr);
+    auto* first = new TListeningMenu(nullptr);
+    auto* second = new TListeningMenu(nullptr);
     {
         TForm form;
         auto* b = new TExGridButton(&form);
-        b->SetDropDownMenu(&first);
-        b->SetDropDownMenu(&second);
+        b->SetDropDownMenu(first);
+        b->SetDropDownMenu(second);
+        // The replaced menu goes away: the button keeps the one it has.
+        delete first;
+        EXPECT_EQ(b->DropDownMenu(), second);
+        EXPECT_TRUE(second->heard.empty());
     }
-    // Neither menu keeps a link to the button that is gone (ASan sees a
-    // stale one when the menus are destroyed).
-    SUCCEED();
+    // The button went away: its menu heard so and keeps no link to it
+    // (destroying the menu would reach the button that is gone).
+    EXPECT_EQ(second->heard.size(), 1u);
+    delete second;
 }
 
 TEST(GridButton, GlyphGivesAGreyDisabledCopyUnlessOneIsSet)
