@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 // The time run(large) takes over the time run(small) takes. Each is timed
