@@ -5,6 +5,7 @@
 #include "platform/MemoBox.h"
 #include "platform/Menus.h"
 #include "platform/Screens.h"
+#include "support/GoneWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -148,28 +149,10 @@ TEST(GridButton, DropDownPartPopsTheMenuUpAtTheBottomLeft)
     SetPopupMenuHandler(old);
 }
 
-namespace {
-
-// A menu that notes every component whose end it hears of.
-class TListeningMenu : public TPopupMenu {
-public:
-    using TPopupMenu::TPopupMenu;
-    std::vector<TComponent*> heard;
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        if (Operation == opRemove) heard.push_back(AComponent);
-        TPopupMenu::Notification(AComponent, Operation);
-    }
-};
-
-} // namespace
-
 TEST(GridButton, AMenuOutlivesTheButtonAndAReplacedMenuIsForgotten)
 {
-    auto* first = new TListeningMenu(nullptr);
-    auto* second = new TListeningMenu(nullptr);
+    auto* first = new TGoneWatcher<TPopupMenu>(nullptr);
+    auto* second = new TGoneWatcher<TPopupMenu>(nullptr);
     {
         TForm form;
         auto* b = new TExGridButton(&form);
@@ -178,11 +161,11 @@ TEST(GridButton, AMenuOutlivesTheButtonAndAReplacedMenuIsForgotten)
         // The replaced menu goes away: the button keeps the one it has.
         delete first;
         EXPECT_EQ(b->DropDownMenu(), second);
-        EXPECT_TRUE(second->heard.empty());
+        EXPECT_TRUE(second->gone.empty());
     }
     // The button went away: its menu heard so and keeps no link to it
     // (destroying the menu would reach the button that is gone).
-    EXPECT_EQ(second->heard.size(), 1u);
+    EXPECT_EQ(second->gone.size(), 1u);
     delete second;
 }
 
