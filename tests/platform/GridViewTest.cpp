@@ -293,7 +293,7 @@ TEST(GridViewRightToLeft, MouseKeysAndScrollBarFollowTheMirroredLayout)
     if (QCursor::pos() == v.Viewport()->mapToGlobal(p)) {
         EXPECT_EQ(c.X, v.grid.MirrorX(p.x()));
     }
-    EXPECT_EQ(v.grid.ScreenToClient(v.grid.ClientToScreen({17, 9})), TPoint(17, 9));
+    EXPECT_EQ(v.grid.ScreenToClient(v.grid.ClientToScreen({17, 9})), (TPoint{17, 9}));
     EXPECT_EQ(v.grid.ClientToScreen({17, 9}).X, v.Viewport()->mapToGlobal(QPoint(v.grid.MirrorX(17), 9)).x());
 }
 

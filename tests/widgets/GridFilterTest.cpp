@@ -1,10 +1,10 @@
 #include "widgets/GridFilter.h"
 
 #include "support/FormatGuard.h"
+#include "support/GrowthRatio.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -74,19 +74,27 @@ TEST(GridFilter, DeepNestingEndsWithoutMatch)
     EXPECT_TRUE(MatchFilterExpression(ok, "a", true));
 }
 
+// Many stars cost no backtracking: the match grows with the value's length
+// as a single walk does (8 times the length: about 8 times the time; a
+// walk that went back over the value would take 64 times or far longer).
 TEST(GridFilter, ManyStarsFinishQuickly)
 {
     std::string pattern;
     for (int i = 0; i < 30; ++i) pattern += "*a";
     pattern += "*b";
     const std::string value(1000, 'a');
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchFilterExpression(pattern, value, true));
     EXPECT_TRUE(MatchFilterExpression(pattern, value + "b", true));
     EXPECT_TRUE(MatchFilterExpression(std::string(30, '*'), value, true));
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 2000);
+
+    const double ratio = GrowthRatio(
+        [&](std::size_t n) {
+            const std::string v(n, 'a');
+            EXPECT_FALSE(MatchFilterExpression(pattern, v, true));
+            EXPECT_TRUE(MatchFilterExpression(pattern, v + "b", true));
+        },
+        2000, 16000);
+    EXPECT_LT(ratio, 32.0);
 }
 
 TEST(GridFilter, Helpers)

@@ -1,6 +1,7 @@
 #include "core/windows/UProgram.h"
 
 #include "platform/Shell.h"
+#include "platform/TickClock.h"
 
 #include <memory>
 
@@ -13,14 +14,17 @@ bool UProgram::Start_Program(const std::string& NomeSW, const std::string& Param
         return false;
     }
     if (!p) return false;
-    const long long start = GetTickCount64Ms();
+    // The wait is measured and slept on the tick clock, like the program's
+    // other waits.
+    ITickClock& clock = TickClock();
+    const std::uint64_t start = clock.TickCount();
     for (;;) {
         if (!p->Running()) {
-            SleepMs(10);
+            clock.Sleep(10);
             break;
         }
-        if (GetTickCount64Ms() - start >= limitMs) break;
-        SleepMs(10);
+        if (clock.TickCount() - start >= static_cast<std::uint64_t>(limitMs < 0 ? 0 : limitMs)) break;
+        clock.Sleep(10);
     }
     return true;
 }

@@ -11,7 +11,8 @@ inline constexpr const char* Maker_Web_Host = "www.example.com";
 namespace UProgram {
 
 // Runs NomeSW with Parameter (hidden when tipo) and waits until it ends,
-// polling every 10 ms, at most limitMs; the program is never ended.
+// polling every 10 ms, at most limitMs by the tick clock (TickClock.h);
+// the program is never ended.
 // False when the program could not be started (nothing was waited for).
 bool Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo, int limitMs = 150000);
 

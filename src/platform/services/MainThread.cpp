@@ -3,6 +3,14 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> pending{0};
+
+} // namespace
+
 void Queue_Main_Thread(std::function<void()> fn)
 {
     if (!fn) return;
@@ -11,10 +19,19 @@ void Queue_Main_Thread(std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    ++pending;
+    QMetaObject::invokeMethod(
+        app,
+        [fn = std::move(fn)] {
+            --pending;
+            fn();
+        },
+        Qt::QueuedConnection);
 }
 
 void Process_Main_Thread_Queue() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+int Main_Thread_Pending() { return pending.load(); }
 
 bool Is_Main_Thread()
 {

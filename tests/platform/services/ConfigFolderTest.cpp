@@ -52,11 +52,17 @@ TEST(ConfigFolder, XdgConfigHomeElseDotConfigInTheHomeFolderThenTheProgramsName)
         EnvVar xdg("XDG_CONFIG_HOME", "relative/settings");
         EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
     }
-    // A test points it elsewhere.
+    // A test points it elsewhere, whatever the environment says; taking
+    // that back leaves the environment's answer again.
+    EnvVar xdg("XDG_CONFIG_HOME", "/srv/settings");
     EXPECT_EQ(SetUserConfigFolder("/tmp/elsewhere"), "");
     EXPECT_EQ(UserConfigFolder(), "/tmp/elsewhere");
     EXPECT_EQ(SetUserConfigFolder(""), "/tmp/elsewhere");
-    EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
+    EXPECT_EQ(UserConfigFolder(), "/srv/settings/test_platform_services");
+    {
+        EnvVar unset("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(UserConfigFolder(), "/home/engineer/.config/test_platform_services");
+    }
 }
 
 TEST(ConfigFolder, PlainFileNameOfNeverLeadsOutOfTheFolder)

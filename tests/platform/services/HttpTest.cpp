@@ -109,21 +109,31 @@ TEST(Http, RefusedConnectionFails)
     EXPECT_EQ(body, "");
 }
 
+// A silent host holds the connection open for as long as the test lives:
+// only the total time-out ends the request. It takes at least as long as
+// the time-out set, and a longer one takes longer (a fixed time-out in
+// place of the setting would end both alike).
 TEST(Http, SilentHostFailsWhenTheTotalTimeOutRunsOut)
 {
     HttpSettingsGuard guard;
     LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Silence(); });
     HttpSettings().BaseURL = server.BaseURL();
-    HttpSettings().TotalTimeoutMs = 400;
 
-    const auto start = std::chrono::steady_clock::now();
-    std::string body, error;
-    EXPECT_FALSE(HttpGet("/v", body, &error));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(body, "");
-    EXPECT_GE(elapsed, std::chrono::milliseconds(350));
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    EXPECT_EQ(server.Requests().size(), 1u);
+    std::chrono::steady_clock::duration took[2];
+    const long timeouts[2] = {300, 1500};
+    for (int i = 0; i < 2; ++i) {
+        HttpSettings().TotalTimeoutMs = timeouts[i];
+        const auto start = std::chrono::steady_clock::now();
+        std::string body, error;
+        EXPECT_FALSE(HttpGet("/v", body, &error));
+        took[i] = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(body, "");
+        EXPECT_TRUE(error.find("timed out") != std::string::npos || error.find("Timeout") != std::string::npos)
+            << error;
+        EXPECT_GE(took[i], std::chrono::milliseconds(timeouts[i] - 50));
+    }
+    EXPECT_LT(took[0], took[1]);
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 // A machine whose libcurl cannot be loaded (here a damaged file found first

@@ -1,5 +1,6 @@
 // Events and the critical section of the synchronisation objects.
 #include "platform/services/SyncObjs.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,13 @@ TEST(SyncObjs, WaitEndsBySignalOrTimeOut)
     // A waiter blocked without limit wakes when the event is set, and a
     // manual-reset event stays set for every later wait.
     std::atomic<int> woken{0};
+    std::atomic<pid_t> waiterId{0};
     std::thread waiter([&] {
+        waiterId = ThisThreadId();
         if (manual.WaitFor(INFINITE) == wrSignaled) ++woken;
     });
-    std::this_thread::sleep_for(20ms);
+    while (waiterId == 0) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntilThreadSleeps(waiterId)) << "the waiter blocks";
     EXPECT_EQ(woken, 0);
     manual.SetEvent();
     waiter.join();
@@ -52,18 +56,28 @@ TEST(SyncObjs, AutomaticResetWakesOneWaiterPerSignal)
 {
     TEvent ev(false, false);
     std::atomic<int> woken{0};
-    std::thread a([&] { woken += ev.WaitFor(2000) == wrSignaled; });
-    std::thread b([&] { woken += ev.WaitFor(2000) == wrSignaled; });
-    std::this_thread::sleep_for(20ms);
+    std::atomic<pid_t> ids[2] = {0, 0};
+    auto wait = [&](int i) {
+        ids[i] = ThisThreadId();
+        woken += ev.WaitFor(INFINITE) == wrSignaled;
+    };
+    std::thread a(wait, 0);
+    std::thread b(wait, 1);
+    for (auto& id : ids) {
+        while (id == 0) std::this_thread::yield();
+        EXPECT_TRUE(WaitUntilThreadSleeps(id)) << "both wait before the first signal";
+    }
     ev.SetEvent();
-    const auto limit = std::chrono::steady_clock::now() + 1s;
+    const auto limit = std::chrono::steady_clock::now() + 60s;
     while (woken == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(woken, 1);  // the other still waits
+    EXPECT_EQ(woken, 1);
+    // The wait it ended took the signal: none is left for the other waiter.
+    EXPECT_FALSE(ev.Signalled());
     ev.SetEvent();
     a.join();
     b.join();
     EXPECT_EQ(woken, 2);
+    EXPECT_FALSE(ev.Signalled()) << "each signal ended one wait";
 }
 
 TEST(SyncObjs, CriticalSectionIsReentrantAndExclusive)
@@ -72,16 +86,20 @@ TEST(SyncObjs, CriticalSectionIsReentrantAndExclusive)
     int shared = 0;
     cs.Enter();
     cs.Acquire();  // the owner may enter again
+    std::atomic<pid_t> otherId{0};
     std::thread other([&] {
+        otherId = ThisThreadId();
         cs.Enter();
         shared += 10;
         cs.Leave();
     });
-    std::this_thread::sleep_for(20ms);
+    while (otherId == 0) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntilThreadSleeps(otherId)) << "the other thread waits to enter";
     shared = 1;  // the other thread cannot be inside yet
     cs.Release();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(shared, 1);  // still held once
+    // Still held once: the other thread goes on waiting.
+    EXPECT_TRUE(ThreadSleeps(otherId));
+    EXPECT_EQ(shared, 1);
     cs.Leave();
     other.join();
     EXPECT_EQ(shared, 11);

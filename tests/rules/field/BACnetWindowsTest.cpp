@@ -61,7 +61,7 @@ protected:
     // Engineering Unit", then OK (or Cancel).
     void Pick_Celsius(bool ok)
     {
-        acts.push_back([this, ok](TForm& f) {
+        acts.push_back([ok](TForm& f) {
             ASSERT_EQ(&f, FBACnet_Eng_Unit);
             TFBACnet_Eng_Unit& p = *FBACnet_Eng_Unit;
             ActivateWindowOf(f);

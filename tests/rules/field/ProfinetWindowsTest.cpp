@@ -31,7 +31,7 @@ protected:
     // The file-name window's action: the user part typed, OK pressed.
     std::function<void(TForm&)> Type_User_Part(const std::string& text, bool refused = false)
     {
-        return [this, text, refused](TForm& f) {
+        return [text, refused](TForm& f) {
             ASSERT_EQ(&f, FProfinetFileName);
             TFProfinetFileName& w = *FProfinetFileName;
             ActivateWindowOf(f);

@@ -487,6 +487,12 @@ TEST_F(EditorFixture, EscapeOnTheButtonEditorRestoresTheCell)
 TEST_F(EditorFixture, DateCellsThatAreNoDatesOpenOnToday)
 {
     FormatGuard fmt('.', ',', '/', "dd/mm/yyyy");
+    // Today is a fixed day, a second before midnight.
+    const TNowSource previousNow = SetNowSource([] { return EncodeDate(2024, 6, 15) + EncodeTime(23, 59, 59, 0); });
+    struct RestoreNow {
+        TNowSource previous;
+        ~RestoreNow() { SetNowSource(previous); }
+    } restoreNow{previousNow};
     kind = edDateEdit;
     grid->SetCells(1, 1, "31/02/2024");
     grid->SetCells(1, 2, "abc");
@@ -494,7 +500,7 @@ TEST_F(EditorFixture, DateCellsThatAreNoDatesOpenOnToday)
         EXPECT_NO_THROW(Open(1, row));
         TGridDatePicker& p = *grid->Editors().DatePicker();
         ASSERT_TRUE(p.Visible());
-        EXPECT_EQ(std::trunc(p.DateTime()), std::trunc(Now()));
+        EXPECT_EQ(std::trunc(p.DateTime()), EncodeDate(2024, 6, 15));
         // Escape sets the picker from the cell's text, which is no date, so
         // it shows today; the cell keeps its text all the same.
         Key(VK_ESCAPE);

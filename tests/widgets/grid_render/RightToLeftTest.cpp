@@ -544,7 +544,7 @@ TEST(RightToLeft, InPlaceEditorCoversAMergedArea)
         ASSERT_TRUE(g->View()->EditorWindowShown());
         const TRect m = g->CellRect(1, 2);
         const TRect e = g->InplaceEditor()->BoundsRect();
-        EXPECT_EQ(e, TRect(m.Left, m.Top, m.Right - 1, m.Bottom - 1)) << "inside the area's last grid lines";
+        EXPECT_EQ(e, Rect(m.Left, m.Top, m.Right - 1, m.Bottom - 1)) << "inside the area's last grid lines";
         EXPECT_EQ(g->View()->EditorBounds(), g->MirrorRect(e));
     }
 }
