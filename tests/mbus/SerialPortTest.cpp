@@ -5,7 +5,7 @@
 #include "ScanTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/ThreadState.h"
-#include "platform/MainThread.h"
+#include "platform/services/MainThread.h"
 #include "mbus/UComm.h"
 
 #include <gtest/gtest.h>

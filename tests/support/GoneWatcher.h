@@ -3,7 +3,7 @@
 // asked to be told of, and those of its own owner), as a Base: a plain
 // component, or a menu or another component a control holds a link to.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <vector>
 

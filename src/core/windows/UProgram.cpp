@@ -1,7 +1,7 @@
 #include "core/windows/UProgram.h"
 
 #include "platform/Shell.h"
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <memory>
 
