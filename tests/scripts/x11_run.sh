@@ -45,5 +45,9 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
   { echo "x11_run: openbox did not come up" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=xcb
+# The X11 keyboard library copies the keymap's names out of the server's
+# replies with strndup, within their lengths but with no NUL after them;
+# the sanitizer's strict string checks take that for a read past the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 export ZEL_REAL_DISPLAY=1
 "$@"
