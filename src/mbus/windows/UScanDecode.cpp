@@ -683,7 +683,7 @@ void TFScanDecode::Timer_Tick()
         T_InScan->SetEnabled(true);
         return;
     }
-    if (e.Result() == 2) {
+    if (e.Result() == srGatewayFailed) {
         Cyclic_Scan = false;
         Set_State(1);
         ShowError(Text(3329));
