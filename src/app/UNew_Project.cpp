@@ -24,10 +24,7 @@ TFNew_Project::TFNew_Project()
     Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::New_Project, [this] { Set_Lang(); });
 }
-
-TFNew_Project::~TFNew_Project() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::New_Project); }
 
 void TFNew_Project::Set_Lang()
 {

@@ -27,10 +27,7 @@ TFOpenConf::TFOpenConf()
     Btn_Cancel->SetAnchors(akRight | akTop);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::OpenConf, [this] { Set_Lang(); });
 }
-
-TFOpenConf::~TFOpenConf() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::OpenConf); }
 
 void TFOpenConf::Set_Lang()
 {

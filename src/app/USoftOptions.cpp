@@ -210,12 +210,10 @@ TFSoftOptions::TFSoftOptions()
     OnShow = [this](TControl* s) { FormShow(s); };
 
     FormCreate();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::SoftOptions, [this] { Set_Lang(); });
 }
 
 TFSoftOptions::~TFSoftOptions()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::SoftOptions);
     if (FSoftOptions == this) FSoftOptions = nullptr;
 }
 

@@ -51,12 +51,10 @@ TFParGen::TFParGen()
     Create_Controls();
     Wire_Events();
     FormCreate();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ParGen, [this] { Set_Lang(); });
 }
 
 TFParGen::~TFParGen()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ParGen);
     if (FParGen == this) FParGen = nullptr;
     // The panels' controls live on the panels' bodies; the group goes first.
     controls_.clear();

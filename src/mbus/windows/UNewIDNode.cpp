@@ -49,12 +49,10 @@ TFNewIDNode::TFNewIDNode()
     OnShow = [this](TControl* s) { FormShow(s); };
     L_SW_Code->SetCaption(UComon::SW_Code);
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::NewIDNode, [this] { Set_Lang(); });
 }
 
 TFNewIDNode::~TFNewIDNode()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::NewIDNode);
     if (FNewIDNode == this) FNewIDNode = nullptr;
 }
 

@@ -30,12 +30,10 @@ TFScanModbusStart::TFScanModbusStart()
     E_Start->SetBounds(16, 104, 120, 21);
     Btn_OK->OnClick = [this](TControl* s) { Btn_OKClick(s); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ScanModbusStart, [this] { Set_Lang(); });
 }
 
 TFScanModbusStart::~TFScanModbusStart()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ScanModbusStart);
     if (FScanModbusStart == this) FScanModbusStart = nullptr;
 }
 
@@ -90,12 +88,10 @@ TFModbusStartAdd_SD::TFModbusStartAdd_SD()
     L_SW_Code->SetCaption(UComon::SW_Code);
     Btn_OK->OnClick = [this](TControl* s) { Btn_OKClick(s); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ModbusStartAdd_SD, [this] { Set_Lang(); });
 }
 
 TFModbusStartAdd_SD::~TFModbusStartAdd_SD()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ModbusStartAdd_SD);
     if (FModbusStartAdd_SD == this) FModbusStartAdd_SD = nullptr;
 }
 

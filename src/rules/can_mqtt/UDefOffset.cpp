@@ -220,10 +220,7 @@ TFDefOffset::TFDefOffset()
     Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DefOffset, [this] { Set_Lang(); });
 }
-
-TFDefOffset::~TFDefOffset() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::DefOffset); }
 
 void TFDefOffset::Set_Lang()
 {

@@ -380,10 +380,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit()
     Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::BACnet_Eng_Unit, [this] { Set_Lang(); });
 }
-
-TFBACnet_Eng_Unit::~TFBACnet_Eng_Unit() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::BACnet_Eng_Unit); }
 
 void TFBACnet_Eng_Unit::Set_Lang()
 {

@@ -207,10 +207,7 @@ TFDALI_Access::TFDALI_Access()
     SetClientSize(ClientWidth(), Client_Height);
     Set_Lang();
     PC_DALI->SetActivePage(TS_Select_Device);
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DALI_Access, [this] { Set_Lang(); });
 }
-
-TFDALI_Access::~TFDALI_Access() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::DALI_Access); }
 
 void TFDALI_Access::Init_Form_Type()
 {

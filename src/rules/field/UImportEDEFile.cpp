@@ -220,10 +220,7 @@ TFImportEDEFile::TFImportEDEFile()
     Btn_Unselect_All->OnClick = [this](TControl*) { Btn_Unselect_AllClick(); };
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ImportEDEFile, [this] { Set_Lang(); });
 }
-
-TFImportEDEFile::~TFImportEDEFile() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ImportEDEFile); }
 
 void TFImportEDEFile::Set_Lang()
 {

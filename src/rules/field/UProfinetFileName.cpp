@@ -38,10 +38,7 @@ TFProfinetFileName::TFProfinetFileName()
     std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
     L_XML_Fix2->SetCaption(std::string("-") + date + ".xml");
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ProfinetFileName, [this] { Set_Lang(); });
 }
-
-TFProfinetFileName::~TFProfinetFileName() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ProfinetFileName); }
 
 void TFProfinetFileName::Set_Lang()
 {

@@ -12,7 +12,6 @@ std::string Text_Or_Empty(int id) { return id >= 0 ? Text(id) : std::string(); }
 
 TRuleWindow::TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path,
                          std::optional<ULanguage::TLangWindow> lang)
-    : lang_(lang)
 {
     const TWindowFrame f = Build_Window_Frame(*this, desc.clientWidth, desc.clientHeight);
     P_Title = f.P_Title;
@@ -74,12 +73,7 @@ TRuleWindow::TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path
     // window manager), an edit still open in a grid ends without its value:
     // no editor or list outlives the showing.
     OnClose = [this](TControl*, TCloseAction&) { frame_->Cancel_Edits(); };
-    if (lang_) ULanguage::Register_Set_Lang(*lang_, [this] { Set_Lang(); });
-}
-
-TRuleWindow::~TRuleWindow()
-{
-    if (lang_) ULanguage::Unregister_Set_Lang(*lang_);
+    if (lang) langRegistration_.emplace(*lang, [this] { Set_Lang(); });
 }
 
 TExColumnGrid* TRuleWindow::Grid(int g) const
