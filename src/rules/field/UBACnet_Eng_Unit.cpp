@@ -374,10 +374,8 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit()
     Btn_Select_Eng_Unit->OnClick = [this](TControl*) { Btn_Select_Eng_UnitClick(); };
     New_Rule(this, 256);
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_OK->SetModalResult(mrOk);
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
 }
