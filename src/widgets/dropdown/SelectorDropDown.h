@@ -35,6 +35,7 @@ public:
     void SelectNext();
     void SelectPrevious();
 
+    // Fired when an item is selected (as the picker's SetItemIndex says).
     TNotifyEvent OnSelect;
 
     // The drop-down base's operations.
