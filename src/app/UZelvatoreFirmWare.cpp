@@ -92,7 +92,6 @@ TFZelvatoreFirmWare::TFZelvatoreFirmWare(const std::string& programFolder)
 TFZelvatoreFirmWare::~TFZelvatoreFirmWare()
 {
     Timer_Update.SetEnabled(false);
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::Main);
 }
 
 TLbButton* TFZelvatoreFirmWare::Step_Button(int left, int top, bool visible)
@@ -233,7 +232,6 @@ void TFZelvatoreFirmWare::FormCreate(const std::string& programFolder)
 
     Set_Lang();
     Set_Files();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::Main, [this] { Set_Lang(); });
 
     OnClose = [this](TControl*, TCloseAction&) { FormClose(); };
 }

@@ -5,6 +5,7 @@
 // program's start-up (folders, settings file, language, the remembered
 // configuration) and the settings written back on close.
 
+#include "core/windows/ULanguage.h"
 #include "core/windows/UProgram.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
@@ -95,6 +96,7 @@ private:
     void Layout();
     void FormClose();
     TLbButton* Step_Button(int left, int top, bool visible);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::Main, [this] { Set_Lang(); }};
 };
 
 inline TFZelvatoreFirmWare* FZelvatoreFirmWare = nullptr;

@@ -132,10 +132,7 @@ TFBoot::TFBoot()
 
     L_SW_Code->SetCaption(UComon::SW_Code);
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::Boot, [this] { Set_Lang(); });
 }
-
-TFBoot::~TFBoot() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::Boot); }
 
 void TFBoot::Set_Lang()
 {

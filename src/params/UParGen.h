@@ -12,6 +12,7 @@
 // "ParGen.xml"), UParGen_Check.cpp (validation), UParGen_TLS.cpp (TLS file
 // import).
 
+#include "core/windows/ULanguage.h"
 #include "platform/CategoryPanels.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -349,6 +350,7 @@ public:
 private:
     friend struct TParGenBuilder;
     struct TTextStep;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ParGen, [this] { Set_Lang(); }};
 
     void Create_Frame();
     void Create_Panels();

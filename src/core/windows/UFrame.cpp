@@ -45,3 +45,11 @@ TLbButton* New_Button(TWinControl* parent, int left, int top, int width, int hei
     b->SetShowHint(true);
     return b;
 }
+
+std::pair<TLbButton*, TLbButton*> New_OK_Cancel(TPanel* panel, int okLeft, int width)
+{
+    TLbButton* ok = New_Button(panel, okLeft, 6, width, 28);
+    TLbButton* cancel = New_Button(panel, okLeft + width + 8, 6, width, 28);
+    cancel->SetModalResult(mrCancel);
+    return {ok, cancel};
+}

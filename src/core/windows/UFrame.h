@@ -8,6 +8,9 @@
 #include "platform/Forms.h"
 #include "widgets/LbButton.h"
 
+#include <tuple>
+#include <utility>
+
 constexpr TColor Window_Color = 15595512;  // $EDF7F8
 
 struct TWindowFrame {
@@ -24,3 +27,9 @@ TWindowFrame Build_Window_Frame(TForm& form, int clientWidth, int clientHeight);
 // A button with the program's look: face $EDF7F8, grey borders, yellow
 // hot-track, orange $0080FF when pressed, style bsEncarta, hint shown.
 TLbButton* New_Button(TWinControl* parent, int left, int top, int width, int height);
+
+// A window's OK and Cancel buttons on its button panel, made in that order:
+// `width` wide and 28 high at top 6, OK at okLeft and Cancel 8 px to its
+// right. Cancel closes the window with mrCancel; what OK does is the
+// window's. Take them with std::tie(Btn_OK, Btn_Cancel).
+std::pair<TLbButton*, TLbButton*> New_OK_Cancel(TPanel* panel, int okLeft, int width = 110);

@@ -168,4 +168,11 @@ void Apply_Set_Lang()
     }
 }
 
+TSet_Lang_Registration::TSet_Lang_Registration(TLangWindow window, std::function<void()> setLang) : window_(window)
+{
+    Register_Set_Lang(window, std::move(setLang));
+}
+
+TSet_Lang_Registration::~TSet_Lang_Registration() { Unregister_Set_Lang(window_); }
+
 } // namespace ULanguage

@@ -46,4 +46,17 @@ void Register_Set_Lang(TLangWindow window, std::function<void()> setLang);
 void Unregister_Set_Lang(TLangWindow window);
 void Apply_Set_Lang();
 
+// A window's Set_Lang registered for as long as the window lives: a member
+// of the window registers it and unregisters it with the window.
+class TSet_Lang_Registration {
+public:
+    TSet_Lang_Registration(TLangWindow window, std::function<void()> setLang);
+    ~TSet_Lang_Registration();
+    TSet_Lang_Registration(const TSet_Lang_Registration&) = delete;
+    TSet_Lang_Registration& operator=(const TSet_Lang_Registration&) = delete;
+
+private:
+    TLangWindow window_;
+};
+
 } // namespace ULanguage

@@ -50,12 +50,10 @@ TFInsertKeyWireless::TFInsertKeyWireless()
     Btn_Cancel->SetModalResult(mrCancel);
     Btn_OK->OnClick = [this](TControl* s) { Btn_OKClick(s); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::InsertKeyWireless, [this] { Set_Lang(); });
 }
 
 TFInsertKeyWireless::~TFInsertKeyWireless()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::InsertKeyWireless);
     if (FInsertKeyWireless == this) FInsertKeyWireless = nullptr;
 }
 

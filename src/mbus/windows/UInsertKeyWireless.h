@@ -4,6 +4,7 @@
 // places it at the pointer and reads E_Key after OK; the edit keeps its
 // text between uses.
 
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 
 #include <string>
@@ -29,6 +30,8 @@ public:
 
 private:
     void Btn_OKClick(TControl* Sender);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::InsertKeyWireless,
+                                                        [this] { Set_Lang(); }};
 };
 
 // The single instance, made by the program's window table when first needed.

@@ -343,12 +343,10 @@ TFMeter_Bus::TFMeter_Bus()
     Layout_MBus_Type();
     Layout_Variables(0);
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::Meter_Bus, [this] { Set_Lang(); });
 }
 
 TFMeter_Bus::~TFMeter_Bus()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::Meter_Bus);
     // The tree's events must not reach the members being destroyed.
     TV_Network->OnChange = nullptr;
     if (FMeter_Bus == this) FMeter_Bus = nullptr;

@@ -7,6 +7,7 @@
 // nodes (a pasted node gets its identity in TFNewIDNode); the copies live
 // as long as the window.
 
+#include "core/windows/ULanguage.h"
 #include "mbus/UMBus_Network.h"
 #include "platform/Forms.h"
 
@@ -186,6 +187,7 @@ private:
     bool modifyVar_ = false;      // the variable button modifies the selected variable
     bool closing_ = false;        // OK or Cancel decided; the close needs no question
     std::string loadFault_;       // why the network file did not read whole ("" when it did)
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::Meter_Bus, [this] { Set_Lang(); }};
 };
 
 // The single instance, made by the program's window table when first needed.

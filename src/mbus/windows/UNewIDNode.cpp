@@ -22,9 +22,7 @@ TFNewIDNode::TFNewIDNode()
     L_SW_Code = frame.L_SW_Code;
     L_SW_Desc = frame.L_SW_Desc;
     P_Button = frame.P_Button;
-    Btn_OK = New_Button(P_Button, Client_Width - 2 * 88, 6, 80, 28);
-    Btn_Cancel = New_Button(P_Button, Client_Width - 88, 6, 80, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, Client_Width - 2 * 88, 80);
 
     L_Select = new TLabel(this);
     L_Select->SetBounds(16, 74, 240, 16);
@@ -49,12 +47,10 @@ TFNewIDNode::TFNewIDNode()
     OnShow = [this](TControl* s) { FormShow(s); };
     L_SW_Code->SetCaption(UComon::SW_Code);
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::NewIDNode, [this] { Set_Lang(); });
 }
 
 TFNewIDNode::~TFNewIDNode()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::NewIDNode);
     if (FNewIDNode == this) FNewIDNode = nullptr;
 }
 

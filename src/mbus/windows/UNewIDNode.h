@@ -5,6 +5,7 @@
 // Form_Type). The caller fills and reads the radio buttons and edits; the
 // dialog keeps them between uses.
 
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ public:
 private:
     void FormShow(TControl* Sender);
     void Btn_OKClick(TControl* Sender);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::NewIDNode, [this] { Set_Lang(); }};
 };
 
 // The single instance, made by the program's window table when first needed.

@@ -339,13 +339,11 @@ TFScanDecode::TFScanDecode() : TR_ScanDecode(std::make_unique<TMBusScanDecode>()
     OnClose = [this](TControl*, TCloseAction&) { FormClose(); };
 
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ScanDecode, [this] { Set_Lang(); });
     Set_State(1);
 }
 
 TFScanDecode::~TFScanDecode()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ScanDecode);
     T_InScan->SetEnabled(false);
     // The trees hold the meters' node handles: they go first.
     VST->Items().Clear();
@@ -683,7 +681,7 @@ void TFScanDecode::Timer_Tick()
         T_InScan->SetEnabled(true);
         return;
     }
-    if (e.Result() == 2) {
+    if (e.Result() == srGatewayFailed) {
         Cyclic_Scan = false;
         Set_State(1);
         ShowError(Text(3329));

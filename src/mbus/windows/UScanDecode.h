@@ -13,6 +13,7 @@
 // engine: closing the window during a scan leaves the engine to run its
 // closing steps on its own thread.
 
+#include "core/windows/ULanguage.h"
 #include "mbus/UMBusScanDecode.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
@@ -191,6 +192,7 @@ private:
     std::vector<TColor> rowColors_;
     TBitmap lockClosed_;
     TBitmap lockOpen_;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ScanDecode, [this] { Set_Lang(); }};
 };
 
 // The single instance, made by the program's window table when first needed.

@@ -21,21 +21,17 @@ TFScanModbusStart::TFScanModbusStart()
     L_SW_Code = frame.L_SW_Code;
     L_SW_Desc = frame.L_SW_Desc;
     P_Button = frame.P_Button;
-    Btn_OK = New_Button(P_Button, w - 2 * 88, 6, 80, 28);
-    Btn_Cancel = New_Button(P_Button, w - 88, 6, 80, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, w - 2 * 88, 80);
     L_Start = new TLabel(this);
     L_Start->SetBounds(16, 84, 0, 0);
     E_Start = new TEdit(this);
     E_Start->SetBounds(16, 104, 120, 21);
     Btn_OK->OnClick = [this](TControl* s) { Btn_OKClick(s); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ScanModbusStart, [this] { Set_Lang(); });
 }
 
 TFScanModbusStart::~TFScanModbusStart()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ScanModbusStart);
     if (FScanModbusStart == this) FScanModbusStart = nullptr;
 }
 
@@ -71,9 +67,7 @@ TFModbusStartAdd_SD::TFModbusStartAdd_SD()
     L_SW_Code = frame.L_SW_Code;
     L_SW_Desc = frame.L_SW_Desc;
     P_Button = frame.P_Button;
-    Btn_OK = New_Button(P_Button, w - 2 * 88, 6, 80, 28);
-    Btn_Cancel = New_Button(P_Button, w - 88, 6, 80, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, w - 2 * 88, 80);
     CB_NodeState = new TCheckBox(this);
     CB_NodeState->SetBounds(16, 77, 220, 20);
     CB_IdeNum = new TCheckBox(this);
@@ -90,12 +84,10 @@ TFModbusStartAdd_SD::TFModbusStartAdd_SD()
     L_SW_Code->SetCaption(UComon::SW_Code);
     Btn_OK->OnClick = [this](TControl* s) { Btn_OKClick(s); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ModbusStartAdd_SD, [this] { Set_Lang(); });
 }
 
 TFModbusStartAdd_SD::~TFModbusStartAdd_SD()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ModbusStartAdd_SD);
     if (FModbusStartAdd_SD == this) FModbusStartAdd_SD = nullptr;
 }
 

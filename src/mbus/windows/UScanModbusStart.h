@@ -5,6 +5,7 @@
 // node-state and identification-number options ("Save Node Add. Conf.").
 // Both keep what they show between uses.
 
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
 
 private:
     void Btn_OKClick(TControl* Sender);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ScanModbusStart,
+                                                        [this] { Set_Lang(); }};
 };
 
 class TFModbusStartAdd_SD : public TForm {
@@ -57,6 +60,8 @@ public:
 
 private:
     void Btn_OKClick(TControl* Sender);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ModbusStartAdd_SD,
+                                                        [this] { Set_Lang(); }};
 };
 
 // The single instances, made by the program's window table when first needed.

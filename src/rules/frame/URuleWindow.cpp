@@ -12,17 +12,17 @@ std::string Text_Or_Empty(int id) { return id >= 0 ? Text(id) : std::string(); }
 
 TRuleWindow::TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path,
                          std::optional<ULanguage::TLangWindow> lang)
-    : lang_(lang)
 {
     const TWindowFrame f = Build_Window_Frame(*this, desc.clientWidth, desc.clientHeight);
     P_Title = f.P_Title;
     L_SW_Code = f.L_SW_Code;
     L_SW_Desc = f.L_SW_Desc;
     P_Button = f.P_Button;
-    TLbButton** buttons[6] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
-    const int buttonCount = !desc.rowButtons ? 2 : desc.copyPasteButtons ? 6 : 4;
-    for (int i = 0; i < buttonCount; ++i) *buttons[i] = New_Button(P_Button, 16 + 118 * i, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
+    // The row buttons follow in the same row.
+    TLbButton** rowButtons[4] = {&Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
+    const int rowButtonCount = !desc.rowButtons ? 0 : desc.copyPasteButtons ? 4 : 2;
+    for (int i = 0; i < rowButtonCount; ++i) *rowButtons[i] = New_Button(P_Button, 16 + 118 * (i + 2), 6, 110, 28);
     Btn_OK->OnClick = [this](TControl*) { Btn_OKClick(); };
     if (desc.rowButtons) {
         Btn_DelRow->OnClick = [this](TControl*) { Btn_DelRowClick(); };
@@ -74,12 +74,7 @@ TRuleWindow::TRuleWindow(TRuleWindowDesc desc, std::function<std::string()> path
     // window manager), an edit still open in a grid ends without its value:
     // no editor or list outlives the showing.
     OnClose = [this](TControl*, TCloseAction&) { frame_->Cancel_Edits(); };
-    if (lang_) ULanguage::Register_Set_Lang(*lang_, [this] { Set_Lang(); });
-}
-
-TRuleWindow::~TRuleWindow()
-{
-    if (lang_) ULanguage::Unregister_Set_Lang(*lang_);
+    if (lang) langRegistration_.emplace(*lang, [this] { Set_Lang(); });
 }
 
 TExColumnGrid* TRuleWindow::Grid(int g) const

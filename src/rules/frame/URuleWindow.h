@@ -20,8 +20,6 @@
 
 class TRuleWindow : public TForm {
 public:
-    ~TRuleWindow() override;
-
     TPanel* P_Title;
     TLabel* L_SW_Code;
     TLabel* L_SW_Desc;
@@ -74,5 +72,5 @@ private:
     std::unique_ptr<TRuleFrame> frame_;
     std::vector<TExColumnGrid*> grids_;  // owned by their parent controls
     std::vector<TExTabSheet*> sheets_;
-    std::optional<ULanguage::TLangWindow> lang_;
+    std::optional<ULanguage::TSet_Lang_Registration> langRegistration_;
 };

@@ -233,3 +233,18 @@ TEST_F(Language, SetLangRunsRegisteredWindowsInFixedOrder)
 
     EXPECT_THROW(ULanguage::Register_Set_Lang(W::Count, [] {}), EListError);
 }
+
+TEST_F(Language, AWindowsRegistrationHoldsItsSetLangWhileItLives)
+{
+    using W = ULanguage::TLangWindow;
+    std::vector<std::string> calls;
+    {
+        ULanguage::TSet_Lang_Registration dnet(W::DNet, [&] { calls.push_back("DNet"); });
+        ULanguage::TSet_Lang_Registration main(W::Main, [&] { calls.push_back("Main"); });
+        ULanguage::Apply_Set_Lang();
+        EXPECT_EQ(calls, (std::vector<std::string>{"Main", "DNet"}));
+    }
+    calls.clear();
+    ULanguage::Apply_Set_Lang();
+    EXPECT_TRUE(calls.empty()) << "both unregistered as they went";
+}

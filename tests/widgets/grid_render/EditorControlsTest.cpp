@@ -393,6 +393,34 @@ TEST_F(EditorFixture, IntegerEditButtonBeepsOnCtrlVButTakesThePasteMessage)
     EXPECT_EQ(e.Text(), "1234") << "pasted without the line break";
 }
 
+TEST_F(EditorFixture, EachButtonEditorKindFiltersTheTypedCharacters)
+{
+    FormatGuard fmt(',', '.', '/', "dd/mm/yyyy");
+    const struct {
+        TEditorType kind;
+        bool unit;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {edEditBtn, false, "a1-2,5", 0},        {edMaskEditBtn, false, "a1-2,5", 0},
+        {edNumericEditBtn, false, "125", 3},    {edFloatEditBtn, false, "12,5", 1},
+        {edUnitEditBtn, true, "a1-2,5", 0},     {edNumericUnitEditBtn, true, "125", 3},
+        {edFloatUnitEditBtn, true, "12,5", 1},
+    };
+    for (const auto& c : cases) {
+        BeepCount beeps;
+        kind = c.kind;
+        Open(1, 1);
+        TEsgEditBtn* e = c.unit ? static_cast<TEsgEditBtn*>(grid->Editors().UnitEditBtn()) : grid->Editors().EditBtn();
+        ASSERT_TRUE(e && e->Visible()) << c.kind;
+        TypeKeys(form, "a1-2,5");
+        EXPECT_EQ(e->Text(), c.text) << c.kind;
+        EXPECT_EQ(beeps.beeps, c.beeps) << c.kind;
+        Key(VK_ESCAPE);
+        Settle();
+    }
+}
+
 TEST_F(EditorFixture, TheEllipsisButtonAsksTheGrid)
 {
     kind = edEditBtn;
