@@ -2,6 +2,7 @@
 #include "support/gui/ScrollBoxInput.h"
 
 #include "platform/Forms.h"
+#include "platform/KeyCodes.h"
 #include "platform/services/SysUtils.h"
 #include "platform/GridView.h"
 #include "platform/ScrollBox.h"
@@ -47,37 +48,8 @@ Qt::KeyboardModifiers Mods(TShiftState s)
 Qt::KeyboardModifiers KeyMods(TShiftState s, int vk)
 {
     Qt::KeyboardModifiers m = Mods(s);
-    if (vk == VK_DECIMAL) m |= Qt::KeypadModifier;
+    if (vk == VK_DECIMAL || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)) m |= Qt::KeypadModifier;
     return m;
-}
-
-int QtKey(int vk)
-{
-    switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_END: return Qt::Key_End;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DECIMAL: return Qt::Key_Period;
-    case VK_OEM_PERIOD: return Qt::Key_Period;
-    case VK_OEM_COMMA: return Qt::Key_Comma;
-    case VK_OEM_MINUS: return Qt::Key_Minus;
-    default: break;
-    }
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return vk;
-    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
-    return 0;
 }
 
 void SendMouseTo(QWidget* w, QEvent::Type t, int x, int y, TMouseButton b, TShiftState shift = {})
@@ -192,22 +164,22 @@ static QWidget* KeyWidgetOf(TControl& c)
 
 void SendKeyDown(TControl& c, int vk, TShiftState s, const std::string& text)
 {
-    QKeyEvent e(QEvent::KeyPress, QtKey(vk), KeyMods(s, vk), QString::fromStdString(text));
+    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), KeyMods(s, vk), QString::fromStdString(text));
     // A key the control does not take goes on to its parents and window.
     QApplication::sendEvent(KeyWidgetOf(c), &e);
 }
 
 void SendKeyUp(TControl& c, int vk, TShiftState s)
 {
-    QKeyEvent e(QEvent::KeyRelease, QtKey(vk), KeyMods(s, vk));
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), KeyMods(s, vk));
     QApplication::sendEvent(KeyWidgetOf(c), &e);
 }
 
 void SendKeyRepeat(TControl& c, int vk, TShiftState s)
 {
-    QKeyEvent up(QEvent::KeyRelease, QtKey(vk), Mods(s), QString(), true);
+    QKeyEvent up(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Mods(s), QString(), true);
     QApplication::sendEvent(c.Widget(), &up);
-    QKeyEvent down(QEvent::KeyPress, QtKey(vk), Mods(s), QString(), true);
+    QKeyEvent down(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Mods(s), QString(), true);
     QApplication::sendEvent(c.Widget(), &down);
 }
 
@@ -253,10 +225,10 @@ QWidget* KeyTarget(TControl& window)
 void PressKey(TControl& window, int vk, TShiftState s, const std::string& text)
 {
     const QString t = QString::fromStdString(text);
-    QKeyEvent down(QEvent::KeyPress, QtKey(vk), KeyMods(s, vk), t);
+    QKeyEvent down(QEvent::KeyPress, QtKeyFromVirtualKey(vk), KeyMods(s, vk), t);
     QApplication::sendEvent(KeyTarget(window), &down);
     // The key-up goes where the focus is after the key-down.
-    QKeyEvent up(QEvent::KeyRelease, QtKey(vk), KeyMods(s, vk), t);
+    QKeyEvent up(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), KeyMods(s, vk), t);
     QApplication::sendEvent(KeyTarget(window), &up);
 }
 
@@ -392,13 +364,13 @@ void SendHintRequest(TGridView& v, int x, int y)
 
 void SendKeyDown(TGridView& v, int vk, TShiftState s, const std::string& text)
 {
-    QKeyEvent e(QEvent::KeyPress, QtKey(vk), Mods(s), QString::fromStdString(text));
+    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Mods(s), QString::fromStdString(text));
     QApplication::sendEvent(v.Widget(), &e);
 }
 
 void SendKeyUp(TGridView& v, int vk, TShiftState s)
 {
-    QKeyEvent e(QEvent::KeyRelease, QtKey(vk), Mods(s));
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Mods(s));
     QApplication::sendEvent(v.Widget(), &e);
 }
 
