@@ -479,10 +479,10 @@ TTreeView::TTreeView(TWinControl* parent) : TControl(parent, nullptr)
     AttachWidget(w);
     tabStop_ = true;
     w->resize(121, 97);
-    QObject::connect(w, &QTreeView::expanded, w, [this](const QModelIndex& i) {
+    QObject::connect(w, &QTreeView::expanded, w, [](const QModelIndex& i) {
         if (i.isValid()) static_cast<TTreeNode*>(i.internalPointer())->expanded_ = true;
     });
-    QObject::connect(w, &QTreeView::collapsed, w, [this](const QModelIndex& i) {
+    QObject::connect(w, &QTreeView::collapsed, w, [](const QModelIndex& i) {
         if (i.isValid()) static_cast<TTreeNode*>(i.internalPointer())->expanded_ = false;
     });
 }

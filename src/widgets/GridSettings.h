@@ -189,6 +189,7 @@ class TMouseActions : public TPersistent {
 public:
     explicit TMouseActions(TComponent* AOwner);
     std::string ClassName() const override { return "TMouseActions"; }
+    TComponent* Owner() const { return FOwner; }
     void Assign(const TPersistent* Source) override;
 
     // On: also DisjunctRowSelect and CheckAllCheck. Fires OnInvalidate for

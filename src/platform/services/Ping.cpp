@@ -26,8 +26,6 @@ public:
     int type() const { return SOCK_DGRAM; }
     int protocol() const { return family_ == AF_INET ? int(IPPROTO_ICMP) : int(IPPROTO_ICMPV6); }
     int family() const { return family_; }
-    friend bool operator==(const IcmpDatagram& a, const IcmpDatagram& b) { return a.family_ == b.family_; }
-    friend bool operator!=(const IcmpDatagram& a, const IcmpDatagram& b) { return a.family_ != b.family_; }
 
 private:
     explicit IcmpDatagram(int family) : family_(family) {}
