@@ -11,8 +11,8 @@
 #include "app/UWindows.h"
 #include "core/UComon.h"
 #include "platform/Application.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/field/UBACnetSlaveSetAccess.h"
 #include "rules/field/UBACnet_EDE_File.h"
 

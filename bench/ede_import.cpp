@@ -14,7 +14,7 @@
 #include "app/UWindows.h"
 #include "core/UComon.h"
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rules/field/UBACnetAccess.h"
 #include "rules/field/UImportEDEFile.h"
 

@@ -8,7 +8,7 @@
 //    commas into rows of strings. Medians of rounds whose sides take
 //    turns, and the ratios.
 // 2. Growth: LoadFromCSV and the std::getline reader at 10 000, 100 000
-//    and the most rows the grid's 64 MiB file limit lets in; the growth of
+//    and 1 000 000 rows (the most a grid takes); the growth of
 //    LoadFromCSV's time per row from 10 000 rows divided by the plain
 //    reader's.
 // Each load starts on a trimmed heap (TrimHeap).
@@ -20,7 +20,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     std::printf("\ngrowth: LoadFromCSV and the std::getline reader per row, medians (ms)\n");
     std::printf("%8s %10s %10s %10s %8s %14s\n", "rows", "bytes", "grid", "getline", "ratio", "growth ratio");
     double ours0 = 0, anchor0 = 0;
-    for (int n : {10000, 100000, 640000}) {
+    for (int n : {10000, 100000, 1000000}) {
         PlainWriteMs(n, plain);
         const long long size = FileSize(plain);
         size_t plainRows = 0;

@@ -22,7 +22,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/KeyCodes.h"

@@ -10,7 +10,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <cstdio>
 #include <cstdlib>

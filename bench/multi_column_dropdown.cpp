@@ -12,7 +12,7 @@
 #include "widgets/dropdown/ExMultiColumnDropDown.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 
 #include <string>

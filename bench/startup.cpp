@@ -29,7 +29,7 @@
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "widgets/GridLibrary.h"

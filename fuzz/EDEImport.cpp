@@ -5,7 +5,7 @@
 // the data begin lies inside the file (or at its end), no field holds a line
 // end and the first fifteen fields hold no ";", every object kept is of an
 // accepted type and chosen for reading, and for writing only when settable.
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 #include "rules/field/UImportEDEFile.h"
 
 #include <cstddef>

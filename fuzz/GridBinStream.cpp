@@ -5,7 +5,7 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <cstddef>
 #include <cstdint>

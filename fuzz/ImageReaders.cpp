@@ -11,7 +11,7 @@
 // count of at most 1024.
 #include "core/UComon.h"
 #include "image/USaveBincc.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 // override bound up keep their English texts, and every text stays valid
 // UTF-8 on one line.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
 
 #include <unistd.h>
 

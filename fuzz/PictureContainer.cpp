@@ -3,7 +3,7 @@
 // ticks, the platform's decoder) drawn by the renderer into a bitmap.
 // Checks: only EHTMLPictureError escapes a load; the frame count is the
 // scan's; the raw bytes come back unchanged; a copy decodes like the
-// original; the canvas is given back.
+// container it was copied from; the canvas is given back.
 #include "widgets/grid_render/Html_Render.h"
 #include "widgets/grid_render/PictureContainer.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((f >= 1 && f <= frames) != (t >= 0)) std::abort();
     }
 
-    // A copy decodes like the original.
+    // A copy decodes like the container it was copied from.
     TPictureContainer copy;
     copy.SetItems(pictures.Items());
     THTMLPicture* same = copy.FindPicture("P");

@@ -5,7 +5,7 @@
 // second read unchanged (for texts without the control characters other than
 // TAB, LF and CR, which the writer drops).
 #include "core/UComon.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <unistd.h>
 

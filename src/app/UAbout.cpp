@@ -1,6 +1,6 @@
 #include "app/UAbout.h"
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "platform/Graphics.h"
 #include "platform/Shell.h"

@@ -1,9 +1,9 @@
 #include "app/UNew_Project.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 using ULanguage::Text;
 
@@ -18,16 +18,11 @@ TFNew_Project::TFNew_Project()
     E_New_Proj->OnKeyPress = [this](TControl*, char32_t& key) {
         if (key == 13) Btn_OKClick();
     };
-    Btn_OK = New_Button(Frame.P_Button, 331 - 2 * 118, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(Frame.P_Button, 331 - 2 * 118);
     Btn_OK->OnClick = [this](TControl*) { Btn_OKClick(); };
-    Btn_Cancel = New_Button(Frame.P_Button, 331 - 118, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::New_Project, [this] { Set_Lang(); });
 }
-
-TFNew_Project::~TFNew_Project() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::New_Project); }
 
 void TFNew_Project::Set_Lang()
 {

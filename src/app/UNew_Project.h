@@ -2,12 +2,12 @@
 // New configuration dialog: creates PROJECTS/<name> with its "bin" folder
 // and makes it the open configuration.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 
 class TFNew_Project : public TForm {
 public:
     TFNew_Project();
-    ~TFNew_Project() override;
 
     TWindowFrame Frame;
     TLabel* Label1;
@@ -22,6 +22,7 @@ public:
 
 private:
     void FormShow();
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::New_Project, [this] { Set_Lang(); }};
 };
 
 inline TFNew_Project* FNew_Project = nullptr;

@@ -1,9 +1,9 @@
 #include "app/UOpenConf.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 using ULanguage::Text;
 
@@ -19,18 +19,13 @@ TFOpenConf::TFOpenConf()
     ListBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
     ListBox1->SetShowHint(true);
     ListBox1->OnClick = [this](TControl*) { ListBox1Click(); };
-    Btn_OK = New_Button(Frame.P_Button, 377 - 2 * 118, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(Frame.P_Button, 377 - 2 * 118);
     Btn_OK->SetModalResult(mrOk);
     Btn_OK->SetAnchors(akRight | akTop);
-    Btn_Cancel = New_Button(Frame.P_Button, 377 - 118, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     Btn_Cancel->SetAnchors(akRight | akTop);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::OpenConf, [this] { Set_Lang(); });
 }
-
-TFOpenConf::~TFOpenConf() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::OpenConf); }
 
 void TFOpenConf::Set_Lang()
 {

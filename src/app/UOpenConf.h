@@ -2,7 +2,8 @@
 // Open configuration dialog: lists the configurations under PROJECTS and
 // preselects the open one; the main window takes Name_Conf on OK.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 class TFOpenConf : public TForm {
 public:
     TFOpenConf();
-    ~TFOpenConf() override;
 
     TWindowFrame Frame;
     TLabel* Label1;
@@ -32,6 +32,7 @@ public:
 private:
     void FormShow();
     void ListBox1Click();
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::OpenConf, [this] { Set_Lang(); }};
 };
 
 inline TFOpenConf* FOpenConf = nullptr;

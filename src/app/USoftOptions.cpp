@@ -1,13 +1,13 @@
 #include "app/USoftOptions.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "app/UZelvatoreFirmWare.h"
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 #include "platform/Shell.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Timer.h"
 #include "widgets/ExPageControl.h"
 #include "widgets/LbButton.h"
@@ -150,9 +150,7 @@ TFSoftOptions::TFSoftOptions()
     L_SW_Code = frame.L_SW_Code;
     L_SW_Desc = frame.L_SW_Desc;
     P_Button = frame.P_Button;
-    Btn_OK = New_Button(P_Button, 509 - 2 * 118, 6, 110, 28);
-    Btn_Cancel = New_Button(P_Button, 509 - 118, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 509 - 2 * 118);
 
     // Pages.
     PC_Options = new TExPageControl(this);
@@ -210,12 +208,10 @@ TFSoftOptions::TFSoftOptions()
     OnShow = [this](TControl* s) { FormShow(s); };
 
     FormCreate();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::SoftOptions, [this] { Set_Lang(); });
 }
 
 TFSoftOptions::~TFSoftOptions()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::SoftOptions);
     if (FSoftOptions == this) FSoftOptions = nullptr;
 }
 

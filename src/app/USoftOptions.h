@@ -3,7 +3,8 @@
 // options; and the version query of the maker's web site, which the main
 // window's update timer runs as well.
 
-#include "platform/Classes.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Classes.h"
 #include "platform/Forms.h"
 
 #include <array>
@@ -145,6 +146,7 @@ private:
     void Btn_OKClick(TControl* Sender);
     // Slot (1..6) of a clicked picture or label, 0 when none.
     int Slot_Of(TControl* Sender) const;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::SoftOptions, [this] { Set_Lang(); }};
 };
 
 // The single instance, made by the program's window table when first needed.

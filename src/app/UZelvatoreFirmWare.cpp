@@ -1,8 +1,8 @@
 #include "app/UZelvatoreFirmWare.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -10,11 +10,11 @@
 #include "app/UWindows.h"
 #include "image/UBoot.h"
 #include "image/USaveBincc.h"
-#include "mbus/UScanDecode.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
-#include "platform/XmlDoc.h"
+#include "mbus/windows/UScanDecode.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/can_mqtt/UEds.h"
 #include "rules/field/UBACnet_EDE_File.h"
 #include "rules/field/UGSD.h"
@@ -92,7 +92,6 @@ TFZelvatoreFirmWare::TFZelvatoreFirmWare(const std::string& programFolder)
 TFZelvatoreFirmWare::~TFZelvatoreFirmWare()
 {
     Timer_Update.SetEnabled(false);
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::Main);
 }
 
 TLbButton* TFZelvatoreFirmWare::Step_Button(int left, int top, bool visible)
@@ -233,7 +232,6 @@ void TFZelvatoreFirmWare::FormCreate(const std::string& programFolder)
 
     Set_Lang();
     Set_Files();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::Main, [this] { Set_Lang(); });
 
     OnClose = [this](TControl*, TCloseAction&) { FormClose(); };
 }

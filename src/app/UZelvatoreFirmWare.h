@@ -5,7 +5,8 @@
 // program's start-up (folders, settings file, language, the remembered
 // configuration) and the settings written back on close.
 
-#include "core/UProgram.h"
+#include "core/windows/ULanguage.h"
+#include "core/windows/UProgram.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"
@@ -71,6 +72,7 @@ public:
     bool Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
                        int limitMs = 150000);
     // "BACnet_Type" of the communication parameter file, 0 when missing.
+    // Nothing in this build calls it.
     int Get_Type_BACnet();
     void Set_Lang();
     // Re-applies the texts of every window (after a language change).
@@ -94,6 +96,7 @@ private:
     void Layout();
     void FormClose();
     TLbButton* Step_Button(int left, int top, bool visible);
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::Main, [this] { Set_Lang(); }};
 };
 
 inline TFZelvatoreFirmWare* FZelvatoreFirmWare = nullptr;

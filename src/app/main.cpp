@@ -4,7 +4,7 @@
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "widgets/GridLibrary.h"
 
 int main(int argc, char** argv)

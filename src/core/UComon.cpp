@@ -1,7 +1,7 @@
 #include "core/UComon.h"
 
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 
 namespace UComon {
 

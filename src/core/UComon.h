@@ -5,7 +5,7 @@
 // and the lists other modules fill. One instance of each, used from the
 // GUI thread only.
 
-#include "platform/Classes.h"
+#include "platform/services/Classes.h"
 
 #include <memory>
 #include <string>

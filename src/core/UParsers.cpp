@@ -1,7 +1,7 @@
 #include "core/UParsers.h"
 
-#include "platform/SerialPorts.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SerialPorts.h"
+#include "platform/services/SysUtils.h"
 
 #include <charconv>
 #include <cmath>
@@ -218,7 +218,7 @@ bool Str_To_Float_Sep(const std::string& text, char sep, float& value)
         if (sep == '.' && c == ',') c = '.';
         else if (sep != '.' && c == '.') c = ',';
     }
-    // The conversion of the class library: blanks around the number, a sign,
+    // The number's form: blanks around it, a sign,
     // digits with the platform's decimal separator, an optional exponent.
     const char dec = FormatSettings().DecimalSeparator;
     std::string s = Trim(t);

@@ -6,7 +6,7 @@
 // of this build's model. Plain functions without state; none of them reads
 // outside the text it is given.
 
-#include "platform/Classes.h"
+#include "platform/services/Classes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/UWholeNumber.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 namespace UComon {
 

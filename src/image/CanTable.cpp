@@ -1,8 +1,8 @@
 #include "image/CanTable.h"
 
 #include "image/ImageCommon.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleRowReader.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "image/ImageCommon.h"
 
 #include "core/UWholeNumber.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleFiles.h"
 
 #include <cstring>

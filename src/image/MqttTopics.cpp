@@ -2,8 +2,8 @@
 
 #include "image/ImageCommon.h"
 #include "image/MqttStruct.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleRowReader.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "core/UComon.h"
 #include "image/ImageCommon.h"
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/TextFile.h"
+#include "platform/services/XmlDoc.h"
 
 #include <climits>
 

@@ -1,14 +1,14 @@
 #include "image/UBoot.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
-#include "core/UProgram.h"
+#include "core/windows/UProgram.h"
 #include "image/UBootJob.h"
 #include "image/USaveBincc.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 using ULanguage::Text;
 
@@ -132,10 +132,7 @@ TFBoot::TFBoot()
 
     L_SW_Code->SetCaption(UComon::SW_Code);
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::Boot, [this] { Set_Lang(); });
 }
-
-TFBoot::~TFBoot() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::Boot); }
 
 void TFBoot::Set_Lang()
 {

@@ -4,9 +4,10 @@
 // and runs the external updater "Ethernet_Update.exe" from the program
 // folder. A serial layout (Form_Type 0) only keeps the options.
 
+#include "core/windows/ULanguage.h"
 #include "image/UBootCheck.h"
 #include "platform/Forms.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "widgets/LbButton.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 class TFBoot : public TForm {
 public:
     TFBoot();
-    ~TFBoot() override;
     const char* ClassName() const override { return "TFBoot"; }
 
     // Title strip.
@@ -73,6 +73,7 @@ private:
 
     UBootCheck::TReachabilityCheck Ping;
     TXmlDocument XML1;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::Boot, [this] { Set_Lang(); }};
 };
 
 // The window's single instance, made by the program's window table when first needed.

@@ -1,7 +1,7 @@
 #include "image/UBootCheck.h"
 
 #include "platform/Application.h"
-#include "platform/Ping.h"
+#include "platform/services/Ping.h"
 
 namespace UBootCheck {
 

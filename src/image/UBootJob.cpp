@@ -1,9 +1,9 @@
 #include "image/UBootJob.h"
 
 #include "core/UComon.h"
-#include "core/UProgram.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "core/windows/UProgram.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 namespace UBootJob {
 

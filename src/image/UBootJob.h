@@ -3,7 +3,7 @@
 // folder names the gateway's address, the updater's ports and one
 // operation per image to transfer.
 
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "image/MqttTopics.h"
 #include "image/ParBlock.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rulefiles/URuleRowReader.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // Device image builder: turns the open configuration's files into the two
 // files the gateway loads, "bin/bank1.bin" and "bin/bank2.bin".
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 // streams: the radio telegram handler decrypts security mode 5 and 7
 // telegrams with it and derives the mode 7 keys.
 
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Streams.h"
+#include "platform/services/SysUtils.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "mbus/UComm.h"
 
-#include "platform/MainThread.h"
+#include "platform/services/MainThread.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // events and hands each batch to the GUI thread, where the component's
 // handlers run.
 
-#include "platform/ClassBase.h"
-#include "platform/SerialDevice.h"
-#include "platform/SyncObjs.h"
-#include "platform/SysUtils.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/SerialDevice.h"
+#include "platform/services/SyncObjs.h"
+#include "platform/services/SysUtils.h"
 
 #include <atomic>
 #include <cstdint>

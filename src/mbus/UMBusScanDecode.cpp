@@ -3,7 +3,7 @@
 #include "core/UComon.h"
 #include "mbus/UMBus_ScanFile.h"
 #include "mbus/UWireless_Frame.h"
-#include "platform/MainThread.h"
+#include "platform/services/MainThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -356,16 +356,14 @@ void TMBusScanDecode::Step_Failed()
         if (mbusType_ == mtWireless) {
             std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
             if (stepScan_ < wireless_step::Close) {
-                result_ = 2;
-                stepScan_ = wireless_step::Close;
+                Fail_Scan(wireless_step::Close);
             } else if (stepScan_ != wireless_step::Close_End) {
                 stepScan_ = wireless_step::Close_End;
             } else {
                 inScan_ = false;
             }
         } else if (stepScan_ < Close || (stepScan_ >= Line_Settings && stepScan_ <= Wait_Line_Settings)) {
-            result_ = 2;
-            stepScan_ = Close;
+            Fail_Scan(Close);
         } else if (stepScan_ != Close_End) {
             stepScan_ = Close_End;
         } else {
@@ -374,6 +372,12 @@ void TMBusScanDecode::Step_Failed()
     } catch (...) {
         inScan_ = false;
     }
+}
+
+void TMBusScanDecode::Fail_Scan(int closeStep)
+{
+    result_ = srGatewayFailed;
+    stepScan_ = closeStep;
 }
 
 // An answer longer than the answer buffer is dropped.
@@ -547,7 +551,7 @@ void TMBusScanDecode::Scan_Decode()
     // Opening: analyzer mode and line settings of the gateway.
     case Start:
         enableSendInLastStep_ = false;
-        result_ = 1;
+        result_ = srNormal;
         if (serial) {
             stepScan_ = secondary ? Secondary_Start : Primary_Start;
             break;
@@ -557,22 +561,10 @@ void TMBusScanDecode::Scan_Decode()
         Send_Command(kCmdEnableAnalyzer);
         break;
     case Wait_Enable:
-        if (Take_Answer(answer)) {
-            if (Answer_Is(answer, kAnsEnableAnalyzer)) {
-                stepScan_ = Line_Settings;
-                idDevPrimary_ = -1;
-            } else {
-                result_ = 2;
-                stepScan_ = Close;
-            }
-        }
-        if (TimeOut()) {
-            result_ = 2;
-            stepScan_ = Close;
-        }
+        if (Gateway_Answered(kAnsEnableAnalyzer, Line_Settings)) idDevPrimary_ = -1;
         break;
     case Line_Settings:
-        result_ = 1;
+        result_ = srNormal;
         if (serial) {
             stepScan_ = secondary ? Secondary_Start : Primary_Start;
             break;
@@ -582,18 +574,7 @@ void TMBusScanDecode::Scan_Decode()
         Send_Command(Line_Settings_Command(baudrate_, parity_));
         break;
     case Wait_Line_Settings:
-        if (Take_Answer(answer)) {
-            if (Answer_Is(answer, kAnsLineSettings)) {
-                stepScan_ = secondary ? Secondary_Start : Primary_Start;
-            } else {
-                result_ = 2;
-                stepScan_ = Close;
-            }
-        }
-        if (TimeOut()) {
-            result_ = 2;
-            stepScan_ = Close;
-        }
+        Gateway_Answered(kAnsLineSettings, secondary ? Secondary_Start : Primary_Start);
         break;
 
     // Primary search: addresses 0 to 250.
@@ -615,7 +596,7 @@ void TMBusScanDecode::Scan_Decode()
         if (idDevPrimary_ > 250 || stopScan_) {
             typeToSendInLastStep_ = 1;
             enableSendInLastStep_ = true;
-            result_ = 1;
+            result_ = srNormal;
             stepScan_ = Close;
         } else {
             stepScan_ = appReset_ ? Primary_App_Reset : sndNke_ ? Primary_SND_NKE : Primary_REQ_UD2;
@@ -800,6 +781,23 @@ void TMBusScanDecode::Scan_Decode()
     }
 }
 
+// A wait step for the answer to a gateway command: the expected answer
+// leads to `next`, any other answer fails the scan. The time-out, looked at
+// after the answer, fails it too, also when the answer came in the same pass.
+// True when the expected answer came.
+bool TMBusScanDecode::Gateway_Answered(const char* expected, int next)
+{
+    TBytes answer;
+    bool confirmed = false;
+    if (Take_Answer(answer)) {
+        confirmed = Answer_Is(answer, expected);
+        if (confirmed) stepScan_ = next;
+        else Fail_Scan(Close);
+    }
+    if (TimeOut()) Fail_Scan(Close);
+    return confirmed;
+}
+
 // First step of a digit level: the next value of its digit.
 void TMBusScanDecode::Secondary_Level(int firstStep)
 {
@@ -876,8 +874,7 @@ void TMBusScanDecode::Send_Wireless(const std::string& text)
 }
 
 // A wait step that expects one answer: True when it came (the caller moves
-// on); any other answer, or the time-out without an answer, ends the scan
-// with Result 2.
+// on); any other answer, or the time-out without an answer, fails the scan.
 bool TMBusScanDecode::Answered(const std::function<bool(const TBytes&)>& expected, TBytes* answer)
 {
     TBytes a;
@@ -886,10 +883,7 @@ bool TMBusScanDecode::Answered(const std::function<bool(const TBytes&)>& expecte
         if (answer) *answer = std::move(a);
         return true;
     }
-    if (arrived || TimeOut()) {
-        result_ = 2;
-        stepScan_ = wireless_step::Close;
-    }
+    if (arrived || TimeOut()) Fail_Scan(wireless_step::Close);
     return false;
 }
 
@@ -926,7 +920,7 @@ void TMBusScanDecode::Scan_Decode_Wireless()
     // Opening: configuration mode, then which radio module the gateway carries.
     case Start:
         wirelessReceiveMessage_ = false;
-        result_ = 1;
+        result_ = srNormal;
         if (serial) break;  // nothing goes out: the scan waits here until it is stopped
         Send_Wireless(kCmdEnableConfiguration);
         break;
@@ -934,7 +928,7 @@ void TMBusScanDecode::Scan_Decode_Wireless()
         if (Answered(text(kAnsEnableConfiguration))) stepScan_ = Radio_Module;
         break;
     case Radio_Module:
-        result_ = 1;
+        result_ = srNormal;
         Send_Wireless(kCmdRadioModule);
         break;
     case Wait_Radio_Module: {

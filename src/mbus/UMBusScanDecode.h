@@ -15,9 +15,9 @@
 #include "mbus/UMBus_Frames.h"
 #include "mbus/UMBus_Types.h"
 #include "mbus/UMBus_Values.h"
-#include "platform/Ping.h"
-#include "platform/SyncObjs.h"
-#include "platform/UdpSocket.h"
+#include "platform/services/Ping.h"
+#include "platform/services/SyncObjs.h"
+#include "platform/services/UdpSocket.h"
 
 #include <array>
 #include <atomic>
@@ -82,6 +82,13 @@ inline constexpr int RadioCrafts_Config = 300, RadioCrafts_Memory = 306, RadioCr
                      RadioCrafts_Listening = 320, RadioCrafts_Key = 400, RadioCrafts_Key_End = 419;
 inline constexpr int Close = 500, Close_Disable = 501, Close_Wait_Disable = 502, Close_End = 503;
 } // namespace wireless_step
+
+// What Result() tells of the last scan.
+enum TScanResult : std::int32_t {
+    srNone = -1,         // no scan has run since the engine started
+    srNormal = 1,        // the scan runs, or ran, its course
+    srGatewayFailed = 2  // the gateway did not answer a gateway command as expected
+};
 
 // Slots of the Radiocrafts module's key table.
 inline constexpr int kRadioCraftsSlots = 64;
@@ -148,8 +155,7 @@ public:
 
     bool Exit() const { return exit_; }
     bool InScan() const { return inScan_; }
-    // -1 before the first scan, 1 while a scan runs normally, 2 when the
-    // gateway failed to answer a gateway command as expected.
+    // A TScanResult; the last scan's stays until the next scan starts.
     std::int32_t Result() const { return result_; }
     bool StopScan() const { return stopScan_; }
     bool AbortScan() const { return abortScan_; }
@@ -195,6 +201,10 @@ private:
     void Scan_Decode();
     void Scan_Decode_Wireless();
     void Step_Failed();
+    // Ends the scan as one whose gateway did not answer: its closing steps,
+    // from closeStep, still run.
+    void Fail_Scan(int closeStep);
+    bool Gateway_Answered(const char* expected, int next);
     void Update_Status();
     void Save_Scan_Result();
     void Clear_Save_Error();
@@ -239,7 +249,7 @@ private:
     // Published state.
     std::atomic<bool> exit_{false};
     std::atomic<bool> inScan_{false};
-    std::atomic<std::int32_t> result_{-1};
+    std::atomic<std::int32_t> result_{srNone};
     std::atomic<bool> stopScan_{false};
     std::atomic<bool> abortScan_{false};
 

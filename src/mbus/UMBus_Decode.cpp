@@ -1,7 +1,7 @@
 #include "mbus/UMBus_Decode.h"
 
 #include "mbus/UMBus_TextBuf.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "core/UParsers.h"
 #include "mbus/UMBus_Network.h"
 #include "mbus/UMBus_ScanFile.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "mbus/UMBus_Network.h"
 
 #include "core/UWholeNumber.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 // --- code lists -------------------------------------------------------------------------------
 

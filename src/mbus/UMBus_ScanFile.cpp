@@ -1,7 +1,7 @@
 #include "mbus/UMBus_ScanFile.h"
 
 #include "mbus/UMBus_TextBuf.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // data record. A meter owns its records; the two program-wide meter lists
 // (UComon::MBus_Slave_List, UComon::wMBus_Slave_List) own the meters.
 
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <array>
 #include <cstdint>

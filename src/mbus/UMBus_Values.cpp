@@ -1,7 +1,7 @@
 #include "mbus/UMBus_Values.h"
 
 #include "mbus/UMBus_TextBuf.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <array>
@@ -654,7 +654,7 @@ void Decode_Value_VIF(std::uint8_t vif, std::uint8_t firstVife, TVariable_MBus& 
     int extension = kNoCode;
     number *= Power_Of_Ten(q.exponent);
 
-    // 3. The extension tables, then 4. the combinable VIFEs.
+    // 3. The extension table of 0xFD or 0xFB, then the combinable VIFEs.
     const int numVife = std::clamp(scratch.Num_Vife, 0, static_cast<int>(scratch.App_Vife_Val.size()));
     if ((vif & 0x80) && vif != 0xFE && vif != 0xFF) {
         int k = 0;
@@ -683,7 +683,7 @@ void Decode_Value_VIF(std::uint8_t vif, std::uint8_t firstVife, TVariable_MBus& 
         }
     }
 
-    // 5. Results.
+    // 4. Results.
     rec.type_data = static_cast<std::uint16_t>(code);
     rec.Type_Data_Vife = extension == kNoCode ? 0 : extension;
     description.AssignTo(rec.Desc_Type_Data);

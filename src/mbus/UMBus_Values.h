@@ -68,7 +68,7 @@ long double BCD_To_Int(const std::uint8_t* bytes, int count);
 long double Power_Of_Ten(int exponent);
 // Decimal with at least two digits ("07", "15", "123").
 std::string Two_Digits(int v);
-// Appends v as the class library's FloatToStr writes it (15 significant
+// Appends v as FloatToStr writes it (15 significant
 // digits, shortest form, "E" exponent, the platform's decimal separator).
 void Append_General_Number(std::string& s, double v);
 

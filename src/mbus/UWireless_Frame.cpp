@@ -3,7 +3,7 @@
 #include "core/UComon.h"
 #include "mbus/UMBus_Decode.h"
 #include "mbus/UMBus_Values.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <cstring>
 #include <memory>

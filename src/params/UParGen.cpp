@@ -2,10 +2,10 @@
 #include "params/UParGen_Internal.h"
 
 #include "core/UComon.h"
-#include "core/UFrame.h"
-#include "core/ULanguage.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <algorithm>
 
@@ -53,12 +53,10 @@ TFParGen::TFParGen()
     Create_Controls();
     Wire_Events();
     FormCreate();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ParGen, [this] { Set_Lang(); });
 }
 
 TFParGen::~TFParGen()
 {
-    ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ParGen);
     if (FParGen == this) FParGen = nullptr;
     // The panels' controls live on the panels' bodies; the group goes first.
     controls_.clear();
@@ -147,14 +145,12 @@ void TFParGen::Create_Frame()
     P_Button = new TPanel(this);
     P_Button->SetBounds(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
     P_Button->SetAlign(TAlign::alBottom);
-    Btn_OK = New_Button(P_Button, 215, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 215);
     Btn_OK->Name = "Btn_OK";
     Btn_OK->SetAnchors(akTop | akRight);
     Btn_OK->OnClick = [this](TControl*) { Btn_OKClick(); };
-    Btn_Cancel = New_Button(P_Button, 333, 6, 110, 28);
     Btn_Cancel->Name = "Btn_Cancel";
     Btn_Cancel->SetAnchors(akTop | akRight);
-    Btn_Cancel->SetModalResult(mrCancel);
 
     CPG = std::make_unique<TCategoryPanelGroup>(static_cast<TWinControl*>(this));
     CPG->SetBounds(0, kTitleHeight, kClientWidth, kClientHeight - kTitleHeight - kButtonPanelHeight);

@@ -12,11 +12,12 @@
 // "ParGen.xml"), UParGen_Check.cpp (validation), UParGen_TLS.cpp (TLS file
 // import).
 
+#include "core/windows/ULanguage.h"
 #include "platform/CategoryPanels.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "widgets/LbButton.h"
 
 #include <functional>
@@ -131,7 +132,7 @@ public:
     TLabel* L_MQTT_Username = nullptr;
     TEdit* E_MQTT_Username = nullptr;
     TLabel* L_MQTT_Password = nullptr;
-    TEdit* E_MQTT_Password = nullptr; // rich edit on the original form
+    TEdit* E_MQTT_Password = nullptr;
     TLabel* L_MQTT_ASync_Send_Time = nullptr;
     TEdit* E_MQTT_ASync_Send_Time = nullptr;
     TLabel* L_MQTT_TopicDALIAns = nullptr;
@@ -352,6 +353,7 @@ public:
 private:
     friend struct TParGenBuilder;
     struct TTextStep;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ParGen, [this] { Set_Lang(); }};
 
     void Create_Frame();
     void Create_Panels();

@@ -6,7 +6,7 @@
 #include "params/UParGen_Internal.h"
 
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <string>
 

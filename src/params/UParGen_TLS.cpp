@@ -6,8 +6,8 @@
 
 #include "core/UComon.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "params/UParGen.h"
 #include "params/UParGen_Internal.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 namespace {
 

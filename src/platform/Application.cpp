@@ -3,7 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/GraphicsQt.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QCursor>

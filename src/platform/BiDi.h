@@ -1,7 +1,7 @@
 #pragma once
 // Reading order of controls and of the system locale.
 
-// How a control orders and aligns its text (the class library's BiDiMode).
+// How a control orders and aligns its text.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // True when the system locale reads right to left (Arabic, Hebrew ...).

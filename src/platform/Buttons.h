@@ -1,5 +1,5 @@
 #pragma once
-// The class library's buttons as bases for descendants.
+// Buttons as bases for descendants.
 //
 // TSpeedButton: a button that takes no
 // focus, with a caption and a glyph, an up and a pressed look and a flat
@@ -92,7 +92,7 @@ public:
     void SetGrayed(bool v);
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool v) { allowGrayed_ = v; }
-    // The class library's toggle: unchecked becomes checked (grayed when
+    // Toggle: unchecked becomes checked (grayed when
     // grayed is allowed), checked becomes unchecked, grayed checked.
     virtual void Toggle();
     struct QtCheck;

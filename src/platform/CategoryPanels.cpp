@@ -2,7 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -293,7 +293,6 @@ void TCategoryPanel::HeaderClick()
     SetCollapsed(!d_->collapsed);
 }
 
-bool TCategoryPanel::HeaderHot() const { return d_->widget->hot; }
 QWidget* TCategoryPanel::Body() const { return d_->widget->body; }
 TWinControl* TCategoryPanel::BodyControl() const { return d_->body.get(); }
 QWidget* TCategoryPanel::Widget() const { return d_->widget; }

@@ -67,8 +67,6 @@ public:
 
     // A click on the header, as the mouse gives it.
     void HeaderClick();
-    // True while the mouse is over the header (the chevron is drawn red).
-    bool HeaderHot() const;
 
     // Parent of the panel's controls: the body below the header.
     TWinControl* BodyControl() const;

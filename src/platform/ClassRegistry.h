@@ -3,7 +3,7 @@
 // name, known by their class name, with a way to create the components
 // among them.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <string>

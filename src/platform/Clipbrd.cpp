@@ -1,7 +1,7 @@
 #include "platform/Clipbrd.h"
 
 #include "platform/DragDrop.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard: its plain text (the class library's Clipboard.AsText) and
+// The clipboard: its plain text (Clipboard.AsText) and
 // blocks of bytes under named formats.
 //
 // A named format travels between programs under a MIME type: "HTML Format"

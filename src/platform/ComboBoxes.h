@@ -1,10 +1,10 @@
 #pragma once
-// The class library's combo box as a base for descendants
-// (TCustomComboBox): a list of items with objects, a drop-down style with
-// an edit field or a drop-down list style, the list's opening and closing,
-// its width, and the dynamic steps a descendant overrides.
+// The combo box as a base for descendants (TCustomComboBox): a list of items
+// with objects, a drop-down style with an edit field or a drop-down list style,
+// the list's opening and closing, its width, and the dynamic steps a descendant
+// overrides.
 //
-// Events and steps follow the class library:
+// Events and steps:
 // - the user choosing an item (list, keys, wheel) runs Select, which fires
 //   OnSelect, or Change when OnSelect is not assigned; typing in the edit
 //   field runs Change (OnChange). A program setting ItemIndex or Text runs

@@ -1,4 +1,5 @@
 #include "platform/ControlMessages.h"
+#include "platform/KeyCodes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -7,32 +8,6 @@
 #include <QWidget>
 
 namespace {
-
-int QtKeyOf(int vk)
-{
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return vk;
-    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return Qt::Key_0 + (vk - VK_NUMPAD0);
-    switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_DECIMAL: return Qt::Key_Period;
-    default: return 0;
-    }
-}
 
 Qt::KeyboardModifiers ModsOf(TShiftState s, int vk)
 {
@@ -63,17 +38,12 @@ void PostToControl(TControl& c, std::function<void()> fn)
 
 void PostKeyDown(TControl& c, int vk, TShiftState shift)
 {
-    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyPress, QtKeyOf(vk), ModsOf(shift, vk)));
+    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyPress, QtKeyFromVirtualKey(vk), ModsOf(shift, vk)));
 }
 
 void PostKeyUp(TControl& c, int vk, TShiftState shift)
 {
-    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyRelease, QtKeyOf(vk), ModsOf(shift, vk)));
-}
-
-void PostChar(TControl& c, char32_t ch)
-{
-    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&ch, 1)));
+    QApplication::postEvent(KeyWidget(c), new QKeyEvent(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), ModsOf(shift, vk)));
 }
 
 void SendCharTo(TControl& c, char32_t ch)
@@ -84,13 +54,13 @@ void SendCharTo(TControl& c, char32_t ch)
 
 void SendKeyDownTo(TControl& c, int vk, TShiftState shift)
 {
-    QKeyEvent e(QEvent::KeyPress, QtKeyOf(vk), ModsOf(shift, vk));
+    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), ModsOf(shift, vk));
     QApplication::sendEvent(KeyWidget(c), &e);
 }
 
 void SendKeyUpTo(TControl& c, int vk, TShiftState shift)
 {
-    QKeyEvent e(QEvent::KeyRelease, QtKeyOf(vk), ModsOf(shift, vk));
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), ModsOf(shift, vk));
     QApplication::sendEvent(KeyWidget(c), &e);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Messages posted to a control's window: they run from the event loop after
 // the message being handled now, in the order posted, and are dropped when
-// the control is destroyed first (the class library's PostMessage to a
-// control's handle).
+// the control is destroyed first (PostMessage to a control's handle).
 
 #include "platform/Controls.h"
 
@@ -15,9 +14,6 @@ void PostToControl(TControl& c, std::function<void()> fn);
 void PostKeyDown(TControl& c, int virtualKey, TShiftState shift = {});
 // Posts a key-up of the virtual key to that window (WM_KEYUP).
 void PostKeyUp(TControl& c, int virtualKey, TShiftState shift = {});
-// Posts a typed character (WM_CHAR) to that window: it reaches the
-// control's KeyPress and is then typed, with no key-down before it.
-void PostChar(TControl& c, char32_t ch);
 // Sends a typed character to that window now: it reaches the control's
 // KeyPress and is typed before any input still waiting in the queue.
 void SendCharTo(TControl& c, char32_t ch);

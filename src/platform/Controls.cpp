@@ -2,9 +2,9 @@
 #include "platform/Cursors.h"
 #include "platform/EventGuard.h"
 #include "platform/KeyCodes.h"
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -49,7 +49,7 @@ TShiftState ToShift(Qt::KeyboardModifiers m)
 
 namespace {
 
-// The character a key event types, as the class library's KeyPress sees it.
+// The character a key event types, as KeyPress receives it.
 char32_t KeyChar(const QKeyEvent* e)
 {
     switch (e->key()) {
@@ -582,7 +582,8 @@ void TWinControl::Realign()
         std::vector<TControl*> list;
         for (TControl* c : children_)
             if (c->align_ == a && c->visible_) list.push_back(c);
-        // Stacking follows the present positions, as the class library does.
+        // Stacking follows the present positions, so aligning keeps the
+        // order the controls show in.
         std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
             switch (a) {
             case TAlign::alTop: return x->Top() < y->Top();
@@ -722,7 +723,7 @@ void TLinkLabel::ClickLink()
 
 namespace {
 
-// The line edit of a TEdit. Like the class library's edit, it selects its
+// The line edit of a TEdit. It selects its
 // whole text whenever the focus arrives from the keyboard or the program
 // (Tab, a handler's SetFocus, the window's first focus); a mouse click
 // places the caret instead, and a window that becomes active again keeps
@@ -1001,7 +1002,7 @@ struct TComboBox::ComboItems : TStrings {
         *programmatic = true;
         const bool none = c->currentIndex() < 0;
         c->insertItem(i, Q(s));
-        // Adding items chooses none, as the class library's list does.
+        // Adding items to a list with no chosen item leaves none chosen.
         if (none) c->setCurrentIndex(-1);
         *programmatic = false;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Window controls with the shape of the class library's: absolute geometry
+// Window controls: absolute geometry
 // (Left/Top/Width/Height in the parent's client coordinates), Caption/Text,
 // Visible, Enabled, Hint, Font, Color, TabOrder, and method-pointer events
 // (OnClick, OnChange, OnEnter, OnExit, OnKeyDown, OnKeyPress ...).
@@ -8,7 +8,7 @@
 // the parent owns it from then on (it is destroyed with the parent). A
 // form is owned by whoever created it.
 //
-// Events follow the class library:
+// Events:
 // - TCheckBox.OnClick and TRadioButton.OnClick fire when Checked changes,
 //   also when a program sets it (a radio button only when it becomes
 //   checked). TEdit.OnChange and TMemo.OnChange fire on every change of the
@@ -90,24 +90,23 @@ public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    // The class name, as the class library's ClassName ("TEdit", "TLbButton").
+    // The class name ("TEdit", "TLbButton"), as error texts and the grid's
+    // stored component records name a control.
     virtual const char* ClassName() const = 0;
 
     std::string Name;
     int Tag = 0;
 
     TWinControl* Parent() const { return parent_; }
-    // Moves the control onto another parent (the class library's Parent
-    // write); it keeps its Left and Top, now in the new parent's client
-    // area, and the new parent owns it. Nothing for nullptr or the present
-    // parent.
+    // Moves the control onto another parent; it keeps its Left and Top, now in
+    // the new parent's client area, and the new parent owns it. Nothing for
+    // nullptr or the present parent.
     void SetParent(TWinControl* parent);
     // The form this control is on (itself for a form).
     TForm* ParentForm() const;
 
     int Left() const;
-    // The screen point of the control's top-left corner (the class
-    // library's ClientOrigin).
+    // The screen point of the control's top-left corner.
     TPoint ClientOrigin() const;
     int Top() const;
     int Width() const;
@@ -120,7 +119,7 @@ public:
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
 
-    // Reading order (the class library's BiDiMode): bdRightToLeft lays the
+    // Reading order: bdRightToLeft lays the
     // control out right to left (its text at the right, a list's or a
     // combo's button at the left, as the platform lays such controls out);
     // the control repaints. A control made later on a control laid out
@@ -274,8 +273,8 @@ public:
 
 protected:
     TWinControl(TWinControl* parent, QWidget* widget);
-    // The part of the client area that aligned children share (the class
-    // library's AdjustClientRect); the whole client area by default.
+    // The part of the client area that aligned children share; the whole
+    // client area by default.
     virtual TRect AlignRect() const;
 
 private:

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include <optional>
-// Key event of Qt as the class library's virtual key code (0 when none).
+// Key event of Qt as the program's virtual key code (VK_..., 0 when none).
 int ToVirtualKey(int qtKey);
 TShiftState ToShift(Qt::KeyboardModifiers m);
 

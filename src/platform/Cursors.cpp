@@ -1,7 +1,7 @@
 #include "platform/Cursors.h"
 
 #include "platform/GraphicsQt.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QBitmap>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own cursors (the class library's cursor resources added to
-// Screen.Cursors): a picture with a hot spot registered under a name, which
+// The program's own cursors (added to Screen.Cursors): a picture with a hot
+// spot registered under a name, which
 // then has a cursor number above 0 that controls take like the built-in
 // ones (TControl::SetCursor).
 

@@ -1,7 +1,7 @@
 #include "platform/DateTimePicker.h"
 
 #include "platform/ControlsImpl.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #pragma once
-// The class library's date-time picker (TDateTimePicker) over the
-// platform's date-time edit: the date or the time in fields, a calendar
+// A date-time picker (TDateTimePicker) over the platform's date-time
+// edit: the date or the time in fields, a calendar
 // that drops down in combo mode (F4 or Alt+Down, or the button), spin
 // buttons in up-down mode and for times, and an optional check box (a
 // platform check box of its own at the left end) that switches the value
 // off and on.
 //
-// Fields behave as the class library's picker's: Left and Right select
+// Fields behave alike in every picker: Left and Right select
 // the previous and next field, Up and Down step the field's value, and
 // digits typed into a field replace its value once they make a complete
 // number (as many digits as the field holds, or a number no further digit
@@ -25,7 +25,7 @@
 // opening it does not count as leaving the control.
 
 #include "platform/Controls.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <memory>
 #include <string>
@@ -35,8 +35,8 @@ enum class TDTDateMode { dmComboBox, dmUpDown };
 
 // The platform's display format of a picker format (see above).
 std::string PlatformDateTimeFormat(const std::string& pickerFormat);
-// A class-library date or time format ("dd/mm/yyyy", "hh:nn:ss", with "/"
-// and ":" the locale's separators) as a picker format.
+// A date or time format of the format settings ("dd/mm/yyyy", "hh:nn:ss",
+// with "/" and ":" the locale's separators) as a picker format.
 std::string PickerFormatOfDateFormat(const std::string& dateFormat);
 std::string PickerFormatOfTimeFormat(const std::string& timeFormat);
 

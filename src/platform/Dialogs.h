@@ -8,7 +8,7 @@
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
 
-// Modal results, with the class library's values.
+// Modal results: what a modal window ends with (a button's ModalResult).
 enum TModalResult : int {
     mrNone = 0,
     mrOk = 1,

@@ -2,7 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

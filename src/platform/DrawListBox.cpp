@@ -1,6 +1,6 @@
 #include "platform/DrawListBox.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

@@ -28,7 +28,7 @@
 // shows, not the text's length; DT_CALCRECT lays out every line, in time
 // linear in the text's length.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <string>
 #include <vector>

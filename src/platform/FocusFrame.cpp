@@ -2,6 +2,7 @@
 
 #include "platform/EventGuard.h"
 #include "platform/GraphicsQt.h"
+#include "platform/PointerThrough.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -81,6 +82,7 @@ void TFocusFrameWindow::ShowRing(const TRect& Bounds, const TRect& Hole, TColor 
     w->setGeometry(Bounds.Left, Bounds.Top, Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top);
     w->setMask(QRegion(0, 0, w->width(), w->height()).xored(QRegion(w->hole)));
     w->show();
+    PassPointerThrough(w);
     if (!impl_->filtering) {
         qApp->installEventFilter(impl_.get());
         impl_->filtering = true;
@@ -105,4 +107,3 @@ bool TFocusFrameWindow::Visible() const { return impl_->w->isVisible(); }
 
 TRect TFocusFrameWindow::Bounds() const { return FromQRect(impl_->w->geometry()); }
 
-bool TFocusFrameWindow::InShape(int X, int Y) const { return impl_->w->mask().contains(QPoint(X, Y)); }

@@ -25,9 +25,6 @@ public:
     void Hide();
     bool Visible() const;
     TRect Bounds() const;
-    // Whether a point of the window (its own coordinates) belongs to its
-    // shape.
-    bool InShape(int X, int Y) const;
     // Called while the window shows whenever a window of the program moved.
     std::function<void()> OnWindowMoved;
 

@@ -26,6 +26,9 @@ class FormWidget : public QDialog {
 public:
     explicit FormWidget(TForm* f) : form(f) {}
     TForm* form;
+    // The step the Tab key takes: the focus to the next (or previous)
+    // control of the window in Tab order.
+    void StepFocus(bool next) { focusNextPrevChild(next); }
 
 protected:
     void showEvent(QShowEvent* e) override
@@ -300,6 +303,8 @@ bool TForm::DispatchDialogChar(char32_t ch)
     });
     return handled;
 }
+
+void TForm::SelectNext(bool forward) { static_cast<FormWidget*>(Widget())->StepFocus(forward); }
 
 void TForm::UpdateTabOrder()
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Forms (top-level windows) with the class library's behaviour.
+// Forms: the program's top-level windows.
 //
 // A form is a window whose controls lie at absolute positions in its client
 // area. Set its client size first, then create and place its controls
@@ -85,6 +85,10 @@ public:
     TNotifyEvent OnHide;
     std::function<void(TControl* Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TControl* Sender, TCloseAction& Action)> OnClose;
+
+    // Moves the focus to the next control in Tab order (the previous one
+    // when forward is false), the step the Tab key (Shift+Tab) takes.
+    void SelectNext(bool forward = true);
 
     // Re-applies the Tab order of every control (called when TabOrder changes).
     void UpdateTabOrder();

@@ -208,7 +208,7 @@ void TFont::SetName(const std::string& v)
 
 int TFont::Size() const
 {
-    // Size = -Height * 72 / ppi, rounded as the class library's MulDiv.
+    // Size = -Height * 72 / ppi, rounded to the nearest (as MulDiv rounds).
     int h = -height_;
     double v = double(h) * 72.0 / ScreenPixelsPerInch;
     return int(std::lround(v));
@@ -404,19 +404,12 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& pts)
 }
 
 bool TRegion::IsEmpty() const { return impl_->rgn.isEmpty(); }
-TRect TRegion::BoundingRect() const { return FromQRect(impl_->rgn.boundingRect()); }
 bool TRegion::Contains(TPoint p) const { return impl_->rgn.contains(QPoint(p.X, p.Y)); }
 
 TRegion TRegion::United(const TRegion& o) const
 {
     TRegion g;
     g.impl_->rgn = impl_->rgn.united(o.impl_->rgn);
-    return g;
-}
-TRegion TRegion::Intersected(const TRegion& o) const
-{
-    TRegion g;
-    g.impl_->rgn = impl_->rgn.intersected(o.impl_->rgn);
     return g;
 }
 TRegion TRegion::Subtracted(const TRegion& o) const

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing surface of the class library: colours, font / pen / brush objects,
+// Drawing surface: colours, font / pen / brush objects,
 // the canvas with the platform's pixel rules, clipping regions and bitmaps.
 //
 // Pixel rules kept by TCanvas (as the platform draws them):
@@ -15,7 +15,7 @@
 //   background the text cell is filled with the brush colour first.
 // Colours are TColor values ($00BBGGRR, or $FF0000nn for system colour nn).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -216,7 +216,7 @@ public:
     void Assign(const TBrush& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
 
     TColor Color() const { return color_; }
-    // Setting a colour makes a clear brush solid again, as the class library.
+    // Setting a colour makes a clear brush solid again.
     void SetColor(TColor c);
     TBrushStyle Style() const { return style_; }
     void SetStyle(TBrushStyle s);
@@ -250,10 +250,8 @@ public:
     static TRegion Polygon(const std::vector<TPoint>& pts);
 
     bool IsEmpty() const;
-    TRect BoundingRect() const;
     bool Contains(TPoint p) const;
     TRegion United(const TRegion& o) const;
-    TRegion Intersected(const TRegion& o) const;
     TRegion Subtracted(const TRegion& o) const;
     TRegion Translated(int dx, int dy) const;
 
@@ -433,10 +431,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Switches a canvas's right-to-left orientation off for a scope (the class
-// library's grids draw their texts and check boxes so, into a rectangle
-// they mirror themselves with TCanvas::Mirrored); the destructor switches
-// it back on.
+// Switches a canvas's right-to-left orientation off for a scope (the grids
+// draw their texts and check boxes so, into a rectangle they mirror
+// themselves with TCanvas::Mirrored); the destructor switches it back on.
 class TOrientationOff {
 public:
     explicit TOrientationOff(TCanvas& c) : canvas_(c), width_(c.MirrorWidth()) { c.SetMirrorWidth(0); }
@@ -526,7 +523,7 @@ private:
     TPixelFormat pixelFormat_ = pfDevice;
 };
 
-// A named picture of the program (the class library's bitmap resources).
+// A named picture built into the program (a bitmap resource).
 // The drawing function paints the picture into a bitmap it receives.
 class EResNotFound : public Exception {
 public:

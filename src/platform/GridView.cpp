@@ -788,8 +788,8 @@ void EditorField::DoubleClick()
     if (g && g->InplaceEditor()) g->InplaceEditor()->DblClick();
 }
 
-// The field's keys go through the editor's steps first, as the class
-// library's in-place edit sees them: key-down (navigation keys go on to the
+// The field's keys go through the editor's steps first, in the order the
+// in-place editor expects them: key-down (navigation keys go on to the
 // grid), the clipboard keys, then the character (which the editor may drop
 // or replace); what is left is the field's own editing. A key never goes on
 // to the grid's window behind the field. An Enter or Ctrl+Enter that the
@@ -849,8 +849,8 @@ bool EditorField::KeyPress(QKeyEvent* e)
         ed->KeyPress(ch);
         if (!self || ch == 0) return false;
         if (ch == '\r' || ch == '\n') {
-            // The line break of the class library's several-line edit; a
-            // one-line field takes none.
+            // A several-line editor takes the line break; a one-line field
+            // takes none.
             if (IsMultiLine() && Widget()->isVisible()) {
                 SyncToEditor(ed);
                 ed->ReplaceSelection("\r\n");
@@ -1084,6 +1084,9 @@ bool GridWidget::viewportEvent(QEvent* e)
             if (view->view) view->view->Realign();
             break;
         case QEvent::Leave:
+            // The cell's hint shown under the pointer lets it through to
+            // the cells: a leave reported as it appears is none.
+            if (PointerOnApplicationHint()) break;
             CancelApplicationHint();
             if (view->grid) view->grid->HandleMouseLeave();
             break;

@@ -5,7 +5,7 @@
 // The view paints the visible cells through the grid's Paint / DrawCell on a
 // canvas over the widget, maps its scroll bars to the grid's top row and
 // left column (a scroll position is a row or column index), and turns the
-// window system's input into the class library's sequence:
+// window system's input into the grid's sequence of steps:
 // - key press: KeyDown(virtual key, shift); unless the key was eaten (set to
 //   0), KeyPress(character) for keys that give one, with the control
 //   characters the platform derives (Enter 13, Escape 27, Backspace 8,

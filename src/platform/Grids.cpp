@@ -3,7 +3,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/DrawText.h"
 #include "platform/GridView.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>
@@ -562,7 +562,16 @@ TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
     return r;
 }
 
-TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
+TGridCoord TCustomGrid::MouseCoord(int X, int Y) const { return LayoutMouseCoord(MirrorX(X), Y); }
+
+void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    const TGridCoord g = MouseCoord(X, Y);
+    ACol = g.X;
+    ARow = g.Y;
+}
+
+TGridCoord TCustomGrid::LayoutMouseCoord(int X, int Y) const
 {
     TGridCoord g{-1, -1};
     if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight()) return g;
@@ -592,9 +601,9 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
     return g;
 }
 
-void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+void TCustomGrid::LayoutMouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
-    TGridCoord g = MouseCoord(X, Y);
+    const TGridCoord g = LayoutMouseCoord(X, Y);
     ACol = g.X;
     ARow = g.Y;
 }
@@ -1104,7 +1113,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     if (Button == mbLeft && !Shift.Contains(ssDouble)) {
         bool isCol = false;
         int index = -1;
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         if (SizingHit(X, Y, isCol, index)) {
             if (editorMode_) HideEditor();
             state_ = isCol ? gsColSizing : gsRowSizing;
@@ -1133,7 +1142,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             }
         }
     }
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, MirrorX(X), Y);
 }
 
 namespace {
@@ -1215,7 +1224,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (state_) {
     case gsSelecting: {
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && !(cell == current_))
             MoveCurrent(cell.X, cell.Y, !options_.Contains(goRangeSelect), true);
         break;
@@ -1227,7 +1236,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
         break;
     case gsColMoving:
     case gsRowMoving: {
-        TGridCoord cell = MouseCoord(X, Y);
+        TGridCoord cell = LayoutMouseCoord(X, Y);
         int p = state_ == gsColMoving ? cell.X : cell.Y;
         int lo = state_ == gsColMoving ? fixedCols_ : fixedRows_;
         if (p >= lo && p != movePos_) {
@@ -1242,7 +1251,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
         if (host_) host_->SetCursor(SizingHit(X, Y, isCol, index) ? (isCol ? crHSplit : crVSplit) : crDefault);
     }
     }
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (OnMouseMove) OnMouseMove(this, Shift, MirrorX(X), Y);
 }
 
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -1272,7 +1281,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         }
         Invalidate();
     }
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, MirrorX(X), Y);
 }
 
 // --- editing
@@ -1315,7 +1324,7 @@ void TCustomGrid::SetEditorMode(bool on)
         return;
     }
     ShowEditor();
-    // The class library deselects: the caret goes to the end of the text,
+    // Showing the editor deselects: the caret goes to the end of the text,
     // unless the editor keeps its text selected.
     if (editor_ && editor_->Visible() && !editor_->SelectsAllWhenShown()) {
         editor_->CaretPos = editor_->SelStart = Utf8Length(editor_->Text());
@@ -1754,15 +1763,192 @@ void TCustomGrid::KillTimer(int id)
 
 bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 
+// --- TGridRowCells (here beside the store, whose writes it serves) ---------------------
+
+namespace {
+// A row's array grows at once up to this many cells, or twice the grid's
+// column count (capped: hidden columns keep their cells past the count), or
+// twice what it holds; a column further out goes to the side list.
+constexpr size_t kMinColumnReach = 64;
+constexpr int kMaxColumnReach = 65536;
+}  // namespace
+
+const std::string& TGridRowCells::EmptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+const TGridRowCells::Cell* TGridRowCells::FindFar(int c) const
+{
+    auto it = Far->find(c);
+    return it == Far->end() ? nullptr : &it->second;
+}
+
+TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
+{
+    const size_t n = Cells.size();
+    if (size_t(c) < n) return Cells[size_t(c)];
+    const size_t reach = std::max({kMinColumnReach, 2 * n, 2 * size_t(std::clamp(Cols, 0, kMaxColumnReach))});
+    if (size_t(c) >= reach) {
+        if (!Far) Far = std::make_unique<std::map<int, Cell>>();
+        return (*Far)[c];
+    }
+    // A new row is made as wide as the grid when that is narrow, so a row
+    // filled from the left is not moved as it grows; a wide grid's row grows
+    // with what is written, so that a cell or two cost no more than they
+    // take.
+    if (n == 0) Cells.reserve(std::max(size_t(c) + 1, std::min(size_t(std::max(Cols, 0)), kMinColumnReach)));
+    Cells.resize(size_t(c) + 1);
+    if (Far) {
+        // Cells of the side list the array now covers move into it.
+        while (!Far->empty() && Far->begin()->first <= c) {
+            Cells[size_t(Far->begin()->first)] = std::move(Far->begin()->second);
+            Far->erase(Far->begin());
+        }
+        if (Far->empty()) Far.reset();
+    }
+    return Cells[size_t(c)];
+}
+
+void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
+{
+    if (nowEmpty && size_t(c) >= Cells.size() && Far) {
+        Far->erase(c);
+        if (Far->empty()) Far.reset();
+    }
+    if (wasEmpty != nowEmpty) used_ += wasEmpty ? 1 : -1;
+}
+
+bool TGridRowCells::SetText(int c, std::string_view v, int Cols)
+{
+    if (c < 0) return false;
+    const Cell* found = Find(c);
+    if (found ? found->Text == v : v.empty()) return false;
+    Cell& cell = MakeIn(c, Cols);
+    const bool wasEmpty = cell.Empty();
+    cell.Text.assign(v);
+    Account(c, wasEmpty, cell.Empty());
+    return true;
+}
+
+void TGridRowCells::SetObject(int c, TObject* v, int Cols)
+{
+    if (c < 0) return;
+    const Cell* found = Find(c);
+    if (found ? found->Object == v : !v) return;
+    Cell& cell = MakeIn(c, Cols);
+    const bool wasEmpty = cell.Empty();
+    cell.Object = v;
+    Account(c, wasEmpty, cell.Empty());
+}
+
+int TGridRowCells::Width() const
+{
+    if (Far) return Far->rbegin()->first + 1;
+    size_t n = Cells.size();
+    while (n > 0 && Cells[n - 1].Empty()) --n;
+    return int(n);
+}
+
+void TGridRowCells::ForEach(const std::function<void(int c, const Cell& cell)>& f) const
+{
+    for (size_t c = 0; c < Cells.size(); ++c)
+        if (!Cells[c].Empty()) f(int(c), Cells[c]);
+    if (Far)
+        for (const auto& [c, cell] : *Far) f(c, cell);
+}
+
+std::vector<std::pair<int, TGridRowCells::Cell>> TGridRowCells::TakeAll()
+{
+    std::vector<std::pair<int, Cell>> out;
+    out.reserve(size_t(used_));
+    for (size_t c = 0; c < Cells.size(); ++c)
+        if (!Cells[c].Empty()) out.emplace_back(int(c), std::move(Cells[c]));
+    if (Far)
+        for (auto& [c, cell] : *Far) out.emplace_back(c, std::move(cell));
+    Cells.clear();
+    Far.reset();
+    used_ = 0;
+    return out;
+}
+
+void TGridRowCells::PutAll(std::vector<std::pair<int, Cell>>&& cells)
+{
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [c, cell] : cells) {
+        if (c < 0 || cell.Empty()) continue;
+        MakeIn(c, 0) = std::move(cell);
+        ++used_;
+    }
+}
+
+void TGridRowCells::Remap(const std::function<int(int c)>& To)
+{
+    auto cells = TakeAll();
+    for (auto& [at, cell] : cells) at = To(at);
+    PutAll(std::move(cells));
+}
+
+void TGridRowCells::InsertCells(int c, int n)
+{
+    if (c < 0 || n <= 0) return;
+    Remap([&](int at) { return at >= c ? at + n : at; });
+}
+
+void TGridRowCells::RemoveCells(int c, int n, const std::function<void(TObject*)>& freeObject)
+{
+    if (c < 0 || n <= 0) return;
+    const long long end = static_cast<long long>(c) + n;
+    if (freeObject)
+        ForEach([&](int at, const Cell& cell) {
+            if (at >= c && at < end && cell.Object) freeObject(cell.Object);
+        });
+    Remap([&](int at) { return at < c ? at : at < end ? -1 : at - n; });
+}
+
+void TGridRowCells::MoveCell(int From, int To)
+{
+    if (From < 0 || To < 0 || From == To) return;
+    Remap([&](int at) {
+        if (at == From) return To;
+        if (From < To && at > From && at <= To) return at - 1;
+        if (To < From && at >= To && at < From) return at + 1;
+        return at;
+    });
+}
+
+void TGridRowCells::SwapCells(int a, int b)
+{
+    if (a < 0 || b < 0 || a == b) return;
+    Remap([&](int at) { return at == a ? b : at == b ? a : at; });
+}
+
+void TGridRowCells::ClearTexts(int c1, int c2)
+{
+    c1 = std::max(c1, 0);
+    if (c1 > c2) return;
+    const auto clear = [&](Cell& cell) {
+        if (cell.Text.empty()) return;
+        cell.Text.clear();
+        if (cell.Empty()) --used_;
+    };
+    for (int c = c1, last = std::min(c2, int(Cells.size()) - 1); c <= last; ++c) clear(Cells[size_t(c)]);
+    if (Far) {
+        for (auto it = Far->lower_bound(c1); it != Far->end() && it->first <= c2;) {
+            clear(it->second);
+            it = it->second.Empty() ? Far->erase(it) : std::next(it);
+        }
+        if (Far->empty()) Far.reset();
+    }
+}
+
 // --- TGridCellStore ---------------------------------------------------------------------
 
 namespace {
-// Arrays grow at once up to these many entries, or twice the grid's count
-// (columns, capped: hidden columns keep their cells past the count), or
-// twice what they hold; an index further out goes to a side list.
-constexpr size_t kMinColumnReach = 64;
+// The row array grows at once up to this many entries, or twice the grid's
+// row count, or twice what it holds; a row further out goes to a side list.
 constexpr size_t kMinRowReach = 1024;
-constexpr int kMaxColumnReach = 65536;
 
 // The new index of an item at i when the item at From moves to To (the
 // items between shift by one).
@@ -1779,18 +1965,6 @@ TGridCellStore::~TGridCellStore()
 {
     for (Row* row : rows_) delete row;
     for (auto& [r, row] : farRows_) delete row;
-}
-
-const std::string& TGridCellStore::EmptyText()
-{
-    static const std::string empty;
-    return empty;
-}
-
-const TGridCellStore::Cell* TGridCellStore::FindFar(const Row& row, int c)
-{
-    auto it = row.Far->find(c);
-    return it == row.Far->end() ? nullptr : &it->second;
 }
 
 const TGridCellStore::Row* TGridCellStore::FindFarRow(int r) const
@@ -1813,7 +1987,14 @@ TGridCellStore::Row*& TGridCellStore::RowSlot(int r)
     return rows_[size_t(r)];
 }
 
-TGridCellStore::Row* TGridCellStore::TakeRow(int r)
+TGridCellStore::Row& TGridCellStore::MakeRow(int r)
+{
+    Row*& slot = RowSlot(r);
+    if (!slot) slot = new Row;
+    return *slot;
+}
+
+TGridCellStore::Row* TGridCellStore::Detach(int r)
 {
     if (r < 0) return nullptr;
     if (size_t(r) < rows_.size()) return std::exchange(rows_[size_t(r)], nullptr);
@@ -1824,7 +2005,7 @@ TGridCellStore::Row* TGridCellStore::TakeRow(int r)
     return row;
 }
 
-void TGridCellStore::PutRow(int r, Row* row)
+void TGridCellStore::Attach(int r, Row* row)
 {
     if (row) RowSlot(r) = row;
 }
@@ -1845,46 +2026,48 @@ void TGridCellStore::TrimTail()
 
 void TGridCellStore::FreeRow(int r)
 {
-    delete TakeRow(r);
+    delete Detach(r);
     --stored_;
     TrimTail();
 }
 
-TGridCellStore::Cell& TGridCellStore::MakeIn(Row& row, int c)
+void TGridCellStore::Settle(int r, const Row& row, int usedBefore)
 {
-    const size_t n = row.Cells.size();
-    if (size_t(c) < n) return row.Cells[size_t(c)];
-    const size_t reach =
-        std::max({kMinColumnReach, 2 * n, 2 * size_t(std::clamp(cols_, 0, kMaxColumnReach))});
-    if (size_t(c) >= reach) {
-        if (!row.Far) row.Far = std::make_unique<std::map<int, Cell>>();
-        return (*row.Far)[c];
-    }
-    // A new row is made as wide as the grid when that is narrow, so a row
-    // filled from the left is not moved as it grows; a wide grid's row grows
-    // with what is written, so that a cell or two cost no more than they
-    // take.
-    if (n == 0) row.Cells.reserve(std::max(size_t(c) + 1, std::min(size_t(std::max(cols_, 0)), kMinColumnReach)));
-    row.Cells.resize(size_t(c) + 1);
-    if (row.Far) {
-        // Cells of the side list the array now covers move into it.
-        while (!row.Far->empty() && row.Far->begin()->first <= c) {
-            row.Cells[size_t(row.Far->begin()->first)] = std::move(row.Far->begin()->second);
-            row.Far->erase(row.Far->begin());
+    const int now = row.Used();
+    if (usedBefore == 0 && now > 0) {
+        ++stored_;
+    } else if (now == 0) {
+        // A row is kept only while it holds a cell.
+        if (usedBefore > 0) {
+            FreeRow(r);
+        } else {
+            delete Detach(r);
+            TrimTail();
         }
-        if (row.Far->empty()) row.Far.reset();
     }
-    return row.Cells[size_t(c)];
 }
 
-void TGridCellStore::Account(int r, Row& row, bool wasEmpty, bool nowEmpty)
+std::unique_ptr<TGridRowCells> TGridCellStore::TakeRow(int r)
 {
-    if (wasEmpty == nowEmpty) return;
-    if (wasEmpty) {
-        if (row.Used++ == 0) ++stored_;
-        return;
+    Row* row = Detach(r);
+    if (!row) return nullptr;
+    --stored_;
+    TrimTail();
+    return std::unique_ptr<TGridRowCells>(row);
+}
+
+void TGridCellStore::PutRow(int r, std::unique_ptr<TGridRowCells> row)
+{
+    if (r < 0) return;
+    if (Row* old = Detach(r)) {
+        delete old;
+        --stored_;
     }
-    if (--row.Used == 0) FreeRow(r);
+    if (row && row->Used() > 0) {
+        RowSlot(r) = row.release();
+        ++stored_;
+    }
+    TrimTail();
 }
 
 bool TGridCellStore::SetText(int c, int r, std::string_view v)
@@ -1896,14 +2079,22 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     if (at && size_t(c) < at->Cells.size()) {
         Cell& cell = at->Cells[size_t(c)];
         if (cell.Text == v) return false;
+        const int before = at->Used();
         const bool wasEmpty = cell.Empty();
         cell.Text.assign(v);
-        Account(r, *at, wasEmpty, cell.Empty());
+        at->Account(c, wasEmpty, cell.Empty());
+        Settle(r, *at, before);
         return true;
     }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
-    Write(c, r, [v](Cell& cell) { cell.Text.assign(v); });
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    Cell& cell = row.MakeIn(c, cols_);
+    const bool wasEmpty = cell.Empty();
+    cell.Text.assign(v);
+    row.Account(c, wasEmpty, cell.Empty());
+    Settle(r, row, before);
     return true;
 }
 
@@ -1912,23 +2103,13 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     if (c < 0 || r < 0) return;
     const Cell* found = Find(c, r);
     if (found ? found->Object == v : !v) return;
-    Write(c, r, [v](Cell& cell) { cell.Object = v; });
-}
-
-template <class F> void TGridCellStore::Write(int c, int r, F&& assign)
-{
-    Row*& slot = RowSlot(r);
-    if (!slot) slot = new Row;
-    Row& row = *slot;
-    Cell& cell = MakeIn(row, c);
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    Cell& cell = row.MakeIn(c, cols_);
     const bool wasEmpty = cell.Empty();
-    assign(cell);
-    const bool nowEmpty = cell.Empty();
-    if (nowEmpty && size_t(c) >= row.Cells.size()) {
-        row.Far->erase(c);
-        if (row.Far->empty()) row.Far.reset();
-    }
-    Account(r, row, wasEmpty, nowEmpty);
+    cell.Object = v;
+    row.Account(c, wasEmpty, cell.Empty());
+    Settle(r, row, before);
 }
 
 int TGridCellStore::LastColumn(const Row& row) const
@@ -1943,10 +2124,10 @@ void TGridCellStore::ExchangeRows(int a, int b)
         std::swap(rows_[size_t(a)], rows_[size_t(b)]);
         return;
     }
-    Row* pa = TakeRow(a);
-    Row* pb = TakeRow(b);
-    PutRow(b, pa);
-    PutRow(a, pb);
+    Row* pa = Detach(a);
+    Row* pb = Detach(b);
+    Attach(b, pa);
+    Attach(a, pb);
     TrimTail();
 }
 
@@ -1972,7 +2153,7 @@ void TGridCellStore::MoveRow(int From, int To)
         moved.emplace_back(it->first, it->second);
         it = farRows_.erase(it);
     }
-    for (auto& [r, row] : moved) PutRow(IndexAfterMove(r, From, To), row);
+    for (auto& [r, row] : moved) Attach(IndexAfterMove(r, From, To), row);
     TrimTail();
 }
 
@@ -1989,15 +2170,15 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
             if (row.Far->empty()) row.Far.reset();
         }
     }
-    if (!out.Empty()) --row.Used;
+    if (!out.Empty()) --row.used_;
     return out;
 }
 
 void TGridCellStore::Put(Row& row, int c, Cell&& cell)
 {
     if (cell.Empty()) return;
-    MakeIn(row, c) = std::move(cell);
-    ++row.Used;
+    row.MakeIn(c, cols_) = std::move(cell);
+    ++row.used_;
 }
 
 void TGridCellStore::MoveColumn(int From, int To)
@@ -2032,7 +2213,7 @@ void TGridCellStore::ClearColumn(int c)
     std::vector<int> emptied;
     ForEachRow([&](int r, Row& row) {
         Take(row, c);
-        if (row.Used == 0) emptied.push_back(r);
+        if (row.Used() == 0) emptied.push_back(r);
     });
     for (int r : emptied) FreeRow(r);
 }
@@ -2044,20 +2225,8 @@ void TGridCellStore::ClearTexts(int c1, int r1, int c2, int r2)
     std::vector<int> emptied;
     ForEachRow([&](int r, Row& row) {
         if (r < r1 || r > r2) return;
-        const auto clear = [&](Cell& cell) {
-            if (cell.Text.empty()) return;
-            cell.Text.clear();
-            if (cell.Empty()) --row.Used;
-        };
-        for (int c = c1, last = std::min(c2, int(row.Cells.size()) - 1); c <= last; ++c) clear(row.Cells[size_t(c)]);
-        if (row.Far) {
-            for (auto it = row.Far->lower_bound(c1); it != row.Far->end() && it->first <= c2;) {
-                clear(it->second);
-                it = it->second.Empty() ? row.Far->erase(it) : std::next(it);
-            }
-            if (row.Far->empty()) row.Far.reset();
-        }
-        if (row.Used == 0) emptied.push_back(r);
+        row.ClearTexts(c1, c2);
+        if (row.Used() == 0) emptied.push_back(r);
     });
     for (int r : emptied) FreeRow(r);
 }
@@ -2096,9 +2265,26 @@ void TGridCellStore::PermuteRows(int First, const std::vector<int>& Order)
         return;
     }
     std::vector<Row*> taken(n);
-    for (size_t k = 0; k < n; ++k) taken[k] = TakeRow(First + int(k));
-    for (size_t k = 0; k < n; ++k) PutRow(First + int(k), taken[size_t(Order[k] - First)]);
+    for (size_t k = 0; k < n; ++k) taken[k] = Detach(First + int(k));
+    for (size_t k = 0; k < n; ++k) Attach(First + int(k), taken[size_t(Order[k] - First)]);
     TrimTail();
+}
+
+bool TGridCellStore::HasObjects(int r1) const
+{
+    const auto any = [](const Row& row) {
+        for (const Cell& cell : row.Cells)
+            if (cell.Object) return true;
+        if (row.Far)
+            for (const auto& [c, cell] : *row.Far)
+                if (cell.Object) return true;
+        return false;
+    };
+    for (size_t r = size_t(std::max(r1, 0)); r < rows_.size(); ++r)
+        if (rows_[r] && any(*rows_[r])) return true;
+    for (auto it = farRows_.lower_bound(r1); it != farRows_.end(); ++it)
+        if (it->second && any(*it->second)) return true;
+    return false;
 }
 
 // --- TStringGrid ------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's string grid as a windowless core.
+// The string grid as a windowless core.
 //
 // TCustomGrid holds everything a grid is without a window: counts, fixed
 // rows and columns, column widths and row heights, the current cell and the
@@ -29,7 +29,7 @@
 // mirroring, which keeps texts and pictures upright), when it hands on the
 // mouse and when it places the editor and the controls on the cells.
 //
-// Virtual hooks (override as in the class library; call the inherited one
+// Virtual hooks (a descendant overrides them and calls the inherited one
 // for the standard behaviour): DrawCell, SelectCell, TopLeftChanged,
 // SizeChanged, ColWidthsChanged, RowHeightsChanged, ColumnMoved, RowMoved,
 // KeyDown, KeyUp, KeyPress, DoMouseWheel / DoMouseWheelDown / DoMouseWheelUp,
@@ -39,9 +39,10 @@
 // DoEnter / DoExit.
 
 #include "platform/BiDi.h"
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/GridRowCells.h"
 #include "platform/Input.h"
 
 #include <functional>
@@ -207,7 +208,7 @@ public:
     virtual void BiDiModeChanged() {}
 };
 
-// The grid's in-place text editor (the class library's in-place edit). The
+// The grid's in-place text editor. The
 // grid creates it through CreateEditor and shows it over the current cell;
 // the host shows a text field for it. Override its hooks to filter keys.
 class TInplaceEdit : public TComponent {
@@ -438,8 +439,16 @@ public:
     int ColumnStepKey(int Key) const;
     // Rectangle covering a block of visible cells.
     TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
-    // Cell under a client point; -1, -1 off the cells.
+    // The cell under a point of the grid's window as the pointer and the
+    // program's mouse handlers see it (right to left mirrored: x counts from
+    // the window's left edge, where the last columns show); (-1, -1) off
+    // the cells. Left to right that is the layout's point.
     TGridCoord MouseCoord(int X, int Y) const;
+    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+    // The same for a point of the grid's own left-to-right layout (the
+    // coordinates of CellRect and of the grid's own mouse handling).
+    TGridCoord LayoutMouseCoord(int X, int Y) const;
+    void LayoutMouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // A screen point in client coordinates (unchanged without a host).
     TPoint ScreenToClient(const TPoint& p) const { return host_ ? host_->ScreenToClient(p) : p; }
     TPoint ClientToScreen(const TPoint& p) const { return host_ ? host_->ClientToScreen(p) : p; }
@@ -447,7 +456,6 @@ public:
     TPoint CursorClientPos() const { return host_ ? host_->CursorPos() : TPoint{-1, -1}; }
     // The mouse pointer on the screen (during a thumb drag: the drag's).
     TPoint CursorScreenPos() const { return host_ ? host_->ScreenCursorPos() : TPoint{-1, -1}; }
-    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // Widths of the fixed columns / heights of the fixed rows with lines.
     int FixedWidth() const;
     int FixedHeight() const;
@@ -487,7 +495,7 @@ public:
     // Redraw lock (WM_SETREDRAW).
     void SetRedraw(bool on);
 
-    // --- input from the host (the class library's sequence)
+    // --- input from the host, in the order the window receives it
     // Keys as the window receives them (key-down, character and key-up
     // messages); they reach KeyDown, KeyPress and KeyUp through the
     // message steps below.
@@ -541,7 +549,7 @@ public:
     // Delivers a message now.
     void Perform(TMessage& m) { WndProc(m); }
 
-    // --- events (class-library signatures)
+    // --- events: the grid first, then what the event reports
     std::function<void(TObject*, int, int, const TRect&, TGridDrawState)> OnDrawCell;
     std::function<void(TObject*, int, int, bool&)> OnSelectCell;
     std::function<void(TObject*)> OnTopLeftChanged;
@@ -602,7 +610,7 @@ protected:
     virtual void CreateWnd();
     virtual void Paint();
     virtual void WndProc(TMessage& Message);
-    // The window's mouse messages; the defaults are the class library's:
+    // The window's mouse messages; by default
     // a press calls MouseDown, a release MouseUp, a double click DblClick
     // and then MouseDown with ssDouble.
     virtual void WMLButtonDown(TWMMouse& Message);
@@ -720,22 +728,17 @@ private:
 };
 
 // The cells of a string grid. Each row that holds a cell is one array of
-// cells (text and object side by side) indexed by column, and the rows are
-// an array indexed by row, so a read or a write is two index steps; a row
-// without cells costs one null pointer, a column never written in a row
-// costs nothing beyond its row's array. Rows and columns grow at once up to
-// the grid's counts; a cell written far beyond both the counts and what is
-// stored (a stray index) is kept in a small ordered side list instead, so
-// that it cannot make the arrays huge. A cell that becomes empty (no text,
-// no object) counts as not stored, and a row whose last cell became empty
-// is freed.
+// cells (text and object side by side, TGridRowCells) indexed by column,
+// and the rows are an array indexed by row, so a read or a write is two
+// index steps; a row without cells costs one null pointer, a column never
+// written in a row costs nothing beyond its row's array. Rows and columns
+// grow at once up to the grid's counts; a row written far beyond both the
+// row count and what is stored (a stray index) is kept in a small ordered
+// side list instead, so that it cannot make the array huge. A row whose
+// last cell became empty is freed.
 class TGridCellStore {
 public:
-    struct Cell {
-        std::string Text;
-        TObject* Object = nullptr;
-        bool Empty() const { return Text.empty() && !Object; }
-    };
+    using Cell = TGridRowCells::Cell;
 
     TGridCellStore() = default;
     ~TGridCellStore();
@@ -752,16 +755,13 @@ public:
     // nullptr for a cell not stored (also for negative indices).
     const Cell* Find(int c, int r) const
     {
-        if (c < 0) return nullptr;
         const Row* row = RowAt(r);
-        if (!row) return nullptr;
-        if (size_t(c) < row->Cells.size()) return &row->Cells[size_t(c)];
-        return row->Far ? FindFar(*row, c) : nullptr;
+        return row ? row->Find(c) : nullptr;
     }
     const std::string& Text(int c, int r) const
     {
         const Cell* cell = Find(c, r);
-        return cell ? cell->Text : EmptyText();
+        return cell ? cell->Text : TGridRowCells::EmptyText();
     }
     TObject* Object(int c, int r) const
     {
@@ -775,6 +775,12 @@ public:
 
     // Rows holding at least one stored cell.
     int StoredRows() const { return stored_; }
+    // Takes row r out whole, its cells with their objects (the store keeps
+    // no reference to them); nullptr when the row holds nothing.
+    std::unique_ptr<TGridRowCells> TakeRow(int r);
+    // Puts a row taken out back at r in place of what r holds (whose
+    // objects are dropped, not freed: the store owns none).
+    void PutRow(int r, std::unique_ptr<TGridRowCells> row);
     void ExchangeRows(int a, int b);
     // The row at From goes to To, the rows between shift by one.
     void MoveRow(int From, int To);
@@ -792,39 +798,33 @@ public:
     // row at First + k is the one that was at Order[k]. Order must be a
     // permutation of those rows; anything else changes nothing.
     void PermuteRows(int First, const std::vector<int>& Order);
+    // Whether some stored cell of the rows from r1 on holds an object.
+    bool HasObjects(int r1 = 0) const;
 
 private:
-    struct Row {
-        std::vector<Cell> Cells;
-        // Cells at columns past Cells, written far out; null when none.
-        std::unique_ptr<std::map<int, Cell>> Far;
-        int Used = 0;  // cells not empty
-    };
+    using Row = TGridRowCells;
     const Row* RowAt(int r) const
     {
         if (r < 0) return nullptr;
         if (size_t(r) < rows_.size()) return rows_[size_t(r)];
         return farRows_.empty() ? nullptr : FindFarRow(r);
     }
-    static const std::string& EmptyText();
-    static const Cell* FindFar(const Row& row, int c);
     const Row* FindFarRow(int r) const;
     // The slot of row r (in the array or the side list), made when missing.
     Row*& RowSlot(int r);
+    // The row at r, made when missing.
+    Row& MakeRow(int r);
     // Takes row r out of the store (nullptr when it holds nothing).
-    Row* TakeRow(int r);
-    void PutRow(int r, Row* row);
+    Row* Detach(int r);
+    void Attach(int r, Row* row);
     // Every stored row with its index, in no particular order.
     template <class F> void ForEachRow(F&& f);
-    Cell& MakeIn(Row& row, int c);
-    // Makes cell (c, r) where it is missing, lets assign change it and keeps
-    // the counts and side lists as the change leaves the cell.
-    template <class F> void Write(int c, int r, F&& assign);
     Cell Take(Row& row, int c);
     void Put(Row& row, int c, Cell&& cell);
     int LastColumn(const Row& row) const;
-    // After a cell of row r changed from empty (wasEmpty) or to empty.
-    void Account(int r, Row& row, bool wasEmpty, bool nowEmpty);
+    // After a write to row r, which held usedBefore cells: the count of
+    // stored rows, and a row left empty is freed.
+    void Settle(int r, const Row& row, int usedBefore);
     void FreeRow(int r);
     void TrimTail();
     std::vector<Row*> rows_;
@@ -870,6 +870,15 @@ public:
     // new order: row First + k gets the cells row Order[k] had (Order is a
     // permutation of those rows).
     void PermuteRowCells(int First, const std::vector<int>& Order);
+    // Takes every stored cell of a row out whole, texts with objects (the
+    // grid keeps no reference to them); nullptr when the row holds none.
+    // The row stays, empty; heights and the current cell stay; nothing is
+    // repainted. PutRowCells puts such cells into a row in place of what it
+    // holds (objects there are dropped, not freed).
+    std::unique_ptr<TGridRowCells> TakeRowCells(int ARow) { return store_.TakeRow(ARow); }
+    void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
+    // Whether some stored cell, at any column of any row, holds an object.
+    bool HasStoredObjects() const { return store_.HasObjects(); }
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;

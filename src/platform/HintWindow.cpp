@@ -3,7 +3,9 @@
 #include "platform/DrawText.h"
 #include "platform/EventGuard.h"
 #include "platform/GraphicsQt.h"
+#include "platform/PointerThrough.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,7 +20,8 @@ namespace {
 // The floating window of a hint: no frame, on top, never active, and
 // never taking the pointer: the pointer stays on the window below (a hint
 // shown under the pointer would otherwise make that window see the
-// pointer leave, which takes the hint down again).
+// pointer leave, which takes the hint down again). On X11 the window flag
+// does not hold (PointerThrough.h).
 class HintWidget : public QWidget {
 public:
     explicit HintWidget(THintWindow* owner)
@@ -96,6 +99,7 @@ void THintWindow::ShowNoActivate()
 {
     if (!impl_->widget) return;
     impl_->widget->show();
+    PassPointerThrough(impl_->widget);
     impl_->widget->raise();
     impl_->widget->update();
 }
@@ -176,4 +180,13 @@ THintWindow* ShownApplicationHint()
 {
     THintWindow* w = AppHint().get();
     return w && w->Showing() ? w : nullptr;
+}
+
+bool PointerOnApplicationHint()
+{
+    const THintWindow* w = ShownApplicationHint();
+    if (!w) return false;
+    const TRect r = w->BoundsRect();
+    const QPoint p = QCursor::pos();
+    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
 }

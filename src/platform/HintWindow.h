@@ -1,5 +1,5 @@
 #pragma once
-// The class library's hint window and the application's hint.
+// The hint window and the application's hint.
 //
 // A hint window is a small window without frame that floats over the other
 // windows, shows a text and never takes the focus or the pointer (the
@@ -8,7 +8,7 @@
 //
 // The application shows one hint at a time: when the pointer rests on a
 // control, the control's window asks the control for its hint (the control
-// fills the text and a THintInfo, the class library's CM_HINTSHOW), and
+// fills the text and a THintInfo, CM_HINTSHOW), and
 // ShowApplicationHint shows it in a window of the class the information
 // names; CancelApplicationHint takes it down (the pointer moved on or left
 // the control, a button was pressed).
@@ -99,3 +99,8 @@ void ShowApplicationHint(const THintInfo& Info, const std::string& HintStr);
 void CancelApplicationHint();
 // The application's hint window while it shows, else nullptr.
 THintWindow* ShownApplicationHint();
+// Whether the pointer is on the application's hint while it shows. The
+// pointer goes through the hint to the window below; a window system may
+// still report the pointer leaving that window as the hint appears under
+// it, which then is no leave at all.
+bool PointerOnApplicationHint();

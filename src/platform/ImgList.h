@@ -1,5 +1,5 @@
 #pragma once
-// The class library's image list: pictures of one size, drawn by index.
+// An image list: pictures of one size, drawn by index.
 // A component: those who keep a pointer to a list ask it for
 // FreeNotification and let go of it when it is destroyed.
 

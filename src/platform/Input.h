@@ -1,10 +1,10 @@
 #pragma once
-// Keyboard and mouse vocabulary of the class library (shift states, mouse
+// Keyboard and mouse vocabulary of the program (shift states, mouse
 // buttons, virtual-key codes, cursors, window messages) and the seams for
 // the platform's asynchronous key state, beep and screen cursor, so that
 // input code runs and is tested without a window system.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +14,7 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = TSet<TShiftStateItem>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// A character of a key press (UTF-16 code unit, as the class library's Char).
+// A character of a key press (a UTF-16 code unit).
 using TKeyChar = char16_t;
 
 // Virtual-key codes (the platform's numbers).
@@ -51,8 +51,8 @@ TKeyStateSource SetKeyStateSource(TKeyStateSource source);
 void Beep();
 std::function<void()> SetBeepHandler(std::function<void()> handler);
 
-// Cursors: the class library's numbers (crDefault 0, crArrow -2 ...);
-// positive numbers are the program's own cursors.
+// Cursors: the built-in ones have fixed numbers of 0 and below (crDefault
+// 0, crArrow -2 ...); positive numbers are the program's own cursors.
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4;
 constexpr TCursor crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10;
@@ -60,7 +60,7 @@ constexpr TCursor crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -1
 constexpr TCursor crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20;
 constexpr TCursor crHandPoint = -21, crSizeAll = -22;
 
-// The screen cursor (the class library's Screen.Cursor): crDefault lets
+// The screen cursor (Screen.Cursor): crDefault lets
 // each window show its own.
 TCursor ScreenCursor();
 void SetScreenCursor(TCursor c);

@@ -3,7 +3,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/ControlsImpl.h"
 #include "platform/EventGuard.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ void PlaceCaret(QLineEdit* e, int p)
 }
 
 struct MaskParts {
-    QString mask;        // the mask part (class-library form)
+    QString mask;        // the mask part, as EditMask writes it
     bool saveLiterals = true;
     QChar blank = '_';
 };

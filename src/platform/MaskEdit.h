@@ -1,10 +1,10 @@
 #pragma once
-// The class library's masked edit (TCustomMaskEdit): a one-line edit field
+// A masked edit (TCustomMaskEdit): a one-line edit field
 // that descendants extend through its dynamic steps, with an optional edit
 // mask, a caret and selection, a formatting rectangle, clipboard messages and
 // child controls placed inside it (the buttons of spin and button edits).
 //
-// Keys follow the class library: KeyDown (fires OnKeyDown) sees every key
+// Keys: KeyDown (fires OnKeyDown) sees every key
 // first and may swallow it by setting it to 0; a key that types a character
 // then goes through KeyPress (fires OnKeyPress), which may drop it (0) or
 // replace it; the field inserts what is left. Ctrl+letter types the control
@@ -14,7 +14,7 @@
 // Pasting and cutting always go through WMPaste / WMCut, so a descendant
 // that overrides them sees every paste and cut.
 //
-// Edit masks have the class library's form "mask;save literals;blank"
+// Edit masks have the form "mask;save literals;blank"
 // (EditMask). The mask characters L l A a C c 0 9 # > < <> \ map to the
 // platform's input mask; ':' and '/' stand for the locale's time and date
 // separators and '_' for a blank shown as a space. The '!' directive (keep
@@ -29,7 +29,7 @@
 
 enum class TBorderStyle { bsNone, bsSingle };
 
-// The platform's input mask for a class-library edit mask (the mask part
+// The platform's input mask for an edit mask (the mask part
 // only), and whether the mask's literals belong to Text.
 std::string PlatformInputMask(const std::string& editMask, bool& saveLiterals);
 

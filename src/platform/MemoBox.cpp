@@ -3,7 +3,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/EventGuard.h"
 #include "platform/Input.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #pragma once
-// What the class library's memo has beyond the bare TMemo: a limit on the
+// What the program's memo has beyond the bare TMemo: a limit on the
 // characters the user may type or paste, a look without border, a pop-up
 // menu of its own and the selection.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 

@@ -4,7 +4,7 @@
 // identifier of the chosen entry (entries are numbered 1..n in list order),
 // 0 when the menu was dismissed. Tests answer through the handler seam.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <string>

@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const kTransparent = "zelWindowTransparent";
 const char* const kRegion = "zelWindowRegion";
 
 class WindowPosFilter : public QObject {
@@ -78,10 +77,7 @@ void SetWindowTransparent(TControl& c)
         w->setWindowFlag(Qt::WindowTransparentForInput, true);
         if (shown) w->show();
     }
-    w->setProperty(kTransparent, true);
 }
-
-bool IsWindowTransparent(const TControl& c) { return c.Widget()->property(kTransparent).toBool(); }
 
 void SetWindowRegion(TControl& c, const TRegion& region)
 {

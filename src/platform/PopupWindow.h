@@ -24,7 +24,6 @@ bool IsActiveWindow(const TControl& c);
 
 // Mouse input passes through the window to what lies below it.
 void SetWindowTransparent(TControl& c);
-bool IsWindowTransparent(const TControl& c);
 
 // Only the region (window coordinates) of the window is visible and takes
 // the mouse.

@@ -1,6 +1,6 @@
 #include "platform/Printers.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <QIODevice>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // the pointer in the handler. A component watched for several roles is
 // watched until every role let it go (Unwatch once per Watch).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <map>

@@ -4,7 +4,7 @@
 // area and the pointer are seams, so tests place windows on screens of
 // their own and put the pointer where they say.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's scroll bar control and a scroll bar's picture.
+// The scroll bar control and a scroll bar's picture.
 //
 // TScrollBar is a bar over Min..Max whose thumb stands for PageSize units.
 // What the user does with it (an arrow, a page area, the thumb dragged or

@@ -1,10 +1,9 @@
 #pragma once
 // A control whose children may be larger than itself: scroll bars appear
-// when a child reaches past the visible area (the class library's scrolling
-// windowed control with AutoScroll). Children are placed in the scrolled
-// area's coordinates; the visible part starts at the scroll positions.
-// Dragging a bar's thumb moves the children while it is dragged. A wheel
-// turn that a child does not take scrolls the area.
+// when a child reaches past the visible area (AutoScroll). Children are placed
+// in the scrolled area's coordinates; the visible part starts at the scroll
+// positions. Dragging a bar's thumb moves the children while it is dragged. A
+// wheel turn that a child does not take scrolls the area.
 
 #include "platform/Controls.h"
 
@@ -25,7 +24,7 @@ public:
     int HorzScrollPos() const;
     // Limited to the bar's range.
     void SetVertScrollPos(int Value);
-    // The scroll bar's margin (the class library's default: none).
+    // The scroll bar's margin: none.
     int VertScrollBarMargin() const { return 0; }
     // Sizes the scrolled area to hold every child (AutoScroll); the bars
     // follow at once.

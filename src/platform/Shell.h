@@ -29,7 +29,7 @@ TShellOpener SetShellOpener(TShellOpener opener);
 
 // --- file dialogs -----------------------------------------------------------------------
 
-// Filter in the class library's form: "Description|*.ext|Other|*.a;*.b".
+// Filter as pairs split by "|": "Description|*.ext|Other|*.a;*.b".
 class TSaveDialog {
 public:
     std::string Filter;

@@ -1,6 +1,6 @@
 #include "platform/TabControl.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>
@@ -61,13 +61,6 @@ void TCustomTabControl::MoveTab(int from, int to)
     else if (from < tabIndex_ && tabIndex_ <= to) --tabIndex_;
     else if (to <= tabIndex_ && tabIndex_ < from) ++tabIndex_;
     LayoutChanged();
-}
-
-int TCustomTabControl::IndexOfTabObject(const void* object) const
-{
-    for (int i = 0; i < TabCount(); ++i)
-        if (tabs_[static_cast<size_t>(i)].object == object) return i;
-    return -1;
 }
 
 void TCustomTabControl::SetTabIndex(int i)

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's tab control (TCustomTabControl): a row of tabs over a
+// A tab control (TCustomTabControl): a row of tabs over a
 // page area. The control keeps the tab strings (each with an object), the
 // selected tab, the tab layout and hit testing, and the keyboard and mouse
 // selection; a page control built on it decides what a tab shows.
@@ -45,8 +45,6 @@ public:
     void DeleteTab(int i);
     void SetTabString(int i, const std::string& s);
     void MoveTab(int from, int to);
-    // Position of the first tab carrying object, -1 when none.
-    int IndexOfTabObject(const void* object) const;
 
     // The selected tab, -1 when none. Setting it in code (an index outside
     // the tabs means none) fires no event.
@@ -72,7 +70,7 @@ public:
     // With OwnerDraw the tabs' contents are drawn by DrawTab (OnDrawTab).
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool v);
-    // Whether a tab is highlighted (the class library's TCM_HIGHLIGHTITEM).
+    // Whether a tab is drawn highlighted.
     void SetTabHighlighted(int i, bool v);
     bool TabHighlighted(int i) const;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The platform's formatted text routine on a canvas (the class library's
-// DrawText): text in a rectangle with alignment, word breaks and the "&"
-// accelerator prefix ("&&" shows "&", "&x" underlines x unless DT_NOPREFIX).
+// Formatted text on a canvas (DrawText): text in a rectangle with alignment,
+// word breaks and the "&" accelerator prefix ("&&" shows "&", "&x" underlines x
+// unless DT_NOPREFIX).
 
 #include "platform/Graphics.h"
 

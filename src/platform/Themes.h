@@ -8,7 +8,7 @@
 // themes are off or for an unknown class; callers then draw the unthemed
 // look. Part and state numbers are the platform's (below).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "platform/Timer.h"
 
 #include "platform/EventGuard.h"
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <QTimer>
 

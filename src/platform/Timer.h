@@ -1,5 +1,5 @@
 #pragma once
-// Timer with the class library's semantics: it runs while Enabled and
+// Timer: it runs while Enabled and
 // Interval > 0 and an OnTimer handler is set; setting Enabled to the value
 // it already has changes nothing (a running timer is not restarted);
 // setting a different Interval restarts a running timer.

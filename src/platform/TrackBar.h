@@ -1,11 +1,10 @@
 #pragma once
-// The class library's track bar: a horizontal slider over Min..Max with
+// A track bar: a horizontal slider over Min..Max with
 // tick marks every Frequency steps. Position always stays within Min..Max;
 // every change of it (by the user or the program) fires OnChange. A Min
-// above Max, or a Max below Min, is ignored. Keys move it as the class
-// library's track bar does: Right and Down up by one, Left and Up down by
-// one, Page Down and Page Up by PageSize, Home and End to Min and Max
-// (after OnKeyDown, which may swallow the key).
+// above Max, or a Max below Min, is ignored. Keys move it: Right and Down
+// up by one, Left and Up down by one, Page Down and Page Up by PageSize,
+// Home and End to Min and Max (after OnKeyDown, which may swallow the key).
 
 #include "platform/Controls.h"
 

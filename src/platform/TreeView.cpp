@@ -2,7 +2,7 @@
 
 #include "platform/ControlsImpl.h"
 #include "platform/EventGuard.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
-// A tree of items: the class library's tree view (TTreeView with its
-// TTreeNodes), with what a virtual tree adds for large trees:
+// A tree of items: a tree view (TTreeView with its TTreeNodes), with what a
+// virtual tree adds for large trees:
 // - captions asked when first needed: an item added without a caption gets
 //   it from OnGetText the first time it is shown or read, and keeps it;
 // - check boxes (CheckBoxes) with automatic tri-state: ticking or

@@ -1,7 +1,9 @@
 #include "rulefiles/URuleFiles.h"
 
 #include "core/UComon.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/XmlDoc.h"
+#include "rulefiles/URuleRowReader.h"
 
 namespace URuleFiles {
 
@@ -31,6 +33,28 @@ uint32_t Data_Type_Code(std::string_view upper)
     for (const TDataType& t : Data_Types)
         if (UpperCase(t.text) == upper) return t.code;
     return 0;
+}
+
+namespace {
+
+std::vector<std::string> Section_Topics(pugi::xml_node root, const char* section)
+{
+    std::vector<std::string> topics;
+    for (pugi::xml_node row : Rule_Rows(ChildElement(root, section)))
+        topics.push_back(row.attribute(Attr::Topic).value());
+    return topics;
+}
+
+} // namespace
+
+TTopicLists Read_Topic_Lists(const std::string& topicFile)
+{
+    TTopicLists lists;
+    TXmlDocument doc;
+    if (topicFile.empty() || doc.LoadFromFile(topicFile) != TXmlLoad::Read) return lists;
+    lists.publish = Section_Topics(doc.Root(), Publish);
+    lists.subscribe = Section_Topics(doc.Root(), Subscribe);
+    return lists;
 }
 
 bool Dimension_Fits_Type(std::string_view upper, int64_t dim)

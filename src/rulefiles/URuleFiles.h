@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace URuleFiles {
 
@@ -120,6 +121,16 @@ inline constexpr const char* Time = "Time";
 inline constexpr const char* Port = "Port";
 inline constexpr const char* EthType = "EthType";
 } // namespace Attr
+
+// The "Topic" texts of the topic file's rows, section by section, in file
+// order: the lists the other windows offer and whose positions their rules
+// store. A row without "Topic" gives an empty text and still takes its
+// place; a missing or unreadable file, or a missing section, gives none.
+struct TTopicLists {
+    std::vector<std::string> publish;
+    std::vector<std::string> subscribe;
+};
+TTopicLists Read_Topic_Lists(const std::string& topicFile);
 
 // The template of a row without one.
 inline constexpr const char* Default_Template = "$VALUE$";

@@ -5,7 +5,7 @@
 
 #include "rulefiles/URuleFiles.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <pugixml.hpp>
 

@@ -10,7 +10,7 @@
 
 #include "widgets/GridTypes.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Grids.h"
@@ -100,7 +100,7 @@ private:
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;
 
-// The class library's string grid with object storage (adds nothing).
+// The string grid with object storage (adds nothing).
 class TObjStringGrid : public TStringGrid {
 public:
     using TStringGrid::TStringGrid;

@@ -49,7 +49,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 {
     TCanvas* c = Canvas();
     if (!c) return;
-    // The class library clips to the asked cell; a merged area is drawn
+    // The base grid clips to the asked cell; a merged area is drawn
     // over its whole rectangle from whichever of its cells comes first.
     c->RemoveClip();
     try {
@@ -108,7 +108,8 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         if (TCellProperties* p = FindCellProperties(ACol, ARow); p && p->CellSpanX + p->CellSpanY > -2)
             p->PaintID = PaintIDValue;
     }
-    // 3., 4.
+    // 3. a full paint: a cell the grid reports fixed draws as fixed, over
+    // the cell's own rectangle
     const bool fixedCell = IsFixed(ACol, ARow);
     if (fixedCell && Full) {
         State += gdFixed;
@@ -117,7 +118,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
     if (Full) Rect = CellRect(ACol, ARow);
     const bool fixed = State.Contains(gdFixed);
 
-    // 5. keep areas scrolled partly under the fixed parts off them
+    // 4. keep areas scrolled partly under the fixed parts off them
     int W = 0, H = 0;
     if (ACol >= FixedCols())
         for (int i = 0; i < FixedCols(); ++i) W += ColWidths(i);
@@ -128,7 +129,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         (ARow >= FixedRows() && FixedRows() > 0 && Rect.Top < H))
         Canvas.IntersectClipRect({W, H, ClientWidth(), ClientHeight()});
 
-    // 6. the cell's looks
+    // 5. the cell's looks
     Canvas.Pen().SetWidth(1);
     Canvas.Pen().SetStyle(psSolid);
     Canvas.Pen().SetMode(pmCopy);
@@ -146,7 +147,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         Canvas.Brush().SetColor(clHighlight);
     Canvas.Pen().SetColor(Canvas.Brush().Color());
 
-    // 7. hover row
+    // 6. hover row
     if (ARow == HoverRowIdx && HoverRow && !(State.Contains(gdSelected) && !HoverRowCells.Contains(hcSelected)) &&
         !(fixed && !HoverRowCells.Contains(hcFixed))) {
         Canvas.Brush().SetColor(HoverRowColor());
@@ -155,7 +156,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         MirrorColorTo = clNone;
         GD = GradientVertical;
     }
-    // 8. active row
+    // 7. active row
     if ((ActiveRowShow() && ARow == Row() && (ACol != Col() || !ShowSel) && ACol >= FixedCols()) ||
         (!Full && State.Contains(gdSelected))) {
         Canvas.Brush().SetColor(ActiveRowColor());
@@ -166,7 +167,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
     }
     const TColor brushColor = Canvas.Brush().Color();
 
-    // 9. background
+    // 8. background
     if (State.Contains(gdSelected) && SelectionStyle() != ssDefault && ShowSel) {
         const TGridRect sel = Selection();
         const int L = std::min(sel.Left, sel.Right), R = std::max(sel.Left, sel.Right);
@@ -191,7 +192,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
                                ColorTo);
     }
 
-    // 10. grid lines
+    // 9. grid lines
     int h = 1;
     if (fixed) {
         Canvas.Pen().SetColor(GridFixedLineColor());
@@ -212,7 +213,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         Canvas.LineTo(Rect.Right - h, Rect.Top - h);
     }
 
-    // 11. content
+    // 10. content
     if (Full) {
         TRect content = Rect;
         if (fixed) {
@@ -225,7 +226,7 @@ void TBaseGrid::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, TRect Rect, TG
         DrawCellContent(Canvas, ACol, ARow, content, State);
     }
 
-    // 12.
+    // 11. the canvas as it was
     Canvas.RestoreState();
     Canvas.Brush().SetStyle(bsSolid);
     Canvas.Pen().SetStyle(psSolid);

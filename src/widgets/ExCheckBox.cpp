@@ -2,8 +2,8 @@
 
 #include "widgets/ExCheckBox.h"
 
-#include "platform/ControlInput.h"
 #include "platform/DrawText.h"
+#include "platform/Forms.h"
 #include "platform/Themes.h"
 
 bool CheckBoxVisualStyle()
@@ -133,8 +133,8 @@ void TExCheckBox::MouseUp(TMouseButton button, TShiftState, int x, int y)
 bool TExCheckBox::KeyDownMsg(int key, TShiftState)
 {
     if (key == VK_RETURN && FReturnIsTab) {
-        // Enter goes on as Tab does.
-        SendKeyDown(*this, VK_TAB);
+        // Enter goes on as Tab does: the form's own focus step.
+        if (TForm* form = ParentForm()) form->SelectNext();
         return true;
     }
     if (key == VK_SPACE) {

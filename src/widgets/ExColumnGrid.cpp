@@ -948,7 +948,7 @@ void TExColumnGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 {
     TExStringGrid::MouseDown(Button, Shift, X, Y);
     int c = -1, r = -1;
-    MouseToCell(X, Y, c, r);
+    LayoutMouseToCell(X, Y, c, r);
     if (c < 0 || r < 0) return;
     // The column's own item, also where hidden columns stand before it.
     const int dc = c;

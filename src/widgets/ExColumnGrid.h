@@ -12,8 +12,8 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 
 #include <functional>

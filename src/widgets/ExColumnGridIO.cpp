@@ -19,7 +19,7 @@
 #include "widgets/ExColumnGrid.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@
 
 #include "widgets/dropdown/DropDownAppearance.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 #include "platform/ImgList.h"
 #include "platform/TabControl.h"

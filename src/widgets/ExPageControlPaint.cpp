@@ -235,7 +235,7 @@ void TExPageControl::PaintOwnerDrawn(TCanvas& C)
         }
     }
 
-    // 3. to 5. The tabs from the last to the first; an active tab with a
+    // 3. The tabs from the last to the first; an active tab with a
     // background bitmap of its own goes last, over its neighbours.
     const bool activeLast = active && active->FTabShowing && !FTabBackGroundActive.Empty();
     for (int i = PageCount() - 1; i >= 0; --i) {
@@ -245,7 +245,7 @@ void TExPageControl::PaintOwnerDrawn(TCanvas& C)
     }
     if (activeLast) PaintTab(C, active, true);
 
-    // 6. Focus.
+    // 4. Focus.
     if (FShowFocus && Focused() && active && active->FTabShowing) {
         TRect r = TabRect(active->TabIndex());
         r.Left += 5;
@@ -254,7 +254,7 @@ void TExPageControl::PaintOwnerDrawn(TCanvas& C)
         r.Bottom -= 3;
         C.DrawFocusRect(r);
     }
-    // 7. Hover outline.
+    // 5. Hover outline.
     if (FTabHoverBorder != clNone && FHoverTab >= 0 && FHoverTab < PageCount() &&
         FPages[static_cast<size_t>(FHoverTab)] != active && FPages[static_cast<size_t>(FHoverTab)]->FTabShowing) {
         C.Brush().SetColor(FTabHoverBorder);

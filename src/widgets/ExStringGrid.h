@@ -43,10 +43,12 @@ public:
     // The grid's cursor; setting it also remembers it as the one to restore.
     TCursor Cursor() const;
     void SetCursor(TCursor c);
-    // Outer size of the grid (its client area; the grid draws no frame).
-    int Width() const { return ClientWidth(); }
-    int Height() const { return ClientHeight(); }
-    void SetSize(int AWidth, int AHeight) { SetClientSize(AWidth, AHeight); }
+    // Outer size of the grid: its window's, with the frame and scroll bars
+    // around the cells (ClientWidth and ClientHeight give the cells' area);
+    // without a window of its own, the cells' area.
+    int Width() const;
+    int Height() const;
+    void SetSize(int AWidth, int AHeight);
     // The form the grid follows in size (SizeWithForm; nullptr: none), set
     // by the constructor when the owner is such a form.
     void SetOwnerForm(IGridOwnerForm* AForm);
@@ -411,7 +413,8 @@ public:
     // within a margin of the grid's edges.
     TDragScrollOptions& DragScrollOptions();
     void SetDragScrollOptions(const TDragScrollOptions& Value);
-    // A drag of the class library over the grid (client pixels).
+    // A control's drag over the grid (Source is what is dragged; client
+    // pixels).
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     // Drag and drop with other windows and programs and the balloon tips
     // (settings in GridDragDropSettings.h; the grid's side in
@@ -955,7 +958,11 @@ public:
     void RemoveNormalRow(int ARow);
     void RemoveChildRow(int ARow);
     int GetNodeSpanType(int ARow) const;
+    // Whether X, a point of the grid's window as the pointer shows it (right
+    // to left mirrored), hits the node glyph area of row ARow;
+    // IsOnNodeGlyphInLayout takes X in the grid's own left-to-right layout.
     bool IsOnNodeGlyph(int ARow, int X);
+    bool IsOnNodeGlyphInLayout(int ARow, int X);
     // ---- end of cell controls
 
     // ---- Enter advance, key press and inline control stepping
@@ -1435,7 +1442,7 @@ public:
     // Reports the end of an edit: OnEditingDone now, OnEditCellDone(ACol
     // real column, ARow) when the posted "GridEditDone" arrives.
     void FireEditingDone(int ACol, int ARow);
-    // A click on the cell through the class library's mouse handling only
+    // A click on the cell through the base grid's mouse handling only
     // (opens its editor).
     void SimulateCellClick(int ACol, int ARow);
     // The editor controls placed over a cell for the kinds other than text.

@@ -16,8 +16,8 @@
 #include "widgets/grid_io/SearchPanel.h"
 #include "widgets/grid_io/SortSettings.h"
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
 #include "platform/OwnerForm.h"

@@ -13,7 +13,7 @@
 #include "widgets/grid_render/Editor_Text.h"
 
 #include "platform/DrawText.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 
@@ -238,7 +238,7 @@ int TExStringGrid::Search(const std::string& AText)
 }
 // Escape restores an edited cell, Enter advances (see AdvanceCell), typing
 // searches incrementally while the grid is sorted and not editing; then the
-// class library's step.
+// base grid's step.
 
 void TExStringGrid::KeyPress(TKeyChar& Key)
 {

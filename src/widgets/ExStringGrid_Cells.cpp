@@ -684,6 +684,18 @@ void TExStringGrid::UpdateColumnSize(int ACol, int& AWidth)
 }
 // The position belongs to the window and is not kept here.
 
+int TExStringGrid::Width() const { return View() ? View()->Width() : ClientWidth(); }
+
+int TExStringGrid::Height() const { return View() ? View()->Height() : ClientHeight(); }
+
+void TExStringGrid::SetSize(int AWidth, int AHeight)
+{
+    if (View())
+        SetBounds(Left(), Top(), AWidth, AHeight);
+    else
+        SetClientSize(AWidth, AHeight);
+}
+
 void TExStringGrid::SetIntegralHeight(bool Value)
 {
     IntegralHeight = Value;
@@ -797,10 +809,10 @@ void TExStringGrid::Zoom(int x)
 }
 
 namespace {
-// The class library's hint window class is one for the whole program.
+// The hint window class is one for the whole program.
 bool g_htmlHintWindows = false;
 } // namespace
-// For every window, as the class library's hint window class is global.
+// For every window, as the hint window class is one for the whole program.
 
 void TExStringGrid::SetUseHTMLHints(bool Value)
 {
@@ -921,9 +933,9 @@ void TExStringGrid::DragOver(TObject* /*Source*/, int X, int Y, TDragState State
     }
     const TDragScrollMargins& m = FParts->FDragScrollOptions->Margins();
     if (Y < m.TopMargin) FParts->FDragScrollDir.Include(sdUp);
-    if (Y > Height() - m.BottomMargin) FParts->FDragScrollDir.Include(sdDown);
+    if (Y > ClientHeight() - m.BottomMargin) FParts->FDragScrollDir.Include(sdDown);
     if (X < m.LeftMargin) FParts->FDragScrollDir.Include(sdLeft);
-    if (X > Width() - m.RightMargin) FParts->FDragScrollDir.Include(sdRight);
+    if (X > ClientWidth() - m.RightMargin) FParts->FDragScrollDir.Include(sdRight);
     if (FParts->FDragScrollDir.Empty()) {
         FParts->FDragScrollTimer.reset();
         return;

@@ -18,7 +18,7 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridModule.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
 
 #include "platform/Application.h"

@@ -3,7 +3,7 @@
 
 #include "widgets/ExStringGrid_DragDrop.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 // stated length fits the block, a column only when it has its 4 bytes, and
 // a file list only when it is well formed; anything else counts as absent.
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/DragDrop.h"
 
 #include <cstdint>

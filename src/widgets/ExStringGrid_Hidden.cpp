@@ -7,6 +7,7 @@
 // it the grid as its host.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/ExStringGrid_RowsHost.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
@@ -30,73 +31,6 @@ public:
     }
 
 private:
-    TExStringGrid& grid;
-};
-
-// The grid as seen by the row hiding: displayed rows over every real column.
-class TGridRowsHost : public IHiddenRowHost {
-public:
-    explicit TGridRowsHost(TExStringGrid& g) : grid(g) {}
-    int RowCount() const override { return grid.RowCount(); }
-    // A row's cells reach as far as the row moves do (columns the grid had
-    // before, cells written beyond the columns).
-    int RowWidth() const { return std::max(grid.AllColCount(), grid.Parts().FMaxColCount); }
-    std::vector<std::string> RowCells(int d) const override
-    {
-        std::vector<std::string> cells(static_cast<std::size_t>(RowWidth()));
-        for (int c = 0; c < RowWidth(); ++c) cells[static_cast<std::size_t>(c)] = grid.GetGridCell(c, d);
-        // Empty cells at the end are not worth keeping.
-        while (cells.size() > static_cast<std::size_t>(grid.AllColCount()) && cells.back().empty()) cells.pop_back();
-        return cells;
-    }
-    std::vector<TObject*> TakeRowObjects(int d) override
-    {
-        std::vector<TObject*> objects(static_cast<std::size_t>(RowWidth()), nullptr);
-        for (int c = 0; c < RowWidth(); ++c) {
-            objects[static_cast<std::size_t>(c)] = grid.GetGridObject(c, d);
-            grid.SetGridObject(c, d, nullptr);
-        }
-        return objects;
-    }
-    int RowHeight(int d) const override { return grid.RowHeights(d); }
-    void SetRow(int d, const std::vector<std::string>& cells, int height) override
-    {
-        SetCells(d, cells);
-        if (height > 0) grid.SetRowHeights(d, height);
-    }
-    void PutRowObjects(int d, const std::vector<TObject*>& objects) override
-    {
-        for (std::size_t c = 0; c < objects.size(); ++c)
-            if (objects[c]) grid.SetGridObject(static_cast<int>(c), d, objects[c]);
-    }
-    void InsertRows(int d, int count) override { grid.Parts().InsertRowsCore(d, count, false); }
-    void DeleteRows(int d, int count) override { grid.Parts().DeleteRowsCore(d, count, false); }
-    void DeleteRowList(const std::vector<int>& rows) override { grid.Parts().RemoveRowList(rows); }
-    void InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows) override
-    {
-        std::vector<int> heights;
-        heights.reserve(rows.size());
-        for (const auto& item : rows) heights.push_back(item.Height);
-        grid.Parts().OpenRowList(at, heights);
-        for (std::size_t i = 0; i < at.size() && i < rows.size(); ++i) {
-            SetCells(at[i], rows[i].Cells);
-            if (!rows[i].Objects.empty()) PutRowObjects(at[i], rows[i].Objects);
-        }
-        grid.Parts().RowListInserted(at);
-    }
-
-private:
-    void SetCells(int d, const std::vector<std::string>& cells)
-    {
-        // Every saved text comes back, also those written beyond the grid's
-        // columns while the row was hidden.
-        for (int c = 0; c < RowWidth(); ++c)
-            grid.SetGridCell(c, d, c < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(c)] : "");
-        // Beyond the row's width the fresh row is empty: only texts go in.
-        for (std::size_t c = static_cast<std::size_t>(RowWidth()); c < cells.size(); ++c)
-            if (!cells[c].empty()) grid.SetGridCell(static_cast<int>(c), d, cells[c]);
-    }
-
     TExStringGrid& grid;
 };
 
@@ -180,12 +114,10 @@ void TExStringGrid::UnHideRowsAll()
 
 void TExStringGrid::HideRowList(const TIntList& RowList)
 {
-    if (EditorMode()) HideEditor();
     std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(RowList.Count()));
     for (int i = 0; i < RowList.Count(); ++i) rows.push_back(RowList.Items(i));
-    TGridRowsHost host(*this);
-    FModel->FHiddenRows.HideRowList(host, rows);
-    CellControlsUpdate(false);
+    TGridRowsHost::HideRowList(*this, rows);
 }
 
 void TExStringGrid::UnHideRowList()
@@ -208,14 +140,12 @@ bool TExStringGrid::IsHiddenRow(int ARow, std::unique_ptr<TIntList>& Cache) cons
 
 std::string TExStringGrid::HiddenRowCell(int ACol, int AHiddenIndex) const
 {
-    if (AHiddenIndex < 0 || AHiddenIndex >= NumHiddenRows() || ACol < 0) return {};
-    const auto& cells = FModel->FHiddenRows.Items()[static_cast<std::size_t>(AHiddenIndex)].Cells;
-    return ACol < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(ACol)] : std::string();
+    if (AHiddenIndex < 0 || AHiddenIndex >= NumHiddenRows()) return {};
+    return FModel->FHiddenRows.Items()[static_cast<std::size_t>(AHiddenIndex)].Text(ACol);
 }
 
 TObject* TExStringGrid::HiddenRowObject(int ACol, int ARealRow) const
 {
     const THiddenRowItem* item = FModel->FHiddenRows.Find(ARealRow);
-    if (!item || ACol < 0 || ACol >= static_cast<int>(item->Objects.size())) return nullptr;
-    return item->Objects[static_cast<std::size_t>(ACol)];
+    return item ? item->Object(ACol) : nullptr;
 }

@@ -97,7 +97,7 @@ void TExStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex < 0 || FromIndex >= ColCount() || ToIndex < 0 || ToIndex >= ColCount()) InvalidColumn();
     if (FModel->FColumnOrder.Count() == 0) SetColumnOrder();
-    // The class library moves the width and calls ColumnMoved, which moves
+    // The base grid moves the width and calls ColumnMoved, which moves
     // the column's data and everything kept per column. Without
     // EnhRowColMove the widths stay with their places.
     TCustomGrid::MoveColumn(FromIndex, ToIndex);
@@ -204,7 +204,7 @@ void TExStringGrid::MoveRow(int FromIndex, int ToIndex)
 
 void TExStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
-    // The class library's own row dragging comes here directly, its height
+    // The base grid's own row dragging comes here directly, its height
     // already moved: onto a footer kept in view it is put back.
     if (FParts->Input.FloatingFooterOnLastRow() && ToIndex == RowCount() - 1) {
         UndoTableMove(
@@ -537,13 +537,13 @@ void TExStringGrid::ScrollInView(int ColIndex, int RowIndex)
 void TExStringGrid::ScreenToCell(const TPoint& pt, int& ACol, int& ARow) const
 {
     const TPoint p = ScreenToClient(pt);
-    MouseToCell(p.X, p.Y, ACol, ARow);
+    LayoutMouseToCell(p.X, p.Y, ACol, ARow);
 }
 
 bool TExStringGrid::IsOnSizingEdge(int X, int Y) const
 {
     int c = -1, r = -1;
-    MouseToCell(X, Y, c, r);
+    LayoutMouseToCell(X, Y, c, r);
     if (c < 0 || r < 0) return false;
     const TRect R = TCustomGrid::CellRect(c, r);
     bool result = false;

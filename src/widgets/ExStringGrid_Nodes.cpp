@@ -120,7 +120,9 @@ int TExStringGrid::GetNodeSpanType(int ARow) const
     return next && next->NodeLevel >= level ? 2 : 1;
 }
 
-bool TExStringGrid::IsOnNodeGlyph(int ARow, int X)
+bool TExStringGrid::IsOnNodeGlyph(int ARow, int X) { return IsOnNodeGlyphInLayout(ARow, MirrorX(X)); }
+
+bool TExStringGrid::IsOnNodeGlyphInLayout(int ARow, int X)
 {
     if (!FParts->FMouseActions->PreciseNodeClick) return true;
     const int L = GetNodeLevel(ARow);

@@ -11,7 +11,7 @@
 #include "widgets/GridWindows.h"
 
 #include "platform/PopupWindow.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <algorithm>
 

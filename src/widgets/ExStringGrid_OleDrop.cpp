@@ -12,8 +12,8 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Streams.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 

@@ -54,7 +54,8 @@ void TExStringGrid::GetCellDefaults(int ACol, int ARow, TFont* AFont, TBrush* AB
 
 bool TExStringGrid::HasCustomBorders() const { return static_cast<bool>(OnGetCellBorder); }
 
-// The platform offers no class-library styles.
+// The grid draws with its own looks only; no visual style of the desktop
+// applies here.
 bool TExStringGrid::StylesActive() const { return false; }
 
 int TExStringGrid::DisplColIndex(int ACol) const { return FModel->DisplCol(ACol); }

@@ -59,6 +59,11 @@ void TExStringGridPrivate::RemoveRowList(const std::vector<int>& Rows)
     G.SetColWidths(G.ColCount() - 1, lastWidth);
     G.EndUpdate();
     if (FDestroyingGrid) return;
+    // Nothing hears of the blocks: only the grid's own follow-up is left.
+    if (!G.OnCellsChanged && FNotifiers.empty()) {
+        G.AllCellsChanged();
+        return;
+    }
     // One notice per run of removed rows, from the bottom up.
     std::vector<TRect> runs;
     for (std::size_t i = Rows.size(); i > 0;) {
@@ -104,6 +109,11 @@ void TExStringGridPrivate::OpenRowList(const std::vector<int>& Rows, const std::
 void TExStringGridPrivate::RowListInserted(const std::vector<int>& Rows)
 {
     if (FDestroyingGrid) return;
+    // Nothing hears of the blocks: only the grid's own follow-up is left.
+    if (!G.OnCellsChanged && FNotifiers.empty()) {
+        G.AllCellsChanged();
+        return;
+    }
     std::vector<TRect> rects;
     rects.reserve(Rows.size());
     for (int r : Rows) rects.push_back(Rect(0, r, G.ColCount() - 1, r + 1));

@@ -11,7 +11,7 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,11 +48,9 @@ void TExStringGridPrivate::MoveRowData(int From, int To, bool Height)
 
 void TExStringGridPrivate::EmptyRowData(int ARow)
 {
-    const int cols = std::max(G.AllColCount(), G.Parts().FMaxColCount);
-    for (int c = 0; c < cols; ++c) {
-        if (!G.GetGridCell(c, ARow).empty()) G.SetGridCell(c, ARow, "");
-        if (G.GetGridObject(c, ARow)) G.SetGridObject(c, ARow, nullptr);
-    }
+    // The row's cells leave the store whole. Their objects belong to the
+    // rows they were moved to (or were freed before): nothing is freed here.
+    if (G.TakeRowCells(ARow)) G.InvalidateRow(ARow);
 }
 
 bool TExStringGridPrivate::IsShowing() const { return G.Host() && G.Host()->IsVisible(); }
@@ -120,6 +118,10 @@ void TExStringGrid::InsertCols(int ColIndex, int CCount)
     const int lost = hiddenBefore - NumHiddenColumns();
     SetColCount(ColCount() + CCount + lost);
     const int rows = RowCount();
+    // Cells kept beyond the columns (a lowered column count keeps them) are
+    // overwritten by the last columns moving right: their property objects
+    // would be left with no cell, so they are freed first.
+    FreeCellProperties(total, 0, total + CCount - 1, rows - 1);
     for (int i = total + CCount - 1; i >= ColIndex + CCount; --i)
         for (int r = 0; r < rows; ++r) {
             SetGridCell(i, r, GetGridCell(i - CCount, r));
@@ -159,7 +161,7 @@ void TExStringGrid::RemoveRows(int RowIndex, int RCount)
     BeginUpdate();
     const int oldTop = TopRow();
     const int oldRow = Row();
-    // A grid left with its fixed rows only loses them in the class library
+    // A grid left with its fixed rows only loses them in the base grid
     // (they become its rows): the normal rows are counted below these.
     const int fixedRows = FixedRows();
     // Hidden rows after the removed block move up by the rows removed before them.
@@ -449,10 +451,11 @@ void TExStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
                 if (d != rc) RepaintCell(d, r);
             }
         }
-    // Every property object is gone only when the whole store was cleared
-    // (hidden columns and the saved rows of hidden rows included).
+    // Every property object is gone only when the whole store was cleared:
+    // hidden columns, the saved rows of hidden rows and the cells kept
+    // beyond a lowered column count included.
     if (!ClearOnlyText && !FParts->FKeepObjects && c1 == 0 && r1 == 0 && c2 >= AllColCount() - 1 && r2 >= RowCount() - 1 &&
-        NumHiddenRows() == 0)
+        NumHiddenRows() == 0 && !HasStoredObjects())
         HasCellProps = false;
     if (!FParts->FDestroyingGrid && !FParts->FNoChangeNotify) {
         const int m1 = SaveHiddenCells ? Model().RealCol(ACol1) : ACol1;

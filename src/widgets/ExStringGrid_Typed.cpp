@@ -9,7 +9,7 @@
 #include "widgets/GridParsers.h"
 #include "widgets/GridUtil.h"
 
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <algorithm>
 #include <random>

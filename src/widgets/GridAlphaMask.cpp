@@ -4,7 +4,7 @@
 
 #include "widgets/GridDraw.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

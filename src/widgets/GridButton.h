@@ -5,7 +5,7 @@
 // style, button groups (one button of a group down at a time) and seven
 // colour presets, which can follow the desktop's colour scheme.
 //
-// States follow the class library's speed button: bsUp, bsDisabled, bsDown
+// States, as a speed button has them: bsUp, bsDisabled, bsDown
 // (pressed by the mouse) and bsExclusive (down in a group).
 
 #include "widgets/GridTypes.h"
@@ -23,7 +23,7 @@ class TPopupMenu;
 class TRemovalWatch;
 
 enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
-// The class library's glyph layout (blGlyphLeft ...).
+// Where the glyph lies beside the caption (blGlyphLeft ...).
 using TButtonLayout = TLbButtonLayout;
 
 // The desktop's visual-style colour scheme: 1 "NormalColor", 2 "HomeStead",

@@ -7,7 +7,7 @@
 
 #include "widgets/dropdown/DropDownAppearance.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "widgets/GridDraw.h"
 
 #include "platform/DrawText.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

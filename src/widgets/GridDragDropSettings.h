@@ -3,7 +3,7 @@
 // settings (TBalloonSettings), owned by the grid and published with it.
 // All of it is off by default.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>

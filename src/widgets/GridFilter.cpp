@@ -2,9 +2,10 @@
 
 #include "widgets/GridParsers.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -17,7 +18,7 @@ bool ContainsChar(std::string_view s, char c) { return s.find(c) != std::string_
 
 // Operand after the first `op` of the term; `inclusive` is set by a
 // following "=". Blanks and "&"/"|" end it unless inside double quotes.
-std::string Operand(std::string_view t, char op, bool& inclusive)
+std::string ReadOperand(std::string_view t, char op, bool& inclusive)
 {
     size_t i = t.find(op) + 1;
     inclusive = false;
@@ -42,22 +43,42 @@ std::string Operand(std::string_view t, char op, bool& inclusive)
 
 bool IsFilterNumber(std::string_view s, double& v)
 {
-    if (!TryDotTextToFloat(DotDecimalText(s), v)) return false;
+    // The text with the locale's separators as the number reader takes it
+    // (DotDecimalText), in place for a short one.
+    const TFormatSettings& fs = FormatSettings();
+    // A plain whole number (most number cells): digits after an optional
+    // minus, no separator of the locale among them, and so never a date.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!s.empty() && s.size() <= 15 && !digit(fs.ThousandSeparator) && !digit(fs.DecimalSeparator) &&
+        !digit(fs.DateSeparator) && fs.ThousandSeparator != '-' && fs.DecimalSeparator != '-') {
+        const bool minus = s[0] == '-';
+        std::uint64_t whole = 0;
+        size_t i = minus ? 1 : 0;
+        const size_t from = i;
+        while (i < s.size() && digit(s[i])) whole = whole * 10 + static_cast<std::uint64_t>(s[i++] - '0');
+        if (i == s.size() && i > from) {
+            v = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
+    char dotted[64];
+    if (s.size() <= sizeof dotted) {
+        size_t n = 0;
+        for (char c : s) {
+            if (c == fs.ThousandSeparator) continue;
+            dotted[n++] = c == fs.DecimalSeparator ? '.' : c;
+        }
+        if (!TryDotTextToFloat(std::string_view(dotted, n), v)) return false;
+    } else if (!TryDotTextToFloat(DotDecimalText(s), v)) {
+        return false;
+    }
+    // A date needs two date separators: most numbers are not worth asking.
+    int separators = 0;
+    for (char c : s)
+        if (c == fs.DateSeparator && ++separators == 2) break;
+    if (separators < 2) return true;
     TDateTime dt = 0;
     return !ParseDateTimeText(s, dt);
-}
-
-// Sign of value - operand.
-int CompareValues(std::string_view v, std::string_view operand)
-{
-    double a = 0, b = 0;
-    if (IsFilterNumber(v, a) && IsFilterNumber(operand, b)) return a < b ? -1 : (a > b ? 1 : 0);
-    TDateTime da = 0, db = 0;
-    if (ParseDateTimeText(v, da) && ParseDateTimeText(operand, db)) return da < db ? -1 : (da > db ? 1 : 0);
-    const std::string_view x = v.substr(0, std::min(v.size(), kMaxOperand));
-    const std::string_view y = operand.substr(0, std::min(operand.size(), kMaxOperand));
-    const int c = x.compare(y); // char_traits<char> compares as unsigned
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // Wildcard matcher. Each "*" run hands the rest of the pattern to a
@@ -130,46 +151,6 @@ private:
     std::vector<std::vector<char>> anyTail_;
 };
 
-bool MatchExpression(std::string_view expression, std::string_view value, bool caseSensitive, int depth)
-{
-    if (depth > kMaxGroupDepth) return false;
-    std::string s = StripUnquotedBlanks(Trim(expression));
-    if (!s.empty() && s[0] == '=') s.erase(0, 1);
-    static const TCharSet ops = {'(', ';', '^', '&', '|'};
-    bool result = false;
-    char prevOp = 0;
-    auto combine = [&](bool r) {
-        switch (prevOp) {
-        case 0: result = r; break;
-        case '&': result = result && r; break;
-        case '(': break; // the pass after a group is discarded
-        default: result = result || r; break;
-        }
-    };
-    for (;;) {
-        int pos = -1;
-        const char op = FirstUnquotedCharOf(ops, s, pos);
-        if (op == 0) break;
-        bool r;
-        if (s[0] == '(') {
-            const int close = ClosingParenPos(s);
-            if (close == 0) return false; // unbalanced group: no match
-            r = MatchExpression(std::string_view(s).substr(1, static_cast<size_t>(close) - 2), value, caseSensitive,
-                                depth + 1);
-            s.erase(0, static_cast<size_t>(close));
-            combine(r);
-            prevOp = '(';
-        } else {
-            r = MatchFilterTerm(std::string_view(s).substr(0, static_cast<size_t>(pos) - 1), value, caseSensitive);
-            s.erase(0, static_cast<size_t>(pos));
-            combine(r);
-            prevOp = op;
-        }
-    }
-    combine(MatchFilterTerm(s, value, caseSensitive));
-    return result;
-}
-
 } // namespace
 
 std::string StripUnquotedBlanks(std::string_view s)
@@ -220,43 +201,232 @@ bool MatchWildcard(std::string_view pattern, std::string_view value)
     return WildcardMatcher(pattern, value).Match();
 }
 
-bool MatchFilterCondition(std::string_view t, std::string_view v)
+// --- a term --------------------------------------------------------------------------------
+
+// One side of a comparison term, read once: the operand as a number, a
+// date and a text (a value compares as the first of these both can be).
+struct TFilterTerm::Operand {
+    bool Present = false;
+    bool Inclusive = false;
+    std::string Text;
+    bool IsNumber = false;
+    double Number = 0;
+    bool IsDate = false;
+    TDateTime Date = 0;
+
+    void Read(std::string_view t, char op)
+    {
+        Present = true;
+        Text = ReadOperand(t, op, Inclusive);
+        IsNumber = IsFilterNumber(Text, Number);
+        IsDate = ParseDateTimeText(Text, Date);
+    }
+    // Sign of value - operand.
+    int Compare(std::string_view v) const
+    {
+        double a = 0;
+        if (IsNumber && IsFilterNumber(v, a)) return a < Number ? -1 : (a > Number ? 1 : 0);
+        TDateTime da = 0;
+        if (IsDate && ParseDateTimeText(v, da)) return da < Date ? -1 : (da > Date ? 1 : 0);
+        const std::string_view x = v.substr(0, std::min(v.size(), kMaxOperand));
+        const int c = x.compare(Text); // char_traits<char> compares as unsigned
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+};
+
+TFilterTerm::TFilterTerm(std::string_view t) : FPattern(t)
+{
+    FBang = ContainsChar(t, '!');
+    FCaret = ContainsChar(t, '^');
+    FAmp = ContainsChar(t, '&');
+    if (ContainsChar(t, '>')) {
+        FGt = std::make_unique<Operand>();
+        FGt->Read(t, '>');
+    }
+    if (ContainsChar(t, '<')) {
+        FLt = std::make_unique<Operand>();
+        FLt->Read(t, '<');
+    }
+    // A pattern of literal characters and "*" alone is matched by finding
+    // its pieces in order; "?", "!" and quotes take the full matcher.
+    FStarsOnly = t.find_first_of("?!\"") == std::string_view::npos;
+    if (FStarsOnly) {
+        size_t from = 0;
+        for (;;) {
+            const size_t star = t.find('*', from);
+            FPieces.emplace_back(t.substr(from, star == std::string_view::npos ? std::string_view::npos : star - from));
+            if (star == std::string_view::npos) break;
+            from = star + 1;
+        }
+    }
+}
+
+TFilterTerm::~TFilterTerm() = default;
+TFilterTerm::TFilterTerm(TFilterTerm&&) noexcept = default;
+TFilterTerm& TFilterTerm::operator=(TFilterTerm&&) noexcept = default;
+
+bool TFilterTerm::MatchPattern(std::string_view v) const
+{
+    if (!FStarsOnly) return MatchWildcard(FPattern, v);
+    // Pieces between the stars: the first starts the value, the last ends
+    // it, those between follow each other in order (the earliest place of
+    // each leaves the most room for the rest).
+    if (FPieces.size() == 1) return v == FPieces.front();
+    const std::string& head = FPieces.front();
+    const std::string& tail = FPieces.back();
+    if (v.size() < head.size() + tail.size()) return false;
+    if (v.compare(0, head.size(), head) != 0) return false;
+    if (v.compare(v.size() - tail.size(), tail.size(), tail) != 0) return false;
+    size_t at = head.size();
+    const size_t end = v.size() - tail.size();
+    for (size_t i = 1; i + 1 < FPieces.size(); ++i) {
+        const std::string& piece = FPieces[i];
+        if (piece.empty()) continue;
+        const size_t found = v.substr(0, end).find(piece, at);
+        if (found == std::string_view::npos) return false;
+        at = found + piece.size();
+    }
+    return true;
+}
+
+bool TFilterTerm::Match(std::string_view v) const
 {
     bool gt = true, lt = true, gtEval = false, ltEval = false;
-    const bool hasGt = ContainsChar(t, '>');
-    const bool hasLt = ContainsChar(t, '<');
-    if (hasGt) {
-        bool inclusive = false;
-        const std::string operand = Operand(t, '>', inclusive);
-        const int c = CompareValues(v, operand);
-        gt = inclusive ? c >= 0 : c > 0;
+    if (FGt) {
+        const int c = FGt->Compare(v);
+        gt = FGt->Inclusive ? c >= 0 : c > 0;
         gtEval = true;
     }
-    if (hasLt) {
-        bool inclusive = false;
-        const std::string operand = Operand(t, '<', inclusive);
-        const int c = CompareValues(v, operand);
-        lt = inclusive ? c <= 0 : c < 0;
+    if (FLt) {
+        const int c = FLt->Compare(v);
+        lt = FLt->Inclusive ? c <= 0 : c < 0;
         ltEval = true;
     }
-    if (ContainsChar(t, '!')) {
-        if (!hasGt) gtEval = true;
-        if (!hasLt) ltEval = true;
+    if (FBang) {
+        if (!FGt) gtEval = true;
+        if (!FLt) ltEval = true;
     }
-    if (ContainsChar(t, '^') && (gtEval || ltEval)) return lt || gt;
-    if (ContainsChar(t, '&') && gtEval && ltEval) return lt && gt;
-    if (hasGt && gt) return true;
-    if (hasLt && lt) return true;
-    return MatchWildcard(t, v);
+    if (FCaret && (gtEval || ltEval)) return lt || gt;
+    if (FAmp && gtEval && ltEval) return lt && gt;
+    if (FGt && gt) return true;
+    if (FLt && lt) return true;
+    return MatchPattern(v);
 }
+
+// --- an expression ---------------------------------------------------------------------------
+
+// The expression read into the steps its left-to-right evaluation takes:
+// each step a term or a group joined to the result so far by the operator
+// before it (none for the first: the result becomes the step's). A step
+// after a group is read and its answer discarded; it is left out. A group
+// without its closing parenthesis, or nested too deep, never matches.
+struct TFilterExpression::Node {
+    struct Step {
+        char Op = 0;
+        std::unique_ptr<TFilterTerm> Term;
+        std::unique_ptr<Node> Group;
+    };
+    bool Never = false;
+    std::vector<Step> Steps;
+
+    void Read(std::string_view expression, int depth)
+    {
+        if (depth > kMaxGroupDepth) {
+            Never = true;
+            return;
+        }
+        std::string s = StripUnquotedBlanks(Trim(expression));
+        if (!s.empty() && s[0] == '=') s.erase(0, 1);
+        static const TCharSet ops = {'(', ';', '^', '&', '|'};
+        char prevOp = 0;
+        auto add = [&](std::string_view term, std::unique_ptr<Node> group) {
+            if (prevOp == '(') return;
+            Step step;
+            step.Op = prevOp;
+            if (group)
+                step.Group = std::move(group);
+            else
+                step.Term = std::make_unique<TFilterTerm>(term);
+            Steps.push_back(std::move(step));
+        };
+        for (;;) {
+            int pos = -1;
+            const char op = FirstUnquotedCharOf(ops, s, pos);
+            if (op == 0) break;
+            if (s[0] == '(') {
+                const int close = ClosingParenPos(s);
+                if (close == 0) {
+                    Never = true;
+                    Steps.clear();
+                    return;
+                }
+                auto group = std::make_unique<Node>();
+                group->Read(std::string_view(s).substr(1, static_cast<size_t>(close) - 2), depth + 1);
+                add({}, std::move(group));
+                s.erase(0, static_cast<size_t>(close));
+                prevOp = '(';
+            } else {
+                add(std::string_view(s).substr(0, static_cast<size_t>(pos) - 1), nullptr);
+                s.erase(0, static_cast<size_t>(pos));
+                prevOp = op;
+            }
+        }
+        add(s, nullptr);
+    }
+
+    bool Match(std::string_view v) const
+    {
+        if (Never) return false;
+        bool result = false;
+        for (const Step& step : Steps) {
+            auto pass = [&] { return step.Term ? step.Term->Match(v) : step.Group->Match(v); };
+            switch (step.Op) {
+            case 0: result = pass(); break;
+            case '&': result = result && pass(); break;
+            default: result = result || pass(); break;
+            }
+        }
+        return result;
+    }
+};
+
+TFilterExpression::TFilterExpression(std::string_view expression, bool caseSensitive)
+    : FRoot(std::make_unique<Node>()), FCaseSensitive(caseSensitive)
+{
+    if (caseSensitive)
+        FRoot->Read(expression, 0);
+    else
+        FRoot->Read(AnsiUpperCase(expression), 0);
+}
+
+TFilterExpression::~TFilterExpression() = default;
+TFilterExpression::TFilterExpression(TFilterExpression&&) noexcept = default;
+TFilterExpression& TFilterExpression::operator=(TFilterExpression&&) noexcept = default;
+
+bool TFilterExpression::Match(std::string_view value) const
+{
+    if (FCaseSensitive) return FRoot->Match(value);
+    return FRoot->Match(UpperForMatch(value));
+}
+
+std::string UpperForMatch(std::string_view s)
+{
+    // ASCII letters are all a text of ASCII has to change: the Unicode
+    // mapping is asked only for the others.
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return AnsiUpperCase(s);
+    return UpperCase(s);
+}
+
+bool MatchFilterCondition(std::string_view t, std::string_view v) { return TFilterTerm(t).Match(v); }
 
 bool MatchFilterTerm(std::string_view term, std::string_view value, bool caseSensitive)
 {
     if (caseSensitive) return MatchFilterCondition(term, value);
-    return MatchFilterCondition(AnsiUpperCase(term), AnsiUpperCase(value));
+    return MatchFilterCondition(AnsiUpperCase(term), UpperForMatch(value));
 }
 
 bool MatchFilterExpression(std::string_view expression, std::string_view value, bool caseSensitive)
 {
-    return MatchExpression(expression, value, caseSensitive, 0);
+    return TFilterExpression(expression, caseSensitive).Match(value);
 }

@@ -4,9 +4,9 @@
 #include "widgets/grid_render/Parts.h"
 #include "widgets/GridWindows.h"
 
-#include "platform/FileVersion.h"
+#include "platform/services/FileVersion.h"
 #include "platform/PopupWindow.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "widgets/GridParsers.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +33,10 @@ std::string DotDecimalText(std::string_view s)
 
 bool TryDotTextToFloat(std::string_view s, double& out)
 {
-    std::string t = Trim(s);
+    // Blanks and control characters at both ends do not count (as Trim).
+    std::string_view t = s;
+    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
     if (t.empty()) return false;
     for (char c : t)
         if (!IsDigitChar(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') return false;

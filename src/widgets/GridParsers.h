@@ -3,8 +3,8 @@
 // The separators and the short date format are read from FormatSettings()
 // at each call.
 
-#include "platform/DateUtils.h"
-#include "platform/SysUtils.h"
+#include "platform/services/DateUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 #include <string>

@@ -11,8 +11,8 @@
 
 #include "widgets/GridTypes.h"
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 
 #include <functional>

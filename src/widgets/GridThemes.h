@@ -9,7 +9,7 @@
 // check a table's Loaded flag before using an entry; nothing fails at
 // start-up. Themed drawing goes through the platform's own theme painter.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <cstdint>
 #include <functional>

@@ -77,7 +77,7 @@ std::string TIntList::GetStrValue() const
 
 namespace {
 
-// Items of the class library's comma text: separated by commas or blanks
+// Items of a comma text (CommaText): separated by commas or blanks
 // (characters up to 32), double quotes group an item ("" inside is one ").
 std::vector<std::string> SplitCommaText(const std::string& s)
 {

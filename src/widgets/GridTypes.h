@@ -5,10 +5,10 @@
 // interface is typed with. The ordinals of the enumerations are stored in
 // form files and compared by the painter and the editors: keep their order.
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 #include <functional>

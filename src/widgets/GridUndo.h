@@ -3,7 +3,7 @@
 // changes a user makes through it (in-place edits, check-box clicks, cut and
 // paste); StartSequence / StopSequence make the changes between them one step.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <string>

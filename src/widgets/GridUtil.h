@@ -6,8 +6,8 @@
 // that only replace ASCII characters work byte by byte, which leaves every
 // multi-byte character intact.
 
-#include "platform/Classes.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Classes.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 #include <string>

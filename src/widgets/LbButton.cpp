@@ -85,15 +85,6 @@ void TLbButton::SetGlyph(const TBitmap* bmp)
     Invalidate();
 }
 
-bool TLbButton::LoadGlyphFromFile(const std::string& path, int numGlyphs)
-{
-    TBitmap b;
-    if (!b.LoadFromFile(path)) return false;
-    SetGlyph(&b);
-    SetNumGlyphs(numGlyphs);
-    return true;
-}
-
 void TLbButton::SetNumGlyphs(int n)
 {
     numGlyphs_ = n;

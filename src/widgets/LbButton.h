@@ -62,8 +62,6 @@ public:
     // Copies the bitmap (nullptr clears the glyph); NumGlyphs becomes its
     // width divided by its height, Kind bkCustom.
     void SetGlyph(const TBitmap* bmp);
-    // Loads the strip from a picture file; false when it cannot be read.
-    bool LoadGlyphFromFile(const std::string& path, int numGlyphs = 1);
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int n);
 

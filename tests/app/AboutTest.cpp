@@ -2,9 +2,9 @@
 #include "app/UAbout.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/WindowImage.h"
 #include "support/TestSupport.h"
 

@@ -1,14 +1,15 @@
 // Start-up, the main window, step dispatch and the configuration dialogs.
 #include "app/UAbout.h"
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
-#include "platform/ControlInput.h"
-#include "platform/Paths.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
+#include "support/FakeSeams.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -349,15 +350,17 @@ TEST(StartProgram, ReturnsWhenTheProgramEndsOrAtTheLimitWithoutEndingIt)
     chmod(quick.c_str(), 0755);
     chmod(slow.c_str(), 0755);
 
-    long long t0 = GetTickCount64Ms();
-    FZelvatoreFirmWare->Start_Program(quick, "", false);
-    EXPECT_LT(GetTickCount64Ms() - t0, 2000);
+    // The waits are counted on the tick clock in the program's own polls,
+    // each of which passes for real.
+    SleepingTickClock clock;
+    std::uint64_t t0 = clock.now;
+    EXPECT_TRUE(FZelvatoreFirmWare->Start_Program(quick, "", false));
+    EXPECT_LT(clock.now - t0, 150000u) << "returned when the program ended, not at the limit";
 
-    t0 = GetTickCount64Ms();
-    FZelvatoreFirmWare->Start_Program(slow, "\"" + pidFile + "\"", true, 300);
-    const long long waited = GetTickCount64Ms() - t0;
-    EXPECT_GE(waited, 300);
-    EXPECT_LT(waited, 2000);
+    t0 = clock.now;
+    EXPECT_TRUE(FZelvatoreFirmWare->Start_Program(slow, "\"" + pidFile + "\"", true, 300));
+    EXPECT_GE(clock.now - t0, 300u);
+    EXPECT_LE(clock.now - t0, 310u) << "one poll past the limit at most";
     // The script writes its number itself; on a loaded machine it may not
     // have run yet when the wait ended.
     int pid = 0;
@@ -370,8 +373,8 @@ TEST(StartProgram, ReturnsWhenTheProgramEndsOrAtTheLimitWithoutEndingIt)
     kill(pid, SIGTERM); // our own stand-in
 
     // A program that cannot be started is not waited for.
-    t0 = GetTickCount64Ms();
-    FZelvatoreFirmWare->Start_Program(dir.file("missing"), "", false);
-    EXPECT_LT(GetTickCount64Ms() - t0, 500);
+    t0 = clock.now;
+    EXPECT_FALSE(FZelvatoreFirmWare->Start_Program(dir.file("missing"), "", false));
+    EXPECT_EQ(clock.now, t0);
     Destroy_Windows();
 }

@@ -6,9 +6,9 @@
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/ControlInput.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/UComon.h"
 #include "app/USoftOptions.h"
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 #include "platform/Timer.h"
 #include "support/FakeSeams.h"
 

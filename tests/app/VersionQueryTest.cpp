@@ -1,5 +1,5 @@
 #include "app/USoftOptions.h"
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 #include "platform/Timer.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackHttpServer.h"
@@ -92,12 +92,28 @@ TEST(VersionQuery, AnswersComparedWithOwnVersion)
 TEST(VersionQuery, SilentHostGivesNoNewerVersionWithinTheTimeOut)
 {
     HttpSettingsGuard guard;
-    VersionService service;
-    service.Set(LoopbackHttpServer::Silence());
-    HttpSettings().TotalTimeoutMs = 400;
-    const auto start = std::chrono::steady_clock::now();
+    {
+        VersionService service;
+        service.Set(LoopbackHttpServer::Silence());
+        HttpSettings().TotalTimeoutMs = 400;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Check_Version());
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350)) << "waited for the time-out";
+    }
+    // The query runs under the time-out set, not one of its own.
+    struct NotingClient : IHttpClient {
+        long totalTimeoutMs = 0;
+        bool Get(const std::string&, std::string&, std::string& error) override
+        {
+            totalTimeoutMs = HttpSettings().TotalTimeoutMs;
+            error = "no answer";
+            return false;
+        }
+    } client;
+    IHttpClient* previous = SetHttpClient(&client);
     EXPECT_FALSE(Check_Version());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    SetHttpClient(previous);
+    EXPECT_EQ(client.totalTimeoutMs, 400);
 }
 
 TEST(VersionQuery, UnreachableHostGivesNoNewerVersion)

@@ -1,6 +1,6 @@
 // Program state: the settings file and the configuration file paths.
 #include "core/UComon.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

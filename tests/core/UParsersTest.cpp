@@ -1,5 +1,5 @@
 #include "core/UParsers.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted double of the echo client for the update window.
 
-#include "platform/Ping.h"
+#include "platform/services/Ping.h"
 #include "support/FakeSeams.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "ImageFixture.h"
 
 #include "image/MqttTopics.h"
+#include "support/GrowthRatio.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -141,16 +141,24 @@ TEST(ImageLeftovers, BankFilesChangedAfterTheBuildAreNoLongerTheBuiltPair)
 }
 
 // The bit-field scan of a subscribe template takes one pass: a template of
-// half a megabyte of fields that count for nothing is scanned at once, and
-// a larger one than the structure can hold is refused before its scan.
+// fields that count for nothing costs as much more as it is longer (8 times
+// the length: about 8 times the time; a scan that went back over the text
+// would take 64 times), and a larger one than the structure can hold is
+// refused, with its length, before its scan.
 TEST(ImageTemplates, LongTemplatesAreScannedInOnePass)
 {
     std::string t;
     while (t.size() < 480000) t += "@1.0@";
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(USaveBincc::Parse_At_Fields(t).found);
     EXPECT_TRUE(USaveBincc::Parse_At_Fields(t + "@B16.8@").found);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    const double ratio = GrowthRatio(
+        [&](std::size_t n) {
+            const std::string part(t, 0, n);
+            EXPECT_FALSE(USaveBincc::Parse_At_Fields(part).found);
+            EXPECT_TRUE(USaveBincc::Parse_At_Fields(part + "@B16.8@").found);
+        },
+        60000, 480000);
+    EXPECT_LT(ratio, 32.0);
 
     ImageConfig cfg;
     cfg.ParGen({});
@@ -158,7 +166,8 @@ TEST(ImageTemplates, LongTemplatesAreScannedInOnePass)
     for (int i = 0; i < 400000; ++i) big += "@1.1@";
     cfg.Topics({}, {SubRow({{"Template", big}})});
     RecordingMessageBoxes boxes;
-    const auto build = std::chrono::steady_clock::now();
     EXPECT_FALSE(USaveBincc::Build_Device_Image());
-    EXPECT_LT(std::chrono::steady_clock::now() - build, std::chrono::seconds(3));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("the template is 2000000 bytes long"), std::string::npos)
+        << boxes.shown[0].text;
 }

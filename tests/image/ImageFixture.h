@@ -5,8 +5,8 @@
 
 #include "core/UComon.h"
 #include "image/USaveBincc.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

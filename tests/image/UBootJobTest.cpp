@@ -1,8 +1,8 @@
 #include "image/UBootJob.h"
 
 #include "core/UComon.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "image/UBoot.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "core/UFrame.h"
+#include "core/windows/ULanguage.h"
+#include "core/windows/UFrame.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "image/BootFakes.h"
 #include "image/UBootJob.h"
 #include "image/USaveBincc.h"
-#include "platform/ControlInput.h"
-#include "platform/Paths.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The stand-in updater: records each start and the job file it found.
+// The stand-in updater: records each start and the job file it found. The
+// window waits for the updater on the tick clock, so the tests' clocks let
+// each of its sleeps pass for real while the updater runs.
 const char* const Recording_Updater =
     "#!/bin/sh\n"
     "d=$(dirname \"$0\")\n"
@@ -94,7 +96,7 @@ protected:
 TEST_F(UpdateWindow, AnsweringGatewayGetsTheJobAndOneUpdaterRun)
 {
     Install_Updater(Recording_Updater);
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     boot->FormShow();
     Set_Address("192", "168", "2", "10");
@@ -150,7 +152,7 @@ TEST_F(UpdateWindow, FailedChecksShowTheirMessageAndChangeNothing)
         boxes.shown.clear();
         UComon::Device_IP = "192.168.2.205";
         UComon::Update_Option_Index = 0;
-        FakeTickClock clock;
+        SleepingTickClock clock;
         std::unique_ptr<ScriptedEcho> echo;
         if (*c.script) echo = std::make_unique<ScriptedEcho>(clock, c.script);
         boot->FormShow();
@@ -185,7 +187,7 @@ TEST_F(UpdateWindow, BankFilesThatAreNotTheBuiltPairAreNeverHandedOver)
     const std::string bank2 = PathJoin(UComon::Project_Folder, "bin/bank2.bin");
     const std::string built = ReadFile(bank2);
     WriteFile(bank2, "bank 2 of another build");
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     boot->FormShow();
     Set_Address("192", "168", "2", "10");
@@ -208,7 +210,7 @@ TEST_F(UpdateWindow, BankFilesThatAreNotTheBuiltPairAreNeverHandedOver)
 TEST_F(UpdateWindow, ButtonsAreOffWhileTheCheckRuns)
 {
     Install_Updater(Recording_Updater);
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "SR");
     std::vector<bool> updateOn, cancelOn;
     echo.onEcho = [&] {
@@ -232,7 +234,7 @@ TEST_F(UpdateWindow, ButtonsAreOffWhileTheCheckRuns)
 
 TEST_F(UpdateWindow, UpdaterThatCannotStartIsReported)
 {
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     const std::string exe = UBootJob::Updater_Program(program.path());
     for (bool present : {false, true}) {
@@ -252,19 +254,27 @@ TEST_F(UpdateWindow, UpdaterThatCannotStartIsReported)
 
 TEST_F(UpdateWindow, SlowUpdaterIsWaitedForUpToTheLimitAndLeftRunning)
 {
-    Install_Updater("#!/bin/sh\nsleep 1\necho done > \"$(dirname \"$0\")/done.txt\"\n");
+    // The updater ends only once the test lets it (or after half a minute,
+    // should the test stop before): the window's wait can only end by its
+    // limit.
+    Install_Updater("#!/bin/sh\nd=$(dirname \"$0\")\ni=0\n"
+                    "while [ ! -f \"$d/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                    "echo done > \"$d/done.txt\"\n");
     UBoot::Updater_Wait_Limit_Ms = 200;
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     boot->FormShow();
     Set_Address("10", "0", "0", "1");
-    const long long start = GetTickCount64Ms();
+    const std::uint64_t start = clock.now;
     boot->Btn_Update->Click();
-    const long long waited = GetTickCount64Ms() - start;
-    EXPECT_GE(waited, 200);
-    EXPECT_LT(waited, 900);
+    EXPECT_EQ(echo.hosts.size(), 2u);
+    // The check's echoes and the wait for the updater, on the tick clock.
+    const std::uint64_t waited = clock.now - start;
+    EXPECT_GE(waited, 200u);
+    EXPECT_LT(waited, 1000u) << "ended at the limit set, not at the default one";
     EXPECT_FALSE(FileExists(program.file("done.txt")));
-    for (int i = 0; i < 300 && !FileExists(program.file("done.txt")); ++i) SleepMs(10);
+    WriteFile(program.file("go"), "");
+    for (int i = 0; i < 3000 && !FileExists(program.file("done.txt")); ++i) SleepMs(10);
     EXPECT_TRUE(FileExists(program.file("done.txt")));  // never ended by the window
 }
 
@@ -317,7 +327,7 @@ TEST_F(UpdateWindow, ShowingTakesTheRememberedAddressOnlyWhenValid)
 TEST_F(UpdateWindow, CancelAndTheSerialLayoutStartNothing)
 {
     Install_Updater(Recording_Updater);
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     const TModalHandler previous = SetModalHandler([&](TForm&) {
         boot->CB_Update_Options->UserSelect(UBootJob::Option_Firmware);
@@ -348,7 +358,7 @@ TEST_F(UpdateWindow, CancelAndTheSerialLayoutStartNothing)
 TEST_F(UpdateWindow, UpdateDeviceBuildsTheImageThenShowsTheWindowThatRunsTheUpdater)
 {
     Install_Updater(Recording_Updater);
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "R");
     boot->Form_Type = 0;  // Update Device sets the Ethernet layout itself
     std::vector<TForm*> shown;
@@ -395,7 +405,7 @@ TEST_F(UpdateWindow, TypingAnAddressOverTheRememberedOneReplacesEveryOctet)
 TEST_F(UpdateWindow, TheWindowStaysWhileTheCheckRunsAndUpdateDeviceWaits)
 {
     Install_Updater(Recording_Updater);
-    FakeTickClock clock;
+    SleepingTickClock clock;
     ScriptedEcho echo(clock, "SR");
     int shows = 0;
     echo.onEcho = [&] {

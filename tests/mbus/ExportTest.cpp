@@ -6,8 +6,8 @@
 #include "mbus/UMBus_Decode.h"
 #include "mbus/UMBus_Export.h"
 #include "mbus/UMBus_Network.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

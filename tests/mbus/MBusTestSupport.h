@@ -2,8 +2,8 @@
 // Helpers of the M-Bus tests: hexadecimal blocks, a fixed clock and the
 // format settings the expected texts are written in.
 
-#include "platform/DateUtils.h"
-#include "platform/SysUtils.h"
+#include "platform/services/DateUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // code lists.
 #include "XmlArtifacts.h"
 #include "mbus/UMBus_Network.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "support/HeapPeak.h"
 #include "support/TestSupport.h"
 

@@ -30,10 +30,19 @@ public:
     }
     ~TPtyPair()
     {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
+        if (pid_ <= 0) return;
+        // socat may catch the stop signal and go on: it gets a few seconds
+        // to end, then it is killed outright.
+        ::kill(pid_, SIGTERM);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Running()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ::kill(pid_, SIGKILL);
+                int status = 0;
+                ::waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     TPtyPair(const TPtyPair&) = delete;

@@ -273,7 +273,7 @@ TEST(ScanEngine, UnansweredGatewayEndsWithResult2)
             EXPECT_EQ(rig.engine->Datagrams_Sent(), 0u);
             EXPECT_EQ(rig.engine->Requests_Failed(), 4u);  // enable, then disable three times
         }
-        Application_ProcessMessages();
+        Process_Main_Thread_Queue();
         EXPECT_TRUE(rig.calls.empty()) << ip;  // no search started, no final call
 
         // The engine takes the next scan.
@@ -294,7 +294,7 @@ TEST(ScanEngine, RefusedLineSettingsEndWithResult2)
         rig.sim.Set_Line_Settings_Answer(answer);
         ASSERT_TRUE(rig.Start(saSecondaryAddress));
         ASSERT_TRUE(rig.Wait_End(false));
-        Application_ProcessMessages();
+        Process_Main_Thread_Queue();
         EXPECT_EQ(rig.engine->Result(), 2);
         EXPECT_EQ(rig.sim.Log(), (std::vector<Bytes>{Text("Quembo_Enable_Analyzer_Mode"), Line_Settings_2400_Even(),
                                                      Text("Quembo_Disable_Analyzer_Mode")}));
@@ -513,7 +513,7 @@ TEST(ScanEngine, ShutdownDuringAScanJoinsTheThread)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_GE(rig.sim.Find(Hex("10 7B 03 7E 16")), 0);
     rig.engine.reset();  // while the scan runs
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.calls.empty());
     EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 0);
 }

@@ -6,8 +6,8 @@
 #include "mbus/MBusTestSupport.h"
 #include "mbus/UMBus_Decode.h"
 #include "mbus/UMBus_ScanFile.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

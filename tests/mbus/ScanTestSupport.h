@@ -8,9 +8,8 @@
 #include "core/UComon.h"
 #include "mbus/MBusTestSupport.h"
 #include "mbus/UMBusScanDecode.h"
-#include "platform/Application.h"
-#include "platform/MainThread.h"
-#include "platform/Ping.h"
+#include "platform/services/MainThread.h"
+#include "platform/services/Ping.h"
 
 #include <array>
 #include <atomic>
@@ -24,16 +23,16 @@
 
 using TCall = std::array<int, 4>;
 
-// Pumps the GUI thread's events until pred holds or the limit passes.
+// Pumps the main thread's events until pred holds or the limit passes.
 inline bool Pump_Until(const std::function<bool()>& pred, int limitMs = 60000)
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > limit) return false;
-        Application_ProcessMessages();
+        Process_Main_Thread_Queue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     return true;
 }
 

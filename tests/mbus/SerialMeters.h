@@ -5,7 +5,7 @@
 // the bytes answered, so a test clock can wait until nothing is in flight.
 
 #include "MeterBus.h"
-#include "platform/SerialDevice.h"
+#include "platform/services/SerialDevice.h"
 
 #include <atomic>
 #include <chrono>

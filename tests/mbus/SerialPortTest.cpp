@@ -4,12 +4,15 @@
 #include "PtyPair.h"
 #include "ScanTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ThreadState.h"
+#include "platform/services/MainThread.h"
 #include "mbus/UComm.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <string>
@@ -221,12 +224,19 @@ TEST(SerialPort, WriteReadAndReceiveEvent)
     EXPECT_EQ(comm->Read(buf, 16), 0);  // nothing queued: at once
     EXPECT_EQ(comm->InQueCount(), 0);
 
-    // An event still queued when the component goes away is dropped.
+    // An event still queued when the component goes away is dropped. No
+    // events are processed until the event thread's report is queued.
+    const std::size_t reported = rx.size();
+    const int queued = Main_Thread_Pending();
     far.Write("\x01");
-    ASSERT_TRUE(Pump_Until([&] { return comm->InQueCount() == 1; }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the event thread has queued it
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Main_Thread_Pending() == queued && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(Main_Thread_Pending(), queued) << "the byte was reported";
     comm.reset();
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
+    EXPECT_EQ(Main_Thread_Pending(), 0) << "the report was taken from the queue";
+    EXPECT_EQ(rx.size(), reported) << "and reached no handler";
 }
 
 // Line functions on an open port: break clears both directions; a function
@@ -287,22 +297,33 @@ TEST(SerialPort, StalledWriteDoesNotHoldUpEvents)
     const std::string terminal = ::ptsname(master);
     TComm comm;
     comm.SetDeviceName(terminal);
-    comm.SetWriteTimeout(2500);
+    // Longer than any wait of the test: the write ends when the test lets
+    // the line drain.
+    comm.SetWriteTimeout(120000);
     int rx = 0;
     comm.OnRxChar = [&rx](TObject*, int) { ++rx; };
     comm.Open();
-    std::atomic<bool> writing{false};
+    std::atomic<pid_t> writerId{0};
+    std::atomic<bool> written{false};
     std::thread writer([&] {
         const std::string block(4 << 20, 'x');
-        writing = true;
+        writerId = ThisThreadId();
         comm.Write(block.data(), static_cast<int>(block.size()));
+        written = true;
     });
-    while (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the line is full now
+    while (writerId == 0) std::this_thread::yield();
+    // The writer sleeps in the kernel only once the line is full.
+    EXPECT_TRUE(WaitUntilThreadSleeps(writerId)) << "the write stalls";
     ASSERT_EQ(::write(master, "\x01", 1), 1);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(Pump_Until([&] { return rx > 0; }, 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(Pump_Until([&] { return rx > 0 || written; }));
+    EXPECT_GT(rx, 0);
+    EXPECT_FALSE(written) << "the event came while the write still waited";
+    // Drain the line, so that the write ends.
+    char sink[65536];
+    while (!written) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0 && ::read(master, sink, sizeof sink) < 0) break;
+    }
     writer.join();
     comm.Close();
     ::close(master);

@@ -5,7 +5,7 @@
 #include "mbus/UWireless_Frame.h"
 
 #include "core/UComon.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include "mbus/RadioTelegrams.h"
 

@@ -571,9 +571,16 @@ TEST(WirelessScan, TelegramsKeysAndReadersRunTogether)
     }
     std::atomic<bool> done{false};
     std::atomic<int> forwarded{0};
+    std::atomic<int> keysGiven{0};
     std::thread sender([&] {
         for (int round = 0; round < 50; ++round) {
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // The rounds after the first go on once the GUI thread has listed
+            // the meters and given a key, so keys are given while telegrams
+            // still come, however slowly the GUI thread runs.
+            while (round > 0 && keysGiven == 0 && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             for (const Bytes& t : telegrams) {
                 // Heard again once the module that takes a key is back online.
                 while (!rig.sim.Send_Radio(t, 0x50) && std::chrono::steady_clock::now() < limit)
@@ -588,14 +595,16 @@ TEST(WirelessScan, TelegramsKeysAndReadersRunTogether)
     int keys = 0, pass = 0;
     std::size_t characters = 0;
     while (!done) {
-        Application_ProcessMessages();
+        Process_Main_Thread_Queue();
         {
             std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
             const auto& list = UComon::wMBus_Slave_List;
             for (const auto& m : list)
                 for (const auto& v : m->List_Var) characters += v->ValueStr.size();
-            if (list.size() == 40 && ++pass % 5 == 0)
+            if (list.size() == 40 && (keys == 0 || ++pass % 5 == 0)) {
                 keys += rig.engine->Insert_Wireless_Key(pass % 40, Mode7Key);
+                keysGiven = keys;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -630,7 +639,7 @@ TEST(WirelessScan, ShutdownWhileListeningLeavesConfigurationModeOnce)
     ASSERT_EQ(rig.engine->Telegrams_Handled(), 1u);
     rig.clock.Unwatch();
     rig.engine.reset();
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.radioCalls.empty());
     ASSERT_TRUE(Pump_Until([&] { return rig.sim.Count(Disable) > 0; }, 10000));
     Pump_Until([] { return false; }, 200);
@@ -653,7 +662,7 @@ TEST(WirelessScan, RadioCallForAMeterNoLongerListedIsDropped)
         std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
         UComon::wMBus_Slave_List.clear();
     }
-    Application_ProcessMessages();
+    Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.radioCalls.empty());
     ASSERT_TRUE(rig.Radio(Plain_Telegram("78563412")));
     EXPECT_EQ(rig.radioCalls, std::vector<int>{0});

@@ -4,11 +4,11 @@
 #include "params/UParGen.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "image/ParBlock.h"
-#include "platform/ControlInput.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "params/UParGen.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/UComon.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

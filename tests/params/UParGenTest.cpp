@@ -1,9 +1,9 @@
 #include "params/UParGen.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "support/TestSupport.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/WindowImage.h"
 
 #include <gtest/gtest.h>

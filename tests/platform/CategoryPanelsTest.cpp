@@ -1,5 +1,5 @@
 #include "platform/CategoryPanels.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <QApplication>
 #include <QLineEdit>

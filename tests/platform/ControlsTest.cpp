@@ -1,8 +1,8 @@
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/Shell.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

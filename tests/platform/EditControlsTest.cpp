@@ -4,7 +4,7 @@
 #include "platform/Buttons.h"
 #include "platform/Clipbrd.h"
 #include "platform/ComboBoxes.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/ControlMessages.h"
 #include "platform/DateTimePicker.h"
 #include "platform/Forms.h"

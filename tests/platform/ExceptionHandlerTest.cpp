@@ -2,7 +2,7 @@
 // ends that handler only; the error box shows its message and the event
 // loop goes on.
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/Timer.h"

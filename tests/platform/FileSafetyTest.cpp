@@ -1,11 +1,11 @@
 // The file layer against what the file system may hold (modes and
 // read-only files, oversized files, devices, stale temporary files, links),
 // and the controls against values of any length.
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <tuple>
@@ -32,6 +33,19 @@ mode_t ModeOf(const std::string& path)
     struct stat st = {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
+}
+
+// Bytes this process has read from files and devices so far (the
+// kernel's count of what its reads returned).
+std::uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "the kernel does not count the bytes read";
+    return 0;
 }
 
 mode_t CurrentUmask()
@@ -179,34 +193,36 @@ TEST(FileSafety, OversizedFilesAreRefusedUnread)
     const std::string small = dir.file("small.xml");
     SparseFile(small, off_t(Max_Read_File_Size));
 
+    // What the process read meanwhile shows whether a file was read: a
+    // refused one not at all, a device no further than the limit.
+    const std::uint64_t MiB = 1 << 20;
     struct Case {
         std::string path;
         bool read;
         const char* why;
+        std::uint64_t mostRead;
     } cases[] = {
-        {big, false, "larger than 64 MiB (70 MiB)"},
-        {zero, false, "larger than 64 MiB"},
-        {small, true, ""},
-        {dir.file("missing.xml"), false, "does not exist"},
-        {dir.path(), false, "folder"},
+        {big, false, "larger than 64 MiB (70 MiB)", MiB},
+        {zero, false, "larger than 64 MiB", Max_Read_File_Size + MiB},
+        {small, true, "", Max_Read_File_Size + MiB},
+        {dir.file("missing.xml"), false, "does not exist", MiB},
+        {dir.path(), false, "folder", MiB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string bytes = "x", why;
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = BytesRead();
         EXPECT_EQ(ReadFileBytes(c.path, bytes, &why), c.read);
+        EXPECT_LE(BytesRead() - before, c.mostRead);
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
         if (!c.read) EXPECT_TRUE(bytes.empty());
         else EXPECT_EQ(bytes.size(), Max_Read_File_Size);
-        // Bounded, not waited on: generous, since a loaded machine reads
-        // 64 MiB under the sanitizers slowly.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(90));
     }
-    // The XML reader says why it refused.
+    // The XML reader says why it refused, and read nothing either.
     TXmlDocument doc;
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = BytesRead();
     EXPECT_EQ(doc.LoadFromFile(big), TXmlLoad::Unreadable);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LE(BytesRead() - before, MiB);
     EXPECT_NE(doc.LoadError().find("larger than 64 MiB"), std::string::npos) << doc.LoadError();
 }
 

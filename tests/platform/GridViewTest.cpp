@@ -1,5 +1,6 @@
 // The grid's window on the offscreen platform: window-system input turned
-// into the class library's sequence, painting, scroll bars, posted messages.
+// into the grid's key and mouse steps, painting, scroll bars, posted
+// messages.
 #include "platform/Application.h"
 #include "platform/GridView.h"
 #include "platform/Controls.h"
@@ -292,7 +293,7 @@ TEST(GridViewRightToLeft, MouseKeysAndScrollBarFollowTheMirroredLayout)
     if (QCursor::pos() == v.Viewport()->mapToGlobal(p)) {
         EXPECT_EQ(c.X, v.grid.MirrorX(p.x()));
     }
-    EXPECT_EQ(v.grid.ScreenToClient(v.grid.ClientToScreen({17, 9})), TPoint(17, 9));
+    EXPECT_EQ(v.grid.ScreenToClient(v.grid.ClientToScreen({17, 9})), (TPoint{17, 9}));
     EXPECT_EQ(v.grid.ClientToScreen({17, 9}).X, v.Viewport()->mapToGlobal(QPoint(v.grid.MirrorX(17), 9)).x());
 }
 
@@ -336,6 +337,14 @@ TEST(KeyTranslationTest, QtKeysAndControlCharacters)
                 {Qt::Key_7, false, '7'},           {Qt::Key_F2, false, VK_F2},       {Qt::Key_Backtab, false, VK_TAB},
                 {Qt::Key_Minus, true, VK_SUBTRACT}, {Qt::Key_Comma, false, VK_OEM_COMMA}, {Qt::Key_unknown, false, 0}};
     for (auto k : keys) EXPECT_EQ(VirtualKeyFromQtKey(k.qt, k.keypad), k.vk) << k.qt;
+    // Key events made from a virtual key read back as that key (the numeric
+    // pad's with the keypad flag their makers add).
+    for (int vk : {VK_BACK, VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP,
+                   VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE, VK_OEM_COMMA, VK_OEM_MINUS, int('0'), int('Z'), VK_F1,
+                   VK_F12, VK_NUMPAD0, VK_NUMPAD0 + 9})
+        EXPECT_EQ(VirtualKeyFromQtKey(QtKeyFromVirtualKey(vk), vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9), vk) << vk;
+    EXPECT_EQ(QtKeyFromVirtualKey(VK_OEM_PERIOD), Qt::Key_Period);
+    EXPECT_EQ(QtKeyFromVirtualKey(0xFF), 0);
     struct Chars {
         int vk;
         TShiftState s;

@@ -463,3 +463,120 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
         if (HasFatalFailure()) return;
     }
 }
+
+// A row taken out of the store comes back whole where it is put: every
+// text and object, also those past the columns and far out; an empty row
+// answers nothing and putting nothing empties the row.
+TEST(GridCoreTest, ARowTakenOutWholeComesBackWithEveryCell)
+{
+    TObject object;
+    TStringGrid g;
+    g.SetColCount(5);
+    g.SetRowCount(10);
+    g.SetCells(0, 3, "a");
+    g.SetObjects(2, 3, &object);
+    g.SetCells(8, 3, "past the columns");
+    g.SetCells(100000, 3, "far");
+    g.SetCells(0, 7, "old");
+    g.SetCells(4, 7, "old too");
+    EXPECT_TRUE(g.HasStoredObjects());
+    std::unique_ptr<TGridRowCells> row = g.TakeRowCells(3);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(g.StoredRowCount(), 1);
+    EXPECT_FALSE(g.HasStoredObjects());
+    EXPECT_EQ(g.Cells(0, 3), "");
+    EXPECT_EQ(row->Text(8), "past the columns");
+    EXPECT_EQ(row->Width(), 100001);
+    EXPECT_EQ(row->Used(), 4);
+
+    g.PutRowCells(7, std::move(row));
+    EXPECT_EQ(g.StoredRowCount(), 1);
+    EXPECT_EQ(g.Cells(0, 7), "a");
+    EXPECT_EQ(g.Cells(4, 7), "");
+    EXPECT_EQ(g.Objects(2, 7), &object);
+    EXPECT_EQ(g.Cells(8, 7), "past the columns");
+    EXPECT_EQ(g.Cells(100000, 7), "far");
+    EXPECT_TRUE(g.HasStoredObjects());
+
+    EXPECT_EQ(g.TakeRowCells(3), nullptr);
+    EXPECT_EQ(g.TakeRowCells(-1), nullptr);
+    g.PutRowCells(7, nullptr);
+    EXPECT_EQ(g.StoredRowCount(), 0);
+    EXPECT_EQ(g.Cells(0, 7), "");
+}
+
+// The column changes of one row against a plain map of its cells, near the
+// start and far out: inserting, removing (objects of removed cells handed
+// back), moving, exchanging and emptying texts.
+TEST(GridCoreTest, ARowsColumnChangesKeepEveryCell)
+{
+    std::mt19937 rnd(7);
+    auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    std::vector<TObject> objects(3);
+    auto column = [&] { return pick(8) == 0 ? 100000 + pick(4) : pick(24); };
+    TGridRowCells row;
+    std::map<int, ModelCell> m;
+    auto keep = [&](std::map<int, ModelCell>& n, int c, const ModelCell& cell) {
+        if (!cell.text.empty() || cell.object) n[c] = cell;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = pick(7);
+        const std::string what = std::to_string(step) + " op " + std::to_string(op);
+        std::map<int, ModelCell> n;
+        if (op == 0) {
+            const int c = column();
+            const std::string t = pick(3) == 0 ? std::string() : "t" + std::to_string(step);
+            row.SetText(c, t, 5);
+            n = m;
+            n[c].text = t;
+            if (t.empty() && !n[c].object) n.erase(c);
+        } else if (op == 1) {
+            const int c = column();
+            TObject* o = pick(3) == 0 ? nullptr : &objects[size_t(pick(3))];
+            row.SetObject(c, o, 5);
+            n = m;
+            n[c].object = o;
+            if (n[c].text.empty() && !o) n.erase(c);
+        } else if (op == 2) {
+            const int c = column(), k = 1 + pick(3);
+            row.InsertCells(c, k);
+            for (auto& [at, cell] : m) keep(n, at >= c ? at + k : at, cell);
+        } else if (op == 3) {
+            const int c = column(), k = 1 + pick(3);
+            int handed = 0, want = 0;
+            row.RemoveCells(c, k, [&](TObject*) { ++handed; });
+            for (auto& [at, cell] : m) {
+                if (at >= c && at < c + k)
+                    want += cell.object != nullptr;
+                else
+                    keep(n, at >= c + k ? at - k : at, cell);
+            }
+            EXPECT_EQ(handed, want) << what;
+        } else if (op == 4) {
+            const int from = column(), to = column();
+            row.MoveCell(from, to);
+            for (auto& [at, cell] : m) keep(n, AfterMove(at, from, to), cell);
+        } else if (op == 5) {
+            const int a = column(), b = column();
+            row.SwapCells(a, b);
+            for (auto& [at, cell] : m) keep(n, at == a ? b : at == b ? a : at, cell);
+        } else {
+            const int c1 = column(), c2 = c1 + pick(30);
+            row.ClearTexts(c1, c2);
+            for (auto [at, cell] : m) {
+                if (at >= c1 && at <= c2) cell.text.clear();
+                keep(n, at, cell);
+            }
+        }
+        m.swap(n);
+        std::map<int, ModelCell> seen;
+        row.ForEach([&](int c, const TGridRowCells::Cell& cell) { seen[c] = {cell.Text, cell.Object}; });
+        ASSERT_EQ(seen.size(), m.size()) << what;
+        for (auto& [at, cell] : m) {
+            ASSERT_EQ(row.Text(at), cell.text) << what << " column " << at;
+            ASSERT_EQ(row.Object(at), cell.object) << what << " column " << at;
+        }
+        ASSERT_EQ(row.Used(), int(m.size())) << what;
+        ASSERT_EQ(row.Width(), m.empty() ? 0 : m.rbegin()->first + 1) << what;
+    }
+}

@@ -1,7 +1,7 @@
 // Drawing in tenths of a millimetre with y up on a pixel canvas, and the
 // program's printer writing PDF files.
 #include "platform/LoMetricCanvas.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Printers.h"
 
 #include "support/TestSupport.h"

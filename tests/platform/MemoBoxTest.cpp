@@ -1,9 +1,9 @@
 // The memo's length limit for typed and pasted text, its selection, its own
 // menu, and the Unicode number class.
 
-#include "platform/CharClass.h"
+#include "platform/services/CharClass.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/MemoBox.h"
 

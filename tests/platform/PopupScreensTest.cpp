@@ -2,7 +2,7 @@
 // under a control, and the owner-drawn control's wheel, size and click
 // focus hooks.
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/MaskEdit.h"
 #include "platform/PopupWindow.h"

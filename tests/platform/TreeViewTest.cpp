@@ -2,9 +2,9 @@
 // needed, the selection by mouse and by program with its OnChange, the
 // right button, check boxes with automatic tri-state, deletion while
 // selected, batched filling and a picture per level.
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/TreeView.h"
 
 #include <QAbstractItemModel>

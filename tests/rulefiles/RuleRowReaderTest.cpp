@@ -2,7 +2,7 @@
 // every refusal (file, section where there is one, row, attribute, text).
 #include "rulefiles/URuleRowReader.h"
 
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "app/UZelvatoreFirmWare.h"
 #include "core/UComon.h"
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/HintWindow.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "widgets/ExColumnGrid.h"
 #include "support/TestSupport.h"
 

@@ -14,8 +14,18 @@ cases=(
   "upward   no      core/State.cpp:1: core may not include params/ParGen.h"
   # the rule files' shared facts stand on core and platform alone
   "rulefiles no     rulefiles/RuleFile.h:3: rulefiles may not include widgets/Grid.h"
+  # the two rule folders share the rule frame and use nothing of each other
+  "rules    no      rules/field/Modbus.cpp:2: rules/field may not include rules/can_mqtt/Frames.h"
+  # the folders that need no GUI stand on the platform's services alone
+  "nogui    no      platform/services/Paths.h:2: platform/services may not include platform/Window.h"
+  "nogui    no      core/State.h:2: core may not include platform/Window.h"
+  "nogui    no      mbus/Scan.cpp:2: mbus may not include widgets/Grid.h"
   "qt       no      core/Texts.cpp:2: <QString> is a Qt or system header"
   "os       no      mbus/Scan.cpp:3: <unistd.h> is a Qt or system header"
+  # .hpp headers too; pugixml (rulefiles/RuleRows.h:3) is the shared one
+  "hpp      no      rulefiles/RuleRows.h:4: <toml.hpp> is a Qt or system header"
+  # the tests' input driver is no part of the program
+  "testsupport no   widgets/CheckBox.cpp:2: widgets may not include support/gui/ControlInput.h"
   "unknown  no      tools/Tool.cpp: folder \"tools\" has no place in the layering"
 )
 

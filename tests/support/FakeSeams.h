@@ -3,11 +3,13 @@
 // tick clock that moves only when a test says, and a web site that answers
 // every request with a body the test sets.
 
-#include "platform/Http.h"
-#include "platform/TickClock.h"
+#include "platform/services/Http.h"
+#include "platform/services/TickClock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Time moves only when somebody sleeps or a test advances it.
@@ -24,6 +26,18 @@ public:
 
 private:
     ITickClock* previous_;
+};
+
+// Time moves only by the sleeps, as above, but each sleep also passes for
+// real, so an outside program the code waits for runs meanwhile: a wait is
+// counted in the code's own steps, however slow the machine is.
+class SleepingTickClock : public FakeTickClock {
+public:
+    void Sleep(int ms) override
+    {
+        FakeTickClock::Sleep(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms < 0 ? 0 : ms));
+    }
 };
 
 // Answers every GET with answer and records the requested addresses.

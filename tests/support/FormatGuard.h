@@ -1,7 +1,7 @@
 #pragma once
 // Sets the format settings for one test and restores them afterwards.
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 class FormatGuard {
 public:

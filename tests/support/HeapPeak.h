@@ -74,5 +74,7 @@ public:
     }
 
 private:
+#ifdef ZEL_HEAP_PEAK
     long long FBase = 0;
+#endif
 };

@@ -70,7 +70,9 @@ private:
 };
 
 // Records every message box and answers from a script (default: OK for
-// mbOK, Yes for questions). Installs itself while alive.
+// mbOK, Yes for questions). Installs itself while alive. Built into the
+// test support of programs with windows (support/gui/), which the programs
+// on GUI-free libraries do not link.
 class RecordingMessageBoxes : public IMessageBoxes {
 public:
     struct Shown {

@@ -1,7 +1,7 @@
 #pragma once
 // An object that counts its destructions (ownership tests).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 struct Tracked : TObject {
     explicit Tracked(int* counter) : counter_(counter) {}

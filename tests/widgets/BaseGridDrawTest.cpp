@@ -1,7 +1,7 @@
 #include "widgets/BaseGrid.h"
 #include "widgets/GridDecor.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <gtest/gtest.h>
 

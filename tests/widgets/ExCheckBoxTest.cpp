@@ -1,6 +1,6 @@
 #include "widgets/ExCheckBox.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Themes.h"
 

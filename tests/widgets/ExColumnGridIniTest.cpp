@@ -1,8 +1,8 @@
 #include "widgets/ExColumnGrid.h"
 
-#include "platform/ConfigFolder.h"
-#include "platform/IniFiles.h"
-#include "platform/Paths.h"
+#include "platform/services/ConfigFolder.h"
+#include "platform/services/IniFiles.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

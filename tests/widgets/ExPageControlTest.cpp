@@ -1,8 +1,8 @@
 #include "widgets/ExPageControl.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/WindowImage.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "support/FormatGuard.h"
 #include "support/RecordingGridHost.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 

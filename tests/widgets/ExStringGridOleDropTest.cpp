@@ -9,11 +9,11 @@
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/DragDrop.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "widgets/grid_io/FilterSettings.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/Menus.h"

@@ -1,6 +1,7 @@
 // The grid's shape: hidden columns and rows, insertion and removal of rows
 // and columns, selection flags, row states and the update lock.
 
+#include "widgets/CellGraphic.h"
 #include "widgets/ExStringGrid.h"
 
 #include "platform/GridView.h"
@@ -349,6 +350,58 @@ TEST(ExStringGridShape, ClearingKeepsLooksWhenOnlyTextIsCleared)
     g->Clear();
     EXPECT_FALSE(g->HasCellProperties(1, 1));
     EXPECT_EQ(g->Cells(3, 2), ""); // hidden columns are cleared too
+}
+
+namespace {
+// A cell graphic that counts its destruction: the property object holding
+// it frees it with itself, so the count tells which property objects went.
+struct CountedGraphic : TCellGraphic {
+    explicit CountedGraphic(int* n) : n_(n) {}
+    ~CountedGraphic() override { ++*n_; }
+    int* n_;
+};
+} // namespace
+
+// A lowered column count keeps the cells beyond it. Clearing the grid must
+// not take itself for the whole store while such a cell still has its
+// property object (a later clear would free nothing), and columns moved
+// right over such a cell must not drop its property object unfreed.
+TEST(ExStringGridShape, CellsKeptBeyondALoweredColumnCountLoseNoPropertyObject)
+{
+    int freed = 0;
+    int user = 0;
+    const auto userObject = reinterpret_cast<std::uintptr_t>(&user);
+    {
+        TExStringGrid g;
+        g.SetColCount(105);
+        g.SetRowCount(6);
+        g.SetObjectEx(86, 4, userObject);
+        g.SetColors(86, 4, 0x0000FF);
+        g.SetGraphicObjectEx(86, 4, new CountedGraphic(&freed));
+        g.SetColCount(62);
+        g.Clear();
+        EXPECT_EQ(freed, 0) << "a cell beyond the column count is kept";
+        g.SetColCount(98);
+        EXPECT_EQ(g.AllObjects(86, 4), userObject);
+        g.Clear();
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(g.AllObjects(86, 4), 0u);
+        EXPECT_EQ(g.Colors(86, 4), clNone);
+        EXPECT_FALSE(g.HasCellProperties(86, 4));
+
+        g.SetColCount(10);
+        g.SetRowCount(3);
+        g.SetColors(6, 1, 0x0000FF);
+        g.SetGraphicObjectEx(6, 1, new CountedGraphic(&freed));
+        g.SetColors(2, 1, 0x00FF00);
+        g.SetColCount(5);
+        g.InsertCols(1, 3);
+        EXPECT_EQ(freed, 2) << "the kept cell's property object is freed when a column moves over it";
+        g.SetColCount(10);
+        EXPECT_EQ(g.Colors(6, 1), clNone);
+        EXPECT_EQ(g.Colors(5, 1), 0x00FF00) << "a moved cell keeps its looks";
+    }
+    EXPECT_EQ(freed, 2);
 }
 
 // --- selection and row states -----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "support/TestSupport.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,15 @@
 #include "widgets/GridButton.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/MemoBox.h"
+#include "platform/Menus.h"
 #include "platform/Screens.h"
+#include "support/GoneWatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(GridButton, TwoButtonsOfAGroupReleaseEachOther)
 {
@@ -147,16 +151,22 @@ TEST(GridButton, DropDownPartPopsTheMenuUpAtTheBottomLeft)
 
 TEST(GridButton, AMenuOutlivesTheButtonAndAReplacedMenuIsForgotten)
 {
-    TPopupMenu first(nullptr), second(nullptr);
+    auto* first = new TGoneWatcher<TPopupMenu>(nullptr);
+    auto* second = new TGoneWatcher<TPopupMenu>(nullptr);
     {
         TForm form;
         auto* b = new TExGridButton(&form);
-        b->SetDropDownMenu(&first);
-        b->SetDropDownMenu(&second);
+        b->SetDropDownMenu(first);
+        b->SetDropDownMenu(second);
+        // The replaced menu goes away: the button keeps the one it has.
+        delete first;
+        EXPECT_EQ(b->DropDownMenu(), second);
+        EXPECT_TRUE(second->gone.empty());
     }
-    // Neither menu keeps a link to the button that is gone (ASan sees a
-    // stale one when the menus are destroyed).
-    SUCCEED();
+    // The button went away: its menu heard so and keeps no link to it
+    // (destroying the menu would reach the button that is gone).
+    EXPECT_EQ(second->gone.size(), 1u);
+    delete second;
 }
 
 TEST(GridButton, GlyphGivesAGreyDisabledCopyUnlessOneIsSet)

@@ -1,11 +1,12 @@
 #include "widgets/GridFilter.h"
 
 #include "support/FormatGuard.h"
+#include "support/GrowthRatio.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
+#include <vector>
 
 TEST(GridFilter, ExpressionTable)
 {
@@ -73,19 +74,27 @@ TEST(GridFilter, DeepNestingEndsWithoutMatch)
     EXPECT_TRUE(MatchFilterExpression(ok, "a", true));
 }
 
+// Many stars cost no backtracking: the match grows with the value's length
+// as a single walk does (8 times the length: about 8 times the time; a
+// walk that went back over the value would take 64 times or far longer).
 TEST(GridFilter, ManyStarsFinishQuickly)
 {
     std::string pattern;
     for (int i = 0; i < 30; ++i) pattern += "*a";
     pattern += "*b";
     const std::string value(1000, 'a');
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchFilterExpression(pattern, value, true));
     EXPECT_TRUE(MatchFilterExpression(pattern, value + "b", true));
     EXPECT_TRUE(MatchFilterExpression(std::string(30, '*'), value, true));
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 2000);
+
+    const double ratio = GrowthRatio(
+        [&](std::size_t n) {
+            const std::string v(n, 'a');
+            EXPECT_FALSE(MatchFilterExpression(pattern, v, true));
+            EXPECT_TRUE(MatchFilterExpression(pattern, v + "b", true));
+        },
+        2000, 16000);
+    EXPECT_LT(ratio, 32.0);
 }
 
 TEST(GridFilter, Helpers)
@@ -98,4 +107,38 @@ TEST(GridFilter, Helpers)
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(ClosingParenPos("(a(b)c)d"), 7);
     EXPECT_EQ(ClosingParenPos("(a(b"), 0);
+}
+
+// Patterns of literal characters and stars alone are matched by finding
+// their pieces in order; the general wildcard matcher must agree on every
+// such pattern and value.
+TEST(GridFilter, StarPatternsAgreeWithTheWildcardMatcher)
+{
+    auto all = [](const std::string& letters, size_t longest) {
+        std::vector<std::string> out{""};
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i].size() < longest)
+                for (char c : letters) out.push_back(out[i] + c);
+        return out;
+    };
+    int failures = 0;
+    for (const std::string& p : all("ab*", 5))
+        for (const std::string& v : all("ab", 6))
+            if (TFilterTerm(p).Match(v) != MatchWildcard(p, v) && ++failures <= 5)
+                ADD_FAILURE() << "pattern \"" << p << "\" against \"" << v << "\"";
+    EXPECT_EQ(failures, 0);
+}
+
+// An expression read once answers value after value as the table above
+// does for one (nothing of a value stays behind for the next).
+TEST(GridFilter, AnExpressionReadOnceAnswersValueAfterValue)
+{
+    FormatGuard fg('.', ',', '/', "d/M/yyyy");
+    const TFilterExpression e(">5&<10|a*", false);
+    const struct {
+        const char* value;
+        bool match;
+    } cases[] = {{"7", true}, {"10", false}, {"abc", true}, {"x", false}, {"9.5", true}, {"5", false}, {"ABC", true}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) EXPECT_EQ(e.Match(c.value), c.match) << c.value;
 }

@@ -6,8 +6,8 @@
 
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ControlInput.h"
-#include "platform/FileVersion.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/FileVersion.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"

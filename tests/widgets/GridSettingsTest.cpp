@@ -230,28 +230,57 @@ TEST(Bands, LengthsAndEvents)
 
 TEST(GridSettings, AssignFromAnotherClassChangesNothing)
 {
+    // Every object holds settings other than its defaults, set through
+    // setters and as fields, and counts its change events.
+    int changes = 0;
+    auto count = [&changes](TObject*) { ++changes; };
     TFont notSettings;
     TBands bands;
+    bands.SetActive(true);
     bands.SetPrimaryLength(7);
+    bands.SetSecondaryColor(clRed);
+    bands.Print = true;
+    bands.OnChange = count;
     TNavigation nav;
     nav.AdvanceOnEnter = true;
+    nav.SetAdvanceDirection(adTopBottom);
+    nav.OnChange = count;
     TSearchFooter footer(nullptr, true);
+    footer.SetFindNextCaption("Weiter");
+    footer.SetVisible(true);
+    footer.SearchColumn = 3;
+    footer.OnChange = count;
     TFocusHelper focus(nullptr);
     focus.Enabled = true;
     TMouseActions mouse(nullptr);
     mouse.RowSelect = true;
+    mouse.SetWheelAction(waScroll);
+    mouse.FixedComboValues().Add("one");
+    mouse.OnChange = count;
     TSyncGrid sync(nullptr);
     sync.MoveRow = true;
+    changes = 0;
 
     for (TPersistent* p : std::initializer_list<TPersistent*>{&bands, &nav, &footer, &focus, &mouse, &sync}) {
         EXPECT_NO_THROW(p->Assign(&notSettings)) << p->ClassName();
         EXPECT_NO_THROW(p->Assign(nullptr)) << p->ClassName();
     }
     bands.Assign(&nav);
+    EXPECT_TRUE(bands.Active());
     EXPECT_EQ(bands.PrimaryLength(), 7);
+    EXPECT_EQ(bands.TotalLength(), 8);
+    EXPECT_EQ(bands.SecondaryColor(), clRed);
+    EXPECT_TRUE(bands.Print);
     EXPECT_TRUE(nav.AdvanceOnEnter);
-    EXPECT_EQ(footer.FindNextCaption(), "Find &next");
+    EXPECT_EQ(nav.AdvanceDirection(), adTopBottom);
+    EXPECT_EQ(footer.FindNextCaption(), "Weiter");
+    EXPECT_EQ(footer.FindPrevCaption(), "Find &previous");
+    EXPECT_TRUE(footer.Visible());
+    EXPECT_EQ(footer.SearchColumn, 3);
     EXPECT_TRUE(focus.Enabled);
     EXPECT_TRUE(mouse.RowSelect);
+    EXPECT_EQ(mouse.WheelAction(), waScroll);
+    EXPECT_EQ(mouse.FixedComboValues().Count(), 1);
     EXPECT_TRUE(sync.MoveRow);
+    EXPECT_EQ(changes, 0);
 }

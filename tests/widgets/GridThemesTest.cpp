@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -95,21 +97,34 @@ TEST(GridThemes, HandleList)
     EXPECT_THROW(l.Insert(4, 1), EListError);
 }
 
+// The notifier is one for the whole process, and a grid made by an earlier
+// test in the same process may already have made it without an owner; so
+// what an owner does to it is looked at in a process of its own.
 TEST(GridThemes, NotifierWithoutMonitorIgnoresWindowsAndDiesWithItsOwner)
 {
-    auto* owner = new TComponent(nullptr);
-    TThemeNotifier* n = ThemeNotifierInstance(owner);
-    ASSERT_NE(n, nullptr);
-    EXPECT_EQ(ThemeNotifierInstance(nullptr), n);
-    EXPECT_FALSE(n->MonitorRunning());
-    n->RegisterWindow(42);
-    n->RegisterWindow(42);
-    EXPECT_EQ(n->Windows().Count(), 0);
-    n->UnRegisterWindow(42);
-    delete owner; // frees the notifier and clears the instance
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto fail = [](const char* what) {
+                std::fprintf(stderr, "%s\n", what);
+                std::exit(1);
+            };
+            auto* owner = new TComponent(nullptr);
+            TThemeNotifier* n = ThemeNotifierInstance(owner);
+            if (!n || n->Owner() != owner) fail("the first notifier belongs to the owner it was asked with");
+            if (ThemeNotifierInstance(nullptr) != n) fail("a later call answers the same notifier");
+            if (n->MonitorRunning()) fail("no monitor runs");
+            n->RegisterWindow(42);
+            n->RegisterWindow(42);
+            if (n->Windows().Count() != 0) fail("without a monitor no window is kept");
+            n->UnRegisterWindow(42);
+            delete owner; // frees the notifier and clears the instance
 
-    auto* owner2 = new TComponent(nullptr);
-    TThemeNotifier* n2 = ThemeNotifierInstance(owner2);
-    EXPECT_EQ(n2->Owner(), owner2);
-    delete owner2;
+            auto* owner2 = new TComponent(nullptr);
+            TThemeNotifier* n2 = ThemeNotifierInstance(owner2);
+            if (n2->Owner() != owner2) fail("a new notifier is made for the next owner");
+            delete owner2;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Shell.h"
 #include "widgets/LbButton.h"
 
@@ -158,9 +158,12 @@ TEST(LbButton, SlowDeceaseFadesInEightTimerStepsThenStops)
     b->DoHotTrackStep();
     // Under load the running fade may have taken a step of its own as well.
     const int step = b->HotTrackStep();
-    EXPECT_LE(step, 4);
-    EXPECT_GE(step, 1);
-    EXPECT_EQ(b->RenderFace().Pixel(5, 5), BlendHotTrack(0xEDF7F8, clYellow, step));
+    ASSERT_LE(step, 4);
+    ASSERT_GE(step, 1);
+    // The face 0xEDF7F8 (blue ED, green F7, red F8) an eighth of the way
+    // to yellow (0x00FFFF) per step, each component cut to a whole number.
+    const TColor blend[] = {0, 0xCFF8F8, 0xB1F9F9, 0x94FAFA, 0x76FBFB};
+    EXPECT_EQ(b->RenderFace().Pixel(5, 5), blend[step]);
     const long long t0 = GetTickCount64Ms();
     while (b->FadeRunning() && GetTickCount64Ms() - t0 < 3000) {
         Application_ProcessMessages();

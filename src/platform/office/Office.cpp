@@ -3,12 +3,13 @@
 
 #include "platform/office/OfficeBackends.h"
 
-#include "platform/Paths.h"
+#include "platform/FileReader.h"
+#include "platform/services/Paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -16,10 +17,20 @@ enum class TSpreadsheetKind { Xlsx, Xls, Unknown };
 
 TSpreadsheetKind KindOf(const std::string& FileName)
 {
-    if (!FileExists(FileName)) OfficeFail("File not found", FileName);
-    std::ifstream f(FileName, std::ios::binary);
+    TFileReader f;
+    std::string why;
+    if (!f.Open(FileName, &why)) {
+        if (!FileExists(FileName) && NonFileKind(FileName).empty()) OfficeFail("File not found", FileName);
+        OfficeFail("Cannot read the file (" + why + ")", FileName);
+    }
     char head[8] = {};
-    if (!f.read(head, sizeof head)) return TSpreadsheetKind::Unknown;
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const std::ptrdiff_t n = f.Read(head + got, sizeof head - got, &why);
+        if (n < 0) OfficeFail("Cannot read the file (" + why + ")", FileName);
+        if (n == 0) return TSpreadsheetKind::Unknown;
+        got += static_cast<std::size_t>(n);
+    }
     if (head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4) return TSpreadsheetKind::Xlsx;
     static const unsigned char Ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (std::equal(head, head + 8, reinterpret_cast<const char*>(Ole))) return TSpreadsheetKind::Xls;

@@ -5,10 +5,13 @@
 // (.mdb, .accdb) read. Every failure raises EOfficeError naming the file
 // (and, for a damaged package, the part).
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EOfficeError : public Exception {
@@ -25,29 +28,57 @@ int SpreadsheetColumnNumber(const std::string& Letters);
 
 // --- spreadsheets -------------------------------------------------------------------
 
-// One cell of a sheet with a value: 1-based row and column, its value as
-// text (numbers as the shortest text giving them back to 15 digits, dates
-// as "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or "hh:mm:ss", booleans as "TRUE"
-// and "FALSE").
-struct TSheetCell {
-    int Row = 0;
-    int Col = 0;
-    std::string Text;
-};
-
 // A sheet as read: its used range (1-based, Empty() when the sheet holds
-// nothing) and its cells inside it, by rows.
-struct TSheetData {
+// nothing) and its cells with a value inside it, in the order read (by
+// rows). A cell's value is its text (numbers as the shortest text giving
+// them back to 15 digits, dates as "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or
+// "hh:mm:ss", booleans as "TRUE" and "FALSE"). The cells are kept compact
+// (all texts in one block, a text shared by many cells once), since a
+// sheet may hold millions of them.
+class TSheetData {
+public:
     int FirstRow = 1, FirstCol = 1, LastRow = 0, LastCol = 0;
-    std::vector<TSheetCell> Cells;
     bool Empty() const { return LastRow < FirstRow || LastCol < FirstCol; }
     int RowCount() const { return Empty() ? 0 : LastRow - FirstRow + 1; }
     int ColCount() const { return Empty() ? 0 : LastCol - FirstCol + 1; }
+
+    struct TCell {
+        int Row = 0;
+        int Col = 0;
+        std::string_view Text;  // valid while the sheet data lives
+    };
+    std::size_t CellCount() const { return FCells.size(); }
+    TCell Cell(std::size_t Index) const
+    {
+        const TEntry& e = FCells[Index];
+        return {e.Row, e.Col, std::string_view(FTexts).substr(e.Offset, e.Length)};
+    }
+    // Adds a cell (a reader's step).
+    void AddCell(int Row, int Col, std::string_view Text)
+    {
+        FCells.push_back({Row, Col, static_cast<std::uint32_t>(FTexts.size()), static_cast<std::uint32_t>(Text.size())});
+        FTexts.append(Text);
+    }
+
+    // What the readers build the data with: a cell's text is Length bytes
+    // from Offset of the block of texts (a reader may point several cells
+    // at one text, or fill in a cell's text after the cell).
+    struct TEntry {
+        int Row, Col;
+        std::uint32_t Offset, Length;
+    };
+    std::vector<TEntry>& Entries() { return FCells; }
+    std::string& Texts() { return FTexts; }
+
+private:
+    std::vector<TEntry> FCells;
+    std::string FTexts;
 };
 
 // The largest used range a read accepts (rows, columns and rows x
-// columns) and the most text its cells may hold together: a sheet past
-// them is refused as soon as that shows, before the rest of it is read.
+// columns) and the most text its cells may hold together (at most 1 GiB):
+// a sheet past them is refused as soon as that shows, before the rest of
+// it is read.
 struct TSheetLimits {
     int MaxRows = 1000000;
     int MaxCols = 10000;
@@ -56,15 +87,18 @@ struct TSheetLimits {
 };
 
 // The names of the worksheets, in the workbook's order (.xlsx or .xls, told
-// apart by the file's first bytes).
+// apart by the file's first bytes). Something else than a regular file in
+// the file's place (a folder, a pipe, a device) is refused naming what it
+// is, unread.
 std::vector<std::string> SpreadsheetSheetNames(const std::string& FileName);
 // The named sheet (the last of that name), or the first sheet when SheetName
 // is empty. Found false (and nothing read) when no sheet has that name.
 TSheetData ReadSpreadsheet(const std::string& FileName, const std::string& SheetName, const TSheetLimits& Limits,
                            bool& Found);
 
-// What a write puts into a workbook: rows of texts from column A of
-// StartRow (1-based), written as text cells.
+// What a write puts into a workbook: a block of RowCount rows and ColCount
+// columns of texts from column A of StartRow (1-based), written as text
+// cells (an empty text leaves its cell empty).
 struct TSheetWrite {
     // The sheet written: the one of that name (the last), added when the
     // workbook has none; empty: the first sheet.
@@ -73,7 +107,13 @@ struct TSheetWrite {
     // opened when it exists.
     bool NewWorkbook = false;
     int StartRow = 1;
-    std::vector<std::vector<std::string>> Rows;
+    int RowCount = 0, ColCount = 0;
+    // Gives the texts of row Row of the block (from 0) in Cells, which holds
+    // ColCount texts (those of the row before) when it is called. Called
+    // for each row in order while the file is written, so the block is
+    // never held whole (again from row 0 when a sheet proves larger than
+    // 4 GiB and is written in the ZIP64 form).
+    std::function<void(int Row, std::vector<std::string>& Cells)> Cells;
 };
 
 // Writes the rows into the .xlsx file: the sheet written is replaced or

@@ -3,7 +3,7 @@
 // Only the office layer includes this header.
 
 #include "platform/office/Office.h"
-#include "platform/SharedLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "platform/office/OfficeBackends.h"
 #include "platform/office/OfficePackage.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <algorithm>
 #include <cctype>

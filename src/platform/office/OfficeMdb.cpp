@@ -2,7 +2,7 @@
 
 #include "platform/office/OfficeBackends.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include <glib.h>
 #include <mdbsql.h>

@@ -93,7 +93,7 @@ public:
                 }
                 const int row = static_cast<int>(r) + 1, col = c + 1;
                 r1 = std::min(r1, row), r2 = std::max(r2, row), c1 = std::min(c1, col), c2 = std::max(c2, col);
-                if (!text.empty()) d.Cells.push_back({row, col, std::move(text)});
+                if (!text.empty()) d.AddCell(row, col, text);
             }
         if (r2 == 0) r1 = c1 = r2 = c2 = 1;  // an empty sheet uses cell A1
         d.FirstRow = r1, d.FirstCol = c1, d.LastRow = r2, d.LastCol = c2;

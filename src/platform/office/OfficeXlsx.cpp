@@ -5,18 +5,18 @@
 #include "platform/office/OfficeBackends.h"
 #include "platform/office/OfficePackage.h"
 
-#include "platform/Paths.h"
-
-#include <QByteArray>
-#include <QXmlStreamReader>
+#include "platform/services/Paths.h"
+#include "platform/XmlScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string Unescape(const std::string& s)
     return r;
 }
 
-bool IsEscapeAt(const std::string& s, std::size_t i)
+bool IsEscapeAt(std::string_view s, std::size_t i)
 {
     if (i + 6 >= s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
     for (std::size_t k = i + 2; k < i + 6; ++k)
@@ -69,37 +69,57 @@ bool IsEscapeAt(const std::string& s, std::size_t i)
     return true;
 }
 
-// The stored form of a cell text: control characters XML cannot hold and
-// a "_" that would read as an escape are written as _xHHHH_.
-void AppendCellText(std::string& out, const std::string& s)
+// The stored form of a cell text, escaped for an element's content:
+// control characters XML cannot hold and a "_" that would read as an
+// escape are written as _xHHHH_; "&", "<" and ">" as entities. Runs of
+// plain bytes are copied whole.
+void AppendCellText(std::string& out, std::string_view s)
 {
-    std::string t;
-    t.reserve(s.size());
+    static const auto special = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = c != '\t' && c != '\n';
+        for (unsigned char c : {'_', '&', '<', '>'}) t[c] = true;
+        return t;
+    }();
+    std::size_t run = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || (c == '_' && IsEscapeAt(s, i))) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "_x%04X_", c);
-            t += buf;
-        } else
-            t += s[i];
+        if (!special[c]) continue;
+        if (c == '_' && !IsEscapeAt(s, i)) continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: {
+            static const char Hex[] = "0123456789ABCDEF";
+            const char escape[7] = {'_', 'x', '0', '0', Hex[c >> 4], Hex[c & 0xF], '_'};
+            out.append(escape, sizeof escape);
+        }
+        }
     }
-    AppendEscaped(out, t);
+    out.append(s.data() + run, s.size() - run);
 }
 
 // Column and row of a reference such as "AB12" ("$AB$12" too); false when
 // it is none.
-bool ParseCellRef(const char* ref, int& col, int& row)
+bool ParseCellRef(std::string_view ref, int& col, int& row)
 {
-    std::string letters, digits;
-    const char* p = ref;
-    if (*p == '$') ++p;
-    while (std::isalpha(static_cast<unsigned char>(*p))) letters += *p++;
-    if (*p == '$') ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) digits += *p++;
-    if (*p || letters.empty() || digits.empty() || digits.size() > 7) return false;
-    col = SpreadsheetColumnNumber(letters);
-    row = std::atoi(digits.c_str());
+    std::size_t i = 0;
+    const auto letter = [&] { return i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); };
+    const auto digit = [&] { return i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; };
+    if (i < ref.size() && ref[i] == '$') ++i;
+    const std::size_t l0 = i;
+    while (letter()) ++i;
+    const std::size_t l1 = i;
+    if (i < ref.size() && ref[i] == '$') ++i;
+    const std::size_t d0 = i;
+    while (digit()) ++i;
+    if (i != ref.size() || l1 == l0 || l1 - l0 > 3 || i == d0 || i - d0 > 7) return false;
+    col = SpreadsheetColumnNumber(std::string(ref.substr(l0, l1 - l0)));
+    row = 0;
+    for (std::size_t k = d0; k < i; ++k) row = row * 10 + (ref[k] - '0');
     return col >= 1 && row >= 1 && row <= MaxSheetRows;
 }
 
@@ -169,83 +189,117 @@ std::string DateText(double serial, TDateKind kind)
     return std::string(date) + " " + time;
 }
 
-// A part read token by token as it is unpacked: neither its bytes nor a
-// tree of it are kept, so a sheet's memory is that of the cells taken.
-// Token sees every token until Done (when given) answers true, and the rest
-// of the part is neither unpacked nor read; EOfficeError naming the part
-// when what is read is not well-formed XML.
-void StreamXml(const TOfficePackage& P, const std::string& Part, const std::function<void(QXmlStreamReader&)>& Token,
-               const std::function<bool()>& Done = {})
-{
-    QXmlStreamReader x;
-    bool ended = false, stopped = false;
-    const auto fail = [&] {
-        P.Fail("Damaged XML (" + x.errorString().toStdString() + " at line " + std::to_string(x.lineNumber()) + ")",
-               Part);
-    };
-    P.ReadPart(Part, [&](const char* Data, std::size_t Size) {
-        x.addData(QByteArray(Data, static_cast<qsizetype>(Size)));
-        while (!ended) {
-            const QXmlStreamReader::TokenType t = x.readNext();
-            if (x.hasError()) {
-                if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError) return true;
-                fail();
-            }
-            Token(x);
-            ended = t == QXmlStreamReader::EndDocument;
-            if (!ended && Done && Done()) {
-                stopped = true;
-                return false;
-            }
-        }
-        return true;
-    });
-    if (!ended && !stopped) {
-        if (!x.hasError()) x.readNext();
-        fail();
-    }
-}
-
-// The text of a string item (<si> or <is>) as it streams by: its text, or
-// the texts of its runs (phonetic runs left out), escapes decoded.
+// The text of a string item (<si> or <is>) as the scanner passes it: its
+// text, or the texts of its runs (phonetic runs left out), escapes decoded.
 class TRichText {
 public:
-    // The item's tokens, its start and end element included; true at its
-    // end, when Text() is complete.
-    bool Take(QXmlStreamReader& x)
+    // A new item, whose start the scanner is on; Keep off: its text is not
+    // wanted (and not gathered).
+    void Begin(const TXmlScanner& x, bool Keep = true)
     {
-        switch (x.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            if (FDepth == 1) FRun = x.name() == u"r";
-            FInText = x.name() == u"t" && (FDepth == 1 || (FDepth == 2 && FRun));
-            ++FDepth;
+        FText.clear();
+        FDepth = x.Depth();
+        FKeep = Keep;
+        FRun = FInText = false;
+    }
+    // The item's tokens after its start, its end included; true at its end,
+    // when Text() is complete.
+    bool Take(TXmlScanner::TToken t, const TXmlScanner& x)
+    {
+        switch (t) {
+        case TXmlScanner::xtStart: {
+            const int below = x.Depth() - FDepth;  // 1: a child of the item
+            const std::string_view name = x.LocalName();
+            if (below == 1) FRun = name == "r";
+            FInText = name == "t" && (below == 1 || (below == 2 && FRun));
             break;
-        case QXmlStreamReader::EndElement:
+        }
+        case TXmlScanner::xtEnd:
             FInText = false;
-            if (--FDepth == 0) {
-                if (FKeep) FText = Unescape(FText);
+            if (x.Depth() < FDepth) {
+                if (FKeep && FText.find("_x") != std::string::npos) FText = Unescape(FText);
                 return true;
             }
             break;
-        case QXmlStreamReader::Characters:
-            if (FInText && FKeep) FText += x.text().toString().toStdString();
+        case TXmlScanner::xtText:
+            if (FInText && FKeep) FText += x.Text();
             break;
-        default: break;
+        case TXmlScanner::xtEndOfDocument: break;
         }
         return false;
     }
     std::string& Text() { return FText; }
-    // A new item; Keep off: its text is not wanted (and not gathered).
-    void Clear(bool Keep = true)
-    {
-        *this = TRichText();
-        FKeep = Keep;
-    }
+    void Clear() { FText.clear(); }
 
 private:
     std::string FText;
     int FDepth = 0;
     bool FRun = false, FInText = false, FKeep = true;
+};
+
+// A part read token by token as it is unpacked: neither its bytes nor a
+// tree of it are kept. EOfficeError naming the part when it is not
+// well-formed XML.
+class TPartScanner {
+public:
+    TPartScanner(const TOfficePackage& P, const std::string& Part)
+        : FP(P), FPart(Part), FReader(P, Part), FScanner([this](char* b, std::size_t n) { return FReader.Read(b, n); })
+    {
+    }
+    TXmlScanner::TToken Next()
+    {
+        try {
+            return FScanner.Next();
+        } catch (const EXmlScanError& e) {
+            FP.Fail(std::string("Damaged XML (") + e.what() + " at line " + std::to_string(e.Line()) + ")", FPart);
+        }
+    }
+    const TXmlScanner& X() const { return FScanner; }
+
+private:
+    const TOfficePackage& FP;
+    std::string FPart;
+    TOfficePackage::TPartReader FReader;
+    TXmlScanner FScanner;
+};
+
+// The shared strings a sheet's cells use: their indexes, and then their
+// texts' places in the sheet data's block.
+class TSharedUses {
+public:
+    void Use(std::size_t Index)
+    {
+        if (Index / 64 >= FBits.size()) FBits.resize(Index / 64 + 1);
+        FBits[Index / 64] |= std::uint64_t(1) << (Index % 64);
+        FMax = std::max(FMax, Index);
+        FAny = true;
+    }
+    bool Any() const { return FAny; }
+    std::size_t Max() const { return FMax; }
+    bool Used(std::size_t Index) const { return Index / 64 < FBits.size() && (FBits[Index / 64] >> (Index % 64) & 1); }
+    // The texts of the used strings, in the order of their indexes, are
+    // Offsets' spans of the block; Rank gives a used index's place there.
+    std::vector<std::uint32_t> Offsets;
+    void Ranked()
+    {
+        FRank.resize(FBits.size());
+        std::uint32_t n = 0;
+        for (std::size_t w = 0; w < FBits.size(); ++w) {
+            FRank[w] = n;
+            n += static_cast<std::uint32_t>(__builtin_popcountll(FBits[w]));
+        }
+    }
+    std::size_t Rank(std::size_t Index) const
+    {
+        const std::uint64_t below = FBits[Index / 64] & ((std::uint64_t(1) << (Index % 64)) - 1);
+        return FRank[Index / 64] + static_cast<std::size_t>(__builtin_popcountll(below));
+    }
+
+private:
+    std::vector<std::uint64_t> FBits;
+    std::vector<std::uint32_t> FRank;
+    std::size_t FMax = 0;
+    bool FAny = false;
 };
 
 // A workbook opened for reading or writing.
@@ -264,18 +318,15 @@ public:
     std::string AddSheet(const std::string& Name);
 
 private:
-    // A cell's shared string: the cell (its place in the cells read) and
-    // the string's index.
-    struct TSharedUse {
-        std::size_t Cell;
-        std::size_t Index;
-    };
-    // Gives the cells their shared strings, read from the part as it
-    // streams (only the strings the cells use are kept).
-    void TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, const TSheet& Sheet,
-                           const TSheetLimits& Limits, std::size_t& TextBytes);
+    // The most shared strings the workbook's string table can hold (each
+    // takes at least the five bytes of "<si/>"), 0 without a table.
+    std::size_t SharedStringRoom();
+    // Gives the cells their shared strings, read from the table as it
+    // streams (only the strings the cells use are kept, each once).
+    void TakeSharedStrings(TSheetData& d, TSharedUses& Uses, const TSheet& Sheet, const TSheetLimits& Limits,
+                           std::size_t& TextBytes);
     void ReadStyles();
-    std::string CellText(const std::string& Type, const std::string& Value, int Style) const;
+    std::string CellText(const std::string& Type, std::string_view Value, int Style) const;
 
     TOfficePackage P;
     std::string FWorkbookPart;
@@ -326,54 +377,65 @@ void CheckTextBytes(std::size_t& TextBytes, std::size_t More, const TSheetLimits
                    FileName);
 }
 
-void TWorkbook::TakeSharedStrings(TSheetData& d, std::vector<TSharedUse>& Uses, const TSheet& Sheet,
-                                  const TSheetLimits& Limits, std::size_t& TextBytes)
+// A cell waiting for its shared string: its Offset is the string's index.
+constexpr std::uint32_t SharedText = 0xFFFFFFFF;
+
+std::size_t TWorkbook::SharedStringRoom()
 {
-    if (Uses.empty()) return;
-    std::stable_sort(Uses.begin(), Uses.end(), [](const TSharedUse& a, const TSharedUse& b) { return a.Index < b.Index; });
     const std::string part = RelatedPart(P, FWorkbookPart, "/sharedStrings");
-    std::size_t index = 0;
-    auto use = Uses.begin();
+    return part.empty() || !P.Has(part) ? 0 : P.PartSize(part) / 5 + 1;
+}
+
+void TWorkbook::TakeSharedStrings(TSheetData& d, TSharedUses& Uses, const TSheet& Sheet, const TSheetLimits& Limits,
+                                  std::size_t& TextBytes)
+{
+    if (!Uses.Any()) return;
+    std::vector<TSheetData::TEntry>& cells = d.Entries();
+    std::string& texts = d.Texts();
+    const std::string part = RelatedPart(P, FWorkbookPart, "/sharedStrings");
+    std::size_t count = 0;
     if (!part.empty() && P.Has(part)) {
+        TPartScanner x(P, part);
         TRichText item;
         bool inItem = false;
-        int depth = 0;
         // The table is read only as far as the last string the sheet uses
         // (a workbook's sheets share one table).
-        StreamXml(P, part, [&](QXmlStreamReader& x) {
+        for (TXmlScanner::TToken t; count <= Uses.Max() && (t = x.Next()) != TXmlScanner::xtEndOfDocument;) {
             if (inItem) {
-                if (!item.Take(x)) return;
+                if (!item.Take(t, x.X())) continue;
                 inItem = false;
-                for (; use != Uses.end() && use->Index == index; ++use) {
-                    CheckTextBytes(TextBytes, item.Text().size(), Limits, Sheet.Name, P.FileName());
-                    d.Cells[use->Cell].Text = item.Text();
+                if (Uses.Used(count)) {
+                    std::size_t block = texts.size();
+                    CheckTextBytes(block, item.Text().size(), Limits, Sheet.Name, P.FileName());
+                    Uses.Offsets.push_back(static_cast<std::uint32_t>(texts.size()));
+                    texts += item.Text();
                 }
-                ++index;
-                return;
+                ++count;
+            } else if (t == TXmlScanner::xtStart && x.X().Depth() == 2 && x.X().LocalName() == "si") {
+                item.Begin(x.X(), Uses.Used(count));
+                inItem = true;
             }
-            if (x.isStartElement()) {
-                // The items are the root's <si> children; their start and
-                // end go through the item.
-                if (depth == 1 && x.name() == u"si") {
-                    item.Clear(use->Index == index);
-                    inItem = true;
-                    item.Take(x);
-                    return;
-                }
-                ++depth;
-            } else if (x.isEndElement())
-                --depth;
-        }, [&] { return use == Uses.end(); });
+        }
     }
-    if (use != Uses.end()) {
-        const TSheetCell& c = d.Cells[use->Cell];
-        P.Fail("Damaged XML (shared string index \"" + std::to_string(use->Index) + "\" of cell " +
-                   SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + " out of range)",
-               Sheet.Part);
+    Uses.Offsets.push_back(static_cast<std::uint32_t>(texts.size()));
+    if (Uses.Max() >= count) {
+        for (const TSheetData::TEntry& c : cells)
+            if (c.Length == SharedText && c.Offset >= count)
+                P.Fail("Damaged XML (shared string index \"" + std::to_string(c.Offset) + "\" of cell " +
+                           SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + " out of range)",
+                       Sheet.Part);
+    }
+    Uses.Ranked();
+    for (TSheetData::TEntry& c : cells) {
+        if (c.Length != SharedText) continue;
+        const std::size_t k = Uses.Rank(c.Offset);
+        c.Offset = Uses.Offsets[k];
+        c.Length = Uses.Offsets[k + 1] - Uses.Offsets[k];
+        CheckTextBytes(TextBytes, c.Length, Limits, Sheet.Name, P.FileName());
     }
     // Cells whose string is empty are not kept.
-    d.Cells.erase(std::remove_if(d.Cells.begin(), d.Cells.end(), [](const TSheetCell& c) { return c.Text.empty(); }),
-                  d.Cells.end());
+    cells.erase(std::remove_if(cells.begin(), cells.end(), [](const TSheetData::TEntry& c) { return c.Length == 0; }),
+                cells.end());
 }
 
 void TWorkbook::ReadStyles()
@@ -394,31 +456,71 @@ void TWorkbook::ReadStyles()
     }
 }
 
+// Whether a number's text is what OfficeNumberText makes of its value: at
+// most 15 significant digits (which a double gives back exactly), no
+// leading zeros or trailing zeros after the point, no exponent, and a size
+// that "%.15G" writes without one (from 1E-4 up to below 1E15).
+bool IsPlainNumberText(std::string_view v)
+{
+    std::size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+    const std::size_t intStart = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    const std::size_t intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && v[intStart] == '0')) return false;
+    if (i == v.size()) return intDigits <= 15;
+    if (v[i] != '.' || i + 1 == v.size() || v.back() == '0') return false;
+    const std::size_t fracStart = ++i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i != v.size()) return false;
+    const bool zeroInt = intDigits == 1 && v[intStart] == '0';
+    if (!zeroInt) return intDigits + (i - fracStart) <= 15;
+    std::size_t lead = fracStart;
+    while (lead < i && v[lead] == '0') ++lead;
+    return lead - fracStart <= 3 && i - lead <= 15;
+}
+
 // The text of a cell's value by its type ("n" when it has none), for any
 // type but shared and inline strings.
-std::string TWorkbook::CellText(const std::string& Type, const std::string& Value, int Style) const
+std::string TWorkbook::CellText(const std::string& Type, std::string_view Value, int Style) const
 {
-    if (Type == "b") return Value == "1" ? "TRUE" : Value == "0" ? "FALSE" : Value;
-    if (Type == "str" || Type == "e") return Unescape(Value);
+    if (Type == "b") return Value == "1" ? "TRUE" : Value == "0" ? "FALSE" : std::string(Value);
+    if (Type == "str" || Type == "e") return Unescape(std::string(Value));
     if (Type == "d") {
-        std::string s = Value;
+        std::string s(Value);
         std::replace(s.begin(), s.end(), 'T', ' ');
         return s;
     }
     if (Value.empty()) return {};
-    double d = 0;
-    const auto res = std::from_chars(Value.data(), Value.data() + Value.size(), d);
-    if (res.ec != std::errc() || res.ptr != Value.data() + Value.size()) return Value;
     const TDateKind kind =
         Style >= 0 && Style < static_cast<int>(FStyleDates.size()) ? FStyleDates[static_cast<std::size_t>(Style)] : dkNone;
+    if (kind == dkNone && IsPlainNumberText(Value)) return std::string(Value);
+    double d = 0;
+    const auto res = std::from_chars(Value.data(), Value.data() + Value.size(), d);
+    if (res.ec != std::errc() || res.ptr != Value.data() + Value.size()) return std::string(Value);
     if (kind != dkNone) return DateText(FDate1904 ? d + 1462 : d, kind);
     return OfficeNumberText(d);
 }
 
-TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Limits)
+// A whole number of at most 10 digits; false for anything else.
+bool ReadWhole(std::string_view Text, std::uint64_t& Value)
+{
+    if (Text.empty() || Text.size() > 10) return false;
+    Value = 0;
+    for (char ch : Text) {
+        if (ch < '0' || ch > '9') return false;
+        Value = Value * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+    return true;
+}
+
+TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
 {
     if (!P.Has(Sheet.Part)) P.Fail("Missing part of sheet \"" + Sheet.Name + "\"", Sheet.Part);
+    // The cells' texts lie in one block with 32-bit places.
+    TSheetLimits Limits = Given;
+    Limits.MaxTextBytes = std::min<std::size_t>(Limits.MaxTextBytes, std::size_t(3) << 30);
     TSheetData d;
+    std::vector<TSheetData::TEntry>& cells = d.Entries();
     // The used range so far: the dimension the sheet states, widened by
     // the cells' own places (a dimension may understate it). It is checked
     // whenever it grows, so a sheet too large is refused as soon as that
@@ -431,103 +533,117 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Limits)
         CheckSheetLimits(d, Limits, Sheet.Name, P.FileName());
     };
     const auto damaged = [&](const std::string& What) { P.Fail("Damaged XML (" + What + ")", Sheet.Part); };
+    const auto cellName = [](int col, int row) { return SpreadsheetColumnLetters(col) + std::to_string(row); };
 
-    std::vector<TSharedUse> shared;
+    TSharedUses shared;
+    const std::size_t sharedRoom = SharedStringRoom();
     std::size_t textBytes = 0;
     bool styles = false;
-    // Where the reader is: the depth below the root and, in a cell, its
-    // place, type, style and value.
-    int depth = 0, row = 0, col = 0, cellDepth = -1, cellRow = 0, cellCol = 0, style = 0;
+    // Where the reader is: in the sheet's data, in a row, in a cell (the
+    // cell's depth, place, type, style and value).
+    int row = 0, col = 0, cellDepth = 0, cellRow = 0, cellCol = 0, style = 0;
     bool inSheetData = false, hasValue = false, inValue = false, inInline = false;
-    std::string type, value;
+    std::string type, value, text;
     TRichText inlineText;
-    StreamXml(P, Sheet.Part, [&](QXmlStreamReader& x) {
+    TPartScanner scanner(P, Sheet.Part);
+    const TXmlScanner& x = scanner.X();
+    for (TXmlScanner::TToken t; (t = scanner.Next()) != TXmlScanner::xtEndOfDocument;) {
         if (inInline) {
-            if (inlineText.Take(x)) inInline = false;
-            return;
+            if (inlineText.Take(t, x)) inInline = false;
+            continue;
         }
-        switch (x.tokenType()) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView name = x.name();
-            const QXmlStreamAttributes a = x.attributes();
-            if (depth == 1 && name == u"dimension") {
-                const std::string ref = a.value(QLatin1String("ref")).toString().toStdString();
+        if (t == TXmlScanner::xtText) {
+            if (inValue) value += x.Text();
+            continue;
+        }
+        const int depth = x.Depth();
+        if (t == TXmlScanner::xtStart) {
+            const std::string_view name = x.LocalName();
+            if (cellDepth > 0) {
+                if (depth == cellDepth + 1 && name == "v") {
+                    hasValue = inValue = true;
+                } else if (depth == cellDepth + 1 && name == "is") {
+                    hasValue = inInline = true;
+                    inlineText.Begin(x);
+                }
+            } else if (inSheetData) {
+                if (depth == 3 && name == "row") {
+                    bool given = false;
+                    const std::string_view r = x.Attribute("r", &given);
+                    // A number past the sheet's rows is named as the file
+                    // holds it.
+                    std::uint64_t n = static_cast<std::uint64_t>(row) + 1;
+                    if ((given && !ReadWhole(r, n)) || n < 1 || n > MaxSheetRows)
+                        damaged("row number \"" + (given ? std::string(r) : std::to_string(n)) + "\"");
+                    row = static_cast<int>(n);
+                    col = 0;
+                } else if (depth == 4 && name == "c") {
+                    cellRow = row;
+                    bool given = false;
+                    const std::string_view ref = x.Attribute("r", &given);
+                    if (given) {
+                        if (!ParseCellRef(ref, col, cellRow) || cellRow != row)
+                            damaged("cell reference \"" + std::string(ref) + "\"");
+                    } else if (++col > MaxSheetCols)
+                        damaged("too many cells in row " + std::to_string(row));
+                    cellCol = col;
+                    cellDepth = depth;
+                    bool typed = false;
+                    const std::string_view ty = x.Attribute("t", &typed);
+                    type.assign(typed ? ty : std::string_view("n"));
+                    const std::string_view s = x.Attribute("s");
+                    style = 0;
+                    std::from_chars(s.data(), s.data() + s.size(), style);
+                    hasValue = false;
+                    value.clear();
+                    inlineText.Clear();
+                }
+            } else if (depth == 2 && name == "dimension") {
+                const std::string_view ref = x.Attribute("ref");
                 const std::size_t colon = ref.find(':');
                 int ca = 0, ra = 0, cb = 0, rb = 0;
-                if (colon == std::string::npos ? ParseCellRef(ref.c_str(), ca, ra) && ParseCellRef(ref.c_str(), cb, rb)
-                                               : ParseCellRef(ref.substr(0, colon).c_str(), ca, ra) &&
-                                                     ParseCellRef(ref.substr(colon + 1).c_str(), cb, rb)) {
+                if (colon == std::string_view::npos ? ParseCellRef(ref, ca, ra) && ParseCellRef(ref, cb, rb)
+                                                    : ParseCellRef(ref.substr(0, colon), ca, ra) &&
+                                                          ParseCellRef(ref.substr(colon + 1), cb, rb)) {
                     take(ca, ra);
                     take(cb, rb);
+                    // Room for the cells the sheet states (only the memory
+                    // the cells take is touched).
+                    if (r2 >= r1 && c2 >= c1)
+                        cells.reserve(static_cast<std::size_t>(r2 - r1 + 1) * static_cast<std::size_t>(c2 - c1 + 1));
                 }
-            } else if (depth == 1 && name == u"sheetData")
+            } else if (depth == 2 && name == "sheetData")
                 inSheetData = true;
-            else if (inSheetData && depth == 2 && name == u"row") {
-                row = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : row + 1;
-                if (row < 1 || row > MaxSheetRows) damaged("row number " + std::to_string(row));
-                col = 0;
-            } else if (inSheetData && depth == 3 && name == u"c") {
-                cellRow = row;
-                if (a.hasAttribute(QLatin1String("r"))) {
-                    const std::string ref = a.value(QLatin1String("r")).toString().toStdString();
-                    if (!ParseCellRef(ref.c_str(), col, cellRow) || cellRow != row)
-                        damaged("cell reference \"" + ref + "\"");
-                } else if (++col > MaxSheetCols)
-                    damaged("too many cells in row " + std::to_string(row));
-                cellCol = col;
-                cellDepth = depth;
-                inlineText.Clear();
-                type = a.hasAttribute(QLatin1String("t")) ? a.value(QLatin1String("t")).toString().toStdString() : "n";
-                style = a.value(QLatin1String("s")).toInt();
-                hasValue = false;
-                value.clear();
-            } else if (cellDepth >= 0 && depth == cellDepth + 1 && name == u"v") {
-                hasValue = inValue = true;
-            } else if (cellDepth >= 0 && depth == cellDepth + 1 && name == u"is") {
-                hasValue = inInline = true;
-                inlineText.Clear();
-                inlineText.Take(x);
-                return;  // the inline string's end comes through TRichText
-            }
-            ++depth;
-            break;
+            continue;
         }
-        case QXmlStreamReader::Characters:
-            if (inValue) value += x.text().toString().toStdString();
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            inValue = false;
-            if (depth == 1 && inSheetData && x.name() == u"sheetData") inSheetData = false;
-            if (depth != cellDepth) break;
-            cellDepth = -1;
-            if (!hasValue) break;
-            take(cellCol, cellRow);
-            if (type == "inlineStr") {
-                std::string& text = inlineText.Text();
-                if (text.empty()) break;
-                CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
-                d.Cells.push_back({cellRow, cellCol, std::move(text)});
-            } else if (type == "s") {
-                long long idx = -1;
-                const auto res = std::from_chars(value.data(), value.data() + value.size(), idx);
-                if (res.ec != std::errc() || res.ptr != value.data() + value.size() || idx < 0)
-                    damaged("shared string index \"" + value + "\" of cell " + SpreadsheetColumnLetters(cellCol) +
-                            std::to_string(cellRow) + " out of range");
-                shared.push_back({d.Cells.size(), static_cast<std::size_t>(idx)});
-                d.Cells.push_back({cellRow, cellCol, std::string()});
-            } else {
-                if (!styles) ReadStyles();
-                styles = true;
-                std::string text = CellText(type, value, style);
-                if (text.empty()) break;
-                CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
-                d.Cells.push_back({cellRow, cellCol, std::move(text)});
-            }
-            break;
-        default: break;
+        // The end of an element.
+        inValue = false;
+        if (depth == 1 && inSheetData) inSheetData = false;
+        if (cellDepth == 0 || depth != cellDepth - 1) continue;
+        cellDepth = 0;
+        if (!hasValue) continue;
+        take(cellCol, cellRow);
+        if (type == "inlineStr") {
+            const std::string& s = inlineText.Text();
+            if (s.empty()) continue;
+            CheckTextBytes(textBytes, s.size(), Limits, Sheet.Name, P.FileName());
+            d.AddCell(cellRow, cellCol, s);
+        } else if (type == "s") {
+            std::size_t idx = 0;
+            const auto res = std::from_chars(value.data(), value.data() + value.size(), idx);
+            if (res.ec != std::errc() || res.ptr != value.data() + value.size() || value.empty() || idx >= sharedRoom)
+                damaged("shared string index \"" + value + "\" of cell " + cellName(cellCol, cellRow) + " out of range");
+            shared.Use(idx);
+            cells.push_back({cellRow, cellCol, static_cast<std::uint32_t>(idx), SharedText});
+        } else {
+            if (!styles) ReadStyles();
+            styles = true;
+            text = CellText(type, value, style);
+            if (text.empty()) continue;
+            CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
+            d.AddCell(cellRow, cellCol, text);
         }
-    });
+    }
     if (r2 == 0) d.FirstRow = d.FirstCol = d.LastRow = d.LastCol = 1;  // an empty sheet uses cell A1
     TakeSharedStrings(d, shared, Sheet, Limits, textBytes);
     return d;
@@ -639,38 +755,53 @@ std::string TWorkbook::AddSheet(const std::string& Name)
     return part;
 }
 
-std::string SheetXml(const TSheetWrite& W)
+// The sheet's XML, made row by row while the package is written and handed
+// on in pieces of about 256 KiB.
+void MakeSheetXml(const TSheetWrite& W, const std::function<void(std::string_view)>& Put)
 {
-    std::size_t cols = 0;
-    for (const auto& r : W.Rows) cols = std::max(cols, r.size());
-    std::string s = std::string(PartDeclaration) + "<worksheet xmlns=\"" +
-                    MainNs + "\" xmlns:r=\"" + RelNs + "\"><dimension ref=\"";
+    constexpr std::size_t Piece = std::size_t(256) << 10;
+    const auto cols = static_cast<std::size_t>(W.ColCount);
+    std::string s;
+    s.reserve(Piece + (std::size_t(64) << 10));
+    s = std::string(PartDeclaration) + "<worksheet xmlns=\"" + MainNs + "\" xmlns:r=\"" + RelNs + "\"><dimension ref=\"";
     const std::string first = "A" + std::to_string(W.StartRow);
-    if (W.Rows.empty() || cols == 0)
+    if (W.RowCount == 0 || cols == 0)
         s += first;
     else
-        s += first + ":" + SpreadsheetColumnLetters(static_cast<int>(cols)) +
-             std::to_string(W.StartRow + static_cast<int>(W.Rows.size()) - 1);
+        s += first + ":" + SpreadsheetColumnLetters(W.ColCount) + std::to_string(W.StartRow + W.RowCount - 1);
     s += "\"/><sheetData>";
     std::vector<std::string> letters(cols);
-    for (std::size_t c = 0; c < cols; ++c) letters[c] = SpreadsheetColumnLetters(static_cast<int>(c) + 1);
-    for (std::size_t r = 0; r < W.Rows.size(); ++r) {
-        const std::string rowNo = std::to_string(W.StartRow + static_cast<int>(r));
-        s += "<row r=\"" + rowNo + "\">";
-        const auto& row = W.Rows[r];
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::string& text = row[c];
+    for (std::size_t c = 0; c < cols; ++c) letters[c] = "<c r=\"" + SpreadsheetColumnLetters(static_cast<int>(c) + 1);
+    std::vector<std::string> cells(cols);
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
+    for (int r = 0; r < W.RowCount; ++r) {
+        W.Cells(r, cells);
+        cells.resize(cols);
+        char rowNo[16];
+        const std::size_t rowLen = static_cast<std::size_t>(std::to_chars(rowNo, rowNo + sizeof rowNo, W.StartRow + r).ptr - rowNo);
+        s += "<row r=\"";
+        s.append(rowNo, rowLen);
+        s += "\">";
+        for (std::size_t c = 0; c < cols; ++c) {
+            const std::string& text = cells[c];
             if (text.empty()) continue;
-            s += "<c r=\"" + letters[c] + rowNo + "\" t=\"inlineStr\"><is><t";
-            const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
-            if (blank(text.front()) || blank(text.back())) s += " xml:space=\"preserve\"";
-            s += ">";
+            s += letters[c];
+            s.append(rowNo, rowLen);
+            if (blank(text.front()) || blank(text.back()))
+                s += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            else
+                s += "\" t=\"inlineStr\"><is><t>";
             AppendCellText(s, text);
             s += "</t></is></c>";
         }
         s += "</row>";
+        if (s.size() >= Piece) {
+            Put(s);
+            s.clear();
+        }
     }
-    return s + "</sheetData></worksheet>";
+    s += "</sheetData></worksheet>";
+    Put(s);
 }
 
 // Excel refuses a sheet name that is empty, longer than 31 characters or
@@ -719,11 +850,9 @@ TSheetData XlsxReadSheet(const std::string& FileName, const std::string& SheetNa
 
 void XlsxWriteSheet(const std::string& FileName, const TSheetWrite& W)
 {
-    std::size_t cols = 0;
-    for (const auto& r : W.Rows) cols = std::max(cols, r.size());
-    if (W.StartRow < 1 || cols > static_cast<std::size_t>(MaxSheetCols) ||
-        W.Rows.size() > static_cast<std::size_t>(MaxSheetRows - W.StartRow + 1))
-        OfficeFail("The block of " + std::to_string(W.Rows.size()) + " rows and " + std::to_string(cols) +
+    if (W.StartRow < 1 || W.RowCount < 0 || W.ColCount < 0 || W.ColCount > MaxSheetCols ||
+        W.RowCount > MaxSheetRows - W.StartRow + 1)
+        OfficeFail("The block of " + std::to_string(W.RowCount) + " rows and " + std::to_string(W.ColCount) +
                        " columns does not fit on a sheet (" + std::to_string(MaxSheetRows) + " rows, " +
                        std::to_string(MaxSheetCols) + " columns)",
                    FileName);
@@ -745,6 +874,6 @@ void XlsxWriteSheet(const std::string& FileName, const TSheetWrite& W)
             if (W.SheetName.empty() ? part.empty() : Lower(s.Name) == Lower(W.SheetName)) part = s.Part;
         if (part.empty()) part = wb.AddSheet(W.SheetName.empty() ? "Sheet1" : W.SheetName);
     }
-    P.SetPart(part, SheetXml(W));
+    P.SetPartMaker(part, [&W](const std::function<void(std::string_view)>& Put) { MakeSheetXml(W, Put); });
     P.Save();
 }

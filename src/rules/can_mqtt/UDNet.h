@@ -4,7 +4,12 @@
 // kept in "DNETM_Net.xml" (root "DNET_Net", rows under the root), which the
 // byte-offset window also reads.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
+
+// Real columns of the grid.
+namespace DNet_Col {
+constexpr int ID = 1, NB_IN = 2, NB_OUT = 3, Mnemonic = 4;
+}
 
 TRuleWindowDesc DNet_Desc();
 

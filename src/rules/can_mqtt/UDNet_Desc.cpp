@@ -1,8 +1,23 @@
 // The DeviceNet slave list's table: columns, file, texts and checks.
 #include "rules/can_mqtt/UDNet.h"
 
+namespace {
+
+namespace Range {
+constexpr URuleFiles::TRange Address{0, 63};
+constexpr URuleFiles::TRange Bytes{0, 65535};
+} // namespace Range
+
+// Reasons of the checks.
+namespace Reason {
+constexpr int Address = 2824, Input_Bytes = 2825, Output_Bytes = 2826;
+}
+
+} // namespace
+
 TRuleWindowDesc DNet_Desc()
 {
+    using namespace DNet_Col;
     TRuleWindowDesc d;
     d.root = "DNET_Net";
     d.version = "1.000";
@@ -21,22 +36,16 @@ TRuleWindowDesc DNet_Desc()
     g.rows = 64;
     g.numberHeader = 2814;
     g.numberWidth = 45;
-    g.keyCol = 1;
+    g.keyCol = ID;
     g.keyTrimmed = false;  // an address of blanks is listed and then refused
     g.colSizing = false;
     const TColor bytes = RGB(255, 255, 213);
     g.columns = {
-        Rule_Text(2815, 2819, "ID", 100, RGB(206, 255, 206)),
-        Rule_Text(2816, 2820, "NB_IN", 100, bytes),
-        Rule_Text(2817, 2821, "NB_OUT", 100, bytes),
+        Rule_Text(2815, 2819, "ID", 100, RGB(206, 255, 206)).Checked(Range::Address, Reason::Address),
+        Rule_Text(2816, 2820, "NB_IN", 100, bytes).Checked(Range::Bytes, Reason::Input_Bytes),
+        Rule_Text(2817, 2821, "NB_OUT", 100, bytes).Checked(Range::Bytes, Reason::Output_Bytes),
         Rule_Text(2818, 2822, "Mnemonic", 375, clWindow),
     };
     d.grids.push_back(std::move(g));
-    d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
-        if (!In_Range(r.Number(1), 0, 63)) return r.Fault(2824);
-        if (!In_Range(r.Number(2), 0, 65535)) return r.Fault(2825);
-        if (!In_Range(r.Number(3), 0, 65535)) return r.Fault(2826);
-        return std::nullopt;
-    };
     return d;
 }

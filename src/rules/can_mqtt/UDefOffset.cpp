@@ -1,11 +1,11 @@
 #include "rules/can_mqtt/UDefOffset.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "platform/GridView.h"
-#include "platform/XmlDoc.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "platform/services/XmlDoc.h"
+#include "rules/frame/URuleFrame.h"
 
 #include <algorithm>
 
@@ -214,16 +214,11 @@ TFDefOffset::TFDefOffset()
         grid->Columns().Items(1)->SetEditor(edComboList);
     }
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_OK->OnClick = [this](TControl*) { bitbtn1Click(); };
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DefOffset, [this] { Set_Lang(); });
 }
-
-TFDefOffset::~TFDefOffset() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::DefOffset); }
 
 void TFDefOffset::Set_Lang()
 {

@@ -8,10 +8,11 @@
 // The window shows the slaves in an upper grid and the bytes of the chosen
 // slave on two pages below; no two output bytes may share a position.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/DrawListBox.h"
 #include "platform/Forms.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "rulefiles/URuleFiles.h"
 #include "widgets/ExPageControl.h"
 #include "widgets/ExColumnGrid.h"
@@ -55,7 +56,6 @@ bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves);
 class TFDefOffset : public TForm {
 public:
     TFDefOffset();
-    ~TFDefOffset() override;
 
     TPanel* P_Title;
     TLabel* L_SW_Code;
@@ -102,6 +102,7 @@ private:
     void Select_First();
     void Update_Slave_DN();
     bool Save_Data_ByteIN_ByteOUT();
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::DefOffset, [this] { Set_Lang(); }};
 };
 
 inline TFDefOffset* FDefOffset = nullptr;

@@ -1,12 +1,12 @@
 #include "rules/can_mqtt/UEds.h"
 
 #include "core/UComon.h"
-#include "core/UProgram.h"
+#include "core/windows/UProgram.h"
 #include "core/UWholeNumber.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // code of its own (no data, no texts from the text table, no step opens
 // it) and is the window frame with the caption it was designed with.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/Forms.h"
 
 class TFMQTT_SetAccess_Eth : public TForm {

@@ -5,7 +5,7 @@
 // "MQTT_Publish" and "MQTT_Subscribe"). A rule stores its topic as the
 // topic's 0-based position in the same section of the topic file.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>

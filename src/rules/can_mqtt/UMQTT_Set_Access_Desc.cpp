@@ -3,7 +3,7 @@
 
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
-#include "rulefiles/URuleRowReader.h"
+#include "rulefiles/URuleFiles.h"
 
 namespace {
 
@@ -19,16 +19,35 @@ std::string At(const TStringList& list, int index)
     return index >= 0 && index < list.Count() ? list[index] : std::string();
 }
 
-// The topics of a section of the topic file, in its order.
-void Read_Section(pugi::xml_node root, const char* name, TStringList& list)
+// Reasons of the checks of one grid. The type's reason is followed by
+// those of a dimension that does not fit an INT, a FLOAT and any other type.
+struct TAccessReasons {
+    int type, position;
+};
+constexpr TAccessReasons Publish_Reasons{1447, 1451};
+constexpr TAccessReasons Subscribe_Reasons{1452, 1456};
+
+// The type and the dimension it allows, at the type's place.
+std::optional<TRuleFault> Check_Type(TRuleRow& r, int typeText)
 {
-    for (pugi::xml_node row : URuleFiles::Rule_Rows(ChildElement(root, name)))
-        list.Add(row.attribute(URuleFiles::Topic::Attr::Topic).value());
+    using namespace Access_Col;
+    const std::string type = r.Upper(Data_Type);
+    if (type.empty()) return r.Fault(typeText);
+    const int32_t dim = r.Number(Dimension);
+    if (type == "INT") {
+        if (dim != 1 && dim != 2 && dim != 4 && dim != 8) return r.Fault(typeText + 1);
+    } else if (type == "FLOAT") {
+        if (dim != 4 && dim != 8) return r.Fault(typeText + 2);
+    } else if (dim < 1) {
+        return r.Fault(typeText + 3);
+    }
+    return std::nullopt;
 }
 
 TRuleGridDesc Access_Grid(const char* section, int textBase, int hintBase, int lastHint, int pageCaption,
                           TAccessTopics& topics, bool publish)
 {
+    const TAccessReasons& reasons = publish ? Publish_Reasons : Subscribe_Reasons;
     TRuleGridDesc g;
     g.section = section;
     g.rows = 1024;
@@ -52,10 +71,13 @@ TRuleGridDesc Access_Grid(const char* section, int textBase, int hintBase, int l
         topic,
         Rule_Combo(textBase + 3, hintBase + 2, "DataType", {"Int", "Float", "String"}, 80, RGB(168, 255, 168)),
         Rule_Text(textBase + 4, hintBase + 3, "Dimension", 80, RGB(168, 255, 168)),
-        Rule_Text(textBase + 5, hintBase + 4, "Position", 80, RGB(252, 214, 244)),
+        Rule_Text(textBase + 5, hintBase + 4, "Position", 80, RGB(252, 214, 244))
+            .Checked(URuleFiles::Data_Position, reasons.position),
         Rule_Combo(textBase + 6, hintBase + 5, "Template", {"$VALUE$"}, 80, RGB(255, 255, 168), false, edComboEdit),
         Rule_Text(textBase + 7, lastHint, "Mnemonic", 199, clWhite),
     };
+    const int typeText = reasons.type;
+    g.checks = {{Access_Col::Data_Type, [typeText](TRuleRow& r) { return Check_Type(r, typeText); }}};
     return g;
 }
 
@@ -68,12 +90,11 @@ std::string TAccessTopics::Topic_Sub_from_Index_to_String(int i) const { return 
 
 void TAccessTopics::Load(const std::string& topicFile)
 {
+    const URuleFiles::Topic::TTopicLists lists = URuleFiles::Topic::Read_Topic_Lists(topicFile);
     Topic_Pub.Clear();
+    for (const std::string& t : lists.publish) Topic_Pub.Add(t);
     Topic_Sub.Clear();
-    TXmlDocument doc;
-    if (topicFile.empty() || doc.LoadFromFile(topicFile) != TXmlLoad::Read) return;
-    Read_Section(doc.Root(), URuleFiles::Topic::Publish, Topic_Pub);
-    Read_Section(doc.Root(), URuleFiles::Topic::Subscribe, Topic_Sub);
+    for (const std::string& t : lists.subscribe) Topic_Sub.Add(t);
 }
 
 TRuleWindowDesc MQTT_Set_Access_Desc(TAccessTopics& topics, std::function<std::string()> topicFile)
@@ -102,22 +123,6 @@ TRuleWindowDesc MQTT_Set_Access_Desc(TAccessTopics& topics, std::function<std::s
             TStringList& items = frame.Grid(g).Columns().Items(Access_Col::Topic)->ComboItems();
             items = g == 0 ? topics.Topic_Pub : topics.Topic_Sub;
         }
-    };
-    d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
-        using namespace Access_Col;
-        const int base = r.Grid() == 0 ? 1447 : 1452;
-        const std::string type = r.Upper(Data_Type);
-        if (type.empty()) return r.Fault(base);
-        const int32_t dim = r.Number(Dimension);
-        if (type == "INT") {
-            if (dim != 1 && dim != 2 && dim != 4 && dim != 8) return r.Fault(base + 1);
-        } else if (type == "FLOAT") {
-            if (dim != 4 && dim != 8) return r.Fault(base + 2);
-        } else if (dim < 1) {
-            return r.Fault(base + 3);
-        }
-        if (!In_Range(r.Number(Position), 0, 1439)) return r.Fault(base + 4);
-        return std::nullopt;
     };
     return d;
 }

@@ -4,7 +4,7 @@
 // "MQTT_Set_Topic.xml" (root "MQTT_Set_Topic", sections "MQTT_Publish",
 // "MQTT_Subscribe" and "MQTT_Options").
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 

@@ -42,19 +42,31 @@ std::vector<std::string> Channel_Items()
     return items;
 }
 
-// The checks shared by both grids on the type, dimension and position.
-std::optional<TRuleFault> Check_Type_And_Position(TRuleRow& r, int firstText, int positionText)
+// The port of a subscribe row's address.
+constexpr URuleFiles::TRange Port_Range{0, 65535};
+
+// Reasons of the checks of one grid. The type's reason is followed by
+// those of a dimension that does not fit an INT, a FLOAT and any other type.
+struct TTopicReasons {
+    int type, position, address, inputTemplate, outputTemplate;
+};
+constexpr TTopicReasons Publish_Reasons{752, 756, 774, 777, 778};
+constexpr TTopicReasons Subscribe_Reasons{757, 761, 775, 779, 780};
+constexpr int Reason_Publish_Time = 789, Reason_Subscribe_Port = 776;
+
+// The type and the dimension it allows, at the type's place (both grids):
+// only while the type is shown.
+TRuleRowCheck Type_Check(int typeText)
 {
-    if (r.Shown(Topic_Col::Data_Type)) {
-        const std::string type = r.Upper(Topic_Col::Data_Type);
-        if (type.empty()) return r.Fault(firstText);
-        // The reason names the rule of the type: INT, FLOAT, any other.
-        if (!Dimension_Fits_Type(type, r.Number(Topic_Col::Dimension)))
-            return r.Fault(firstText + (type == "INT" ? 1 : type == "FLOAT" ? 2 : 3));
-    }
-    if (r.Shown(Topic_Col::Position) && !Range::Position.Holds(r.Number(Topic_Col::Position)))
-        return r.Fault(positionText, std::to_string(Range::Position.hi));
-    return std::nullopt;
+    return {Topic_Col::Data_Type, [typeText](TRuleRow& r) -> std::optional<TRuleFault> {
+                if (!r.Shown(Topic_Col::Data_Type)) return std::nullopt;
+                const std::string type = r.Upper(Topic_Col::Data_Type);
+                if (type.empty()) return r.Fault(typeText);
+                // The reason names the rule of the type: INT, FLOAT, any other.
+                if (!Dimension_Fits_Type(type, r.Number(Topic_Col::Dimension)))
+                    return r.Fault(typeText + (type == "INT" ? 1 : type == "FLOAT" ? 2 : 3));
+                return std::nullopt;
+            }};
 }
 
 bool Valid_Address(const std::string& text)
@@ -63,29 +75,7 @@ bool Valid_Address(const std::string& text)
     return UComon::Split_IP_Address(Trim(text), a, b, c, d);
 }
 
-std::optional<TRuleFault> Check_Publish(TRuleRow& r)
-{
-    using namespace Topic_Col;
-    if (auto f = Check_Type_And_Position(r, 752, 756)) return f;
-    if (r.Shown(Pub_IP_Address) && !Valid_Address(r.Cell(Pub_IP_Address))) return r.Fault(774);
-    if (r.Shown(Pub_Input_Template) && Error_In_Topic_Template(r.Trimmed(Pub_Input_Template))) return r.Fault(777);
-    if (r.Shown(Pub_Template) && Error_In_Topic_Template(r.Trimmed(Pub_Template))) return r.Fault(778);
-    if (r.Shown(Pub_OnTimer) && r.Upper(Pub_OnTimer) == "Y") {
-        if (!Range::Time.Holds(r.Number(Pub_Time))) return r.Fault(789);
-    }
-    return std::nullopt;
-}
-
-std::optional<TRuleFault> Check_Subscribe(TRuleRow& r)
-{
-    using namespace Topic_Col;
-    if (auto f = Check_Type_And_Position(r, 757, 761)) return f;
-    if (r.Shown(Sub_IP_Address) && !Valid_Address(r.Cell(Sub_IP_Address))) return r.Fault(775);
-    if (r.Shown(Sub_Port) && !In_Range(r.Number(Sub_Port), 0, 65535)) return r.Fault(776);
-    if (r.Shown(Sub_Input_Template) && Error_In_Topic_Template(r.Trimmed(Sub_Input_Template))) return r.Fault(779);
-    if (r.Shown(Sub_Template) && Error_In_Topic_Template(r.Trimmed(Sub_Template))) return r.Fault(780);
-    return std::nullopt;
-}
+bool Valid_Template(const std::string& text) { return !Error_In_Topic_Template(text); }
 
 } // namespace
 
@@ -123,11 +113,14 @@ TRuleWindowDesc MQTT_Set_Topic_Desc(std::function<bool()> allowCRLF, std::functi
         Rule_Combo(717, 721, Attr::QoS, QoS_Items(), 80, Tint_QoS),
         Rule_Combo(737, 740, Attr::DataType, Type_Items(), 80, Tint_Green),
         Rule_Text(738, 741, Attr::Dimension, 80, Tint_Green),
-        Rule_Text(739, 742, Attr::Position, 80, Tint_Position),
-        Rule_Text(762, 764, Attr::IPAddress, 100, Tint_Green, true),
+        Rule_Text(739, 742, Attr::Position, 80, Tint_Position)
+            .Checked_With_Limit(Range::Position, Publish_Reasons.position),
+        Rule_Text(762, 764, Attr::IPAddress, 100, Tint_Green, true).Checked(Valid_Address, Publish_Reasons.address),
         Rule_Check(5000, 5002, Attr::FormatHex, 40, Tint_Green, true, "N"),
-        Rule_Text(763, 765, Attr::InputTemplate, 120, Tint_Green, true),
-        Rule_Combo(735, 736, Attr::Template, {Default_Template}, 130, Tint_Template, false, edComboEdit),
+        Rule_Text(763, 765, Attr::InputTemplate, 120, Tint_Green, true)
+            .Checked(Valid_Template, Publish_Reasons.inputTemplate),
+        Rule_Combo(735, 736, Attr::Template, {Default_Template}, 130, Tint_Template, false, edComboEdit)
+            .Checked(Valid_Template, Publish_Reasons.outputTemplate),
         Rule_Check(781, 782, Attr::OnChange, 75, Tint_Publish, false, "N"),
         Rule_Check(783, 786, Attr::OnCMD, 55, Tint_Publish, false, "N"),
         Rule_Check(784, 787, Attr::OnTimer, 64, Tint_Publish, false, "N"),
@@ -136,6 +129,17 @@ TRuleWindowDesc MQTT_Set_Topic_Desc(std::function<bool()> allowCRLF, std::functi
         Rule_Check(793, 795, "", 40, Tint_Green, true, "N"),
         Rule_Check(794, 796, "", 80, Tint_Green, true, "N"),
         Rule_Text(718, 722, Attr::Mnemonic, 170, clWhite),
+    };
+    pub.checks = {
+        Type_Check(Publish_Reasons.type),
+        // The period of a row published on its timer.
+        {Topic_Col::Pub_Time,
+         [](TRuleRow& r) -> std::optional<TRuleFault> {
+             using namespace Topic_Col;
+             if (r.Shown(Pub_OnTimer) && r.Upper(Pub_OnTimer) == "Y" && !Range::Time.Holds(r.Number(Pub_Time)))
+                 return r.Fault(Reason_Publish_Time);
+             return std::nullopt;
+         }},
     };
 
     TRuleGridDesc sub;
@@ -150,21 +154,24 @@ TRuleWindowDesc MQTT_Set_Topic_Desc(std::function<bool()> allowCRLF, std::functi
         Rule_Combo(727, 731, Attr::QoS, QoS_Items(), 80, Tint_QoS),
         Rule_Combo(743, 747, Attr::DataType, Type_Items(), 80, Tint_Green),
         Rule_Text(744, 748, Attr::Dimension, 80, Tint_Green),
-        Rule_Text(745, 749, Attr::Position, 80, Tint_Position),
-        Rule_Text(766, 770, Attr::IPAddress, 100, Tint_Green, true),
-        Rule_Text(767, 771, Attr::Port, 50, Tint_Green, true),
+        Rule_Text(745, 749, Attr::Position, 80, Tint_Position)
+            .Checked_With_Limit(Range::Position, Subscribe_Reasons.position),
+        Rule_Text(766, 770, Attr::IPAddress, 100, Tint_Green, true).Checked(Valid_Address, Subscribe_Reasons.address),
+        Rule_Text(767, 771, Attr::Port, 50, Tint_Green, true).Checked(Port_Range, Reason_Subscribe_Port),
         Rule_Combo(768, 772, Attr::EthType, {"TCP", "UDP"}, 64, Tint_Green, true),
-        Rule_Text(769, 773, Attr::InputTemplate, 130, Tint_Green, true),
+        Rule_Text(769, 773, Attr::InputTemplate, 130, Tint_Green, true)
+            .Checked(Valid_Template, Subscribe_Reasons.inputTemplate),
         Rule_Check(5001, 5003, Attr::FormatHex, 40, Tint_Template, true, "N"),
-        Rule_Combo(746, 750, Attr::Template, {Default_Template}, 130, Tint_Template, false, edComboEdit),
+        Rule_Combo(746, 750, Attr::Template, {Default_Template}, 130, Tint_Template, false, edComboEdit)
+            .Checked(Valid_Template, Subscribe_Reasons.outputTemplate),
         Rule_Check(793, 797, "", 40, Tint_Green, true, "N"),
         Rule_Check(794, 798, "", 80, Tint_Green, true, "N"),
         Rule_Text(728, 732, Attr::Mnemonic, 220, clWhite),
     };
+    sub.checks = {Type_Check(Subscribe_Reasons.type)};
     d.grids.push_back(std::move(pub));
     d.grids.push_back(std::move(sub));
 
-    d.check = [](TRuleRow& r) { return r.Grid() == 0 ? Check_Publish(r) : Check_Subscribe(r); };
     d.saveOptions = [allowCRLF](pugi::xml_node root) {
         pugi::xml_node options = root.append_child(Options);
         AddTextElement(options, Allow_CR_LF, allowCRLF() ? "Y" : "N");

@@ -4,16 +4,27 @@
 // position of every data byte; kept in "CAN_Rec_Frames.xml" (root
 // "Receive_Frames", rows under the root).
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 
-// Checks shared by the two CAN frame windows on one row: the identifier
-// against its kind, the length, and the byte positions up to the length.
-// texts: 11-bit, 29-bit, dimension; byteTexts: the eight byte reasons;
-// orNone: the text after the limit.
-std::optional<TRuleFault> Check_CAN_Identifier(TRuleRow& r, int text11, int text29, int textDim);
-std::optional<TRuleFault> Check_CAN_Bytes(TRuleRow& r, int firstByteCol, const int (&byteTexts)[8], int orNone);
+#include <array>
+
+// Real columns of the grid.
+namespace ReceiveCAN_Col {
+constexpr int Enable = 1, COBID = 2, Type = 3, Dim = 4, TimeOut = 5, Byte1 = 6, Mnemonic = 14;
+}
+
+// The row checks both CAN frame windows make, each at its column.
+// The identifier against the range of its type (text11, text29: the
+// reasons), at the identifier's place.
+TRuleRowCheck CAN_Identifier_Check(int cobidCol, int typeCol, int text11, int text29);
+// The byte positions up to the length, at the first byte's place (byte k in
+// column firstByteCol + k - 1): a cell neither empty nor "None" is a
+// position of the internal data array, or the row fails with reason
+// byteTexts[k - 1] followed by the last position and the text orNone.
+TRuleRowCheck CAN_Bytes_Check(int dimCol, int firstByteCol,
+                              const std::array<int, URuleFiles::CAN::Max_Bytes>& byteTexts, int orNone);
 
 TRuleWindowDesc ReceiveCAN_Desc();
 

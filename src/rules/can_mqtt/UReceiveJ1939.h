@@ -5,7 +5,7 @@
 // in "J1939_Rec_Frames.xml" (root "Receive_J1939", rows under the root).
 // The captured bytes of all rules must fit the 1440-byte input area.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
 
@@ -17,8 +17,28 @@
 // the row adds to the byte budget.
 std::optional<TRuleFault> Check_Single_Frame(TRuleRow& r, int startCol, int nByteCol, const int (&texts)[4],
                                              int whole, long long& count);
+// The capture of a transport protocol or fast packet message that ends at
+// byte `end`: Start Byte from 0 to end (startText), and N Byte from 0 so
+// that the bytes stay within the end (spanText). count: the bytes the row
+// adds to the byte budget.
+std::optional<TRuleFault> Check_Capture(TRuleRow& r, int startCol, int nByteCol, int end, int startText,
+                                        int spanText, long long& count);
 // The byte-budget box: the reason and the limit, no row prefix.
 TRuleFault Budget_Fault(TRuleRow& r, int text, int limit);
+
+// The row checks the J1939 and NMEA 2000 transmit rules share. The data
+// bytes of all rules together stay within the budget (text: the reason),
+// after the N Byte column's own check.
+TRuleRowCheck Send_Budget_Check(int nByteCol, int text, int budget);
+// The period of a group sent on its timer (the timer's box exactly "Y"),
+// at the period's place.
+TRuleRowCheck Send_Timer_Check(int onTimerCol, int timeCol, URuleFiles::TRange range, int text);
+
+// Real columns of the grid.
+namespace ReceiveJ1939_Col {
+constexpr int DP = 1, PGN = 2, SA = 3, TP = 4, TP_Start = 5, TP_NByte = 6, Delete = 7, OnRequest = 8, OnReq_Time = 9,
+              Mnemonic = 10;
+}
 
 TRuleWindowDesc ReceiveJ1939_Desc();
 

@@ -5,7 +5,12 @@
 // of its bytes; kept in "SDO_Server_CANopen.xml" (root "SDO_Server_CANopen",
 // sections "SDO_Read" and "SDO_Write"), which the EDS writer also reads.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
+
+// Real columns of both grids.
+namespace SDO_Server_Col {
+constexpr int Index = 1, SubIndex = 2, NByte = 3, Address1 = 4, Mnemonic = 8;
+}
 
 TRuleWindowDesc Set_SDO_Server_Access_Desc();
 

@@ -1,6 +1,6 @@
 #include "rules/can_mqtt/UTopicTemplate.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWindowIds.h"
 #include "platform/GridView.h"
 
@@ -44,10 +44,8 @@ TFTopicTemplate::TFTopicTemplate()
     RE_TopicTemplate->SetBounds(8, 6, 617, 164);
     RE_TopicTemplate->SetAnchors(akLeft | akTop | akRight | akBottom);
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_OK->SetModalResult(mrOk);
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
 }

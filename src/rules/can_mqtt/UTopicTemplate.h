@@ -6,7 +6,7 @@
 // The caller puts the cell's text in, shows the editor and, on OK, takes
 // the text back with CR LF line ends.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/DrawListBox.h"
 #include "platform/RichEdit.h"
 #include "widgets/ExStringGrid.h"

@@ -7,6 +7,12 @@
 
 #include "rules/can_mqtt/UReceiveCAN.h"
 
+// Real columns of the grid.
+namespace TransmitCAN_Col {
+constexpr int Enable = 1, COBID = 2, Type = 3, Dim = 4, OnChange = 5, OnCMD = 6, OnTimer = 7, Time = 8, Byte1 = 9,
+              Mnemonic = 17;
+}
+
 TRuleWindowDesc TransmitCAN_Desc();
 
 class TFTransmitCAN : public TRuleWindow {

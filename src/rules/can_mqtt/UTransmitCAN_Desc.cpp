@@ -10,12 +10,17 @@ constexpr TColor Tint_Frame = RGB(224, 250, 254);
 constexpr TColor Tint_Send = RGB(168, 255, 168);
 constexpr TColor Tint_Byte = RGB(252, 214, 244);
 
-constexpr int Col_OnTimer = 7, Col_Time = 8;
+// Reasons of the checks.
+namespace Reason {
+constexpr int COBID_11 = 2248, COBID_29 = 2249, Dim = 2250, Time = 2251, Or_None = 2253;
+constexpr std::array<int, Max_Bytes> Bytes = {2252, 2254, 2255, 2256, 2257, 2258, 2259, 2260};
+} // namespace Reason
 
 } // namespace
 
 TRuleWindowDesc TransmitCAN_Desc()
 {
+    using namespace TransmitCAN_Col;
     TRuleWindowDesc d;
     d.root = Transmit_File.root;
     d.version = Transmit_File.version;
@@ -34,7 +39,7 @@ TRuleWindowDesc TransmitCAN_Desc()
     g.rows = 512;
     g.numberHeader = 2208;
     g.numberColor = clWindow;
-    g.keyCol = 2;
+    g.keyCol = COBID;
     g.enable = TEnableTest::Trimmed;
     TRuleColumn enable = Rule_Check(2209, 2231, Attr::Enable, 50, Tint_Enable, false, "Y");
     enable.reset = "Y";
@@ -44,7 +49,7 @@ TRuleWindowDesc TransmitCAN_Desc()
         enable,
         Rule_Text(2210, 2232, Attr::COBID, 90, Tint_Frame),
         type,
-        Rule_Text(2212, 2234, Attr::Dim, 70, Tint_Frame),
+        Rule_Text(2212, 2234, Attr::Dim, 70, Tint_Frame).Checked(Range::Dim, Reason::Dim),
         Rule_Check(2213, 2235, Attr::OnChange, 65, Tint_Send, false, "Y"),
         Rule_Check(2262, 2263, Attr::OnCMD, 50, Tint_Send, false, "N"),
         Rule_Check(2214, 2236, Attr::OnTimer, 55, Tint_Send, false, "N"),
@@ -54,17 +59,21 @@ TRuleWindowDesc TransmitCAN_Desc()
     for (int k = 1; k <= Max_Bytes; ++k)
         g.columns.push_back(Rule_Combo(2215 + k, 2237 + k, Byte_Attr(k).c_str(), positions, 48, Tint_Byte));
     g.columns.push_back(Rule_Text(2224, 2246, Attr::Mnemonic, 110, clWindow));
+    g.checks = {
+        CAN_Identifier_Check(COBID, Type, Reason::COBID_11, Reason::COBID_29),
+        // The period of a frame sent on its timer.
+        {Time,
+         [](TRuleRow& r) -> std::optional<TRuleFault> {
+             if (r.Upper(OnTimer) == "Y" && !Range::Time.Holds(r.Number(Time))) return r.Fault(Reason::Time);
+             return std::nullopt;
+         }},
+        CAN_Bytes_Check(Dim, Byte1, Reason::Bytes, Reason::Or_None),
+    };
     d.grids.push_back(std::move(g));
 
     // A row without "Time" shows 0 when its OnTimer is ticked.
     d.afterLoadRow = [](TExColumnGrid& grid, int, int row, pugi::xml_node node) {
-        if (!node.attribute(Attr::Time) && grid.GetCellEx(Col_OnTimer, row) == "Y") grid.SetCellEx(Col_Time, row, "0");
-    };
-    d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
-        if (auto f = Check_CAN_Identifier(r, 2248, 2249, 2250)) return f;
-        if (r.Upper(Col_OnTimer) == "Y" && !Range::Time.Holds(r.Number(Col_Time))) return r.Fault(2251);
-        static const int byteTexts[8] = {2252, 2254, 2255, 2256, 2257, 2258, 2259, 2260};
-        return Check_CAN_Bytes(r, 9, byteTexts, 2253);
+        if (!node.attribute(Attr::Time) && grid.GetCellEx(OnTimer, row) == "Y") grid.SetCellEx(Time, row, "0");
     };
     return d;
 }

@@ -5,9 +5,15 @@
 // "J1939_Send_Frames.xml" (root "Transmit_J1939", rows under the root).
 // Older files name one send condition in "T_Type".
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include "rulefiles/URuleFiles.h"
+
+// Real columns of the grid.
+namespace TransmitJ1939_Col {
+constexpr int Priority = 1, DP = 2, PGN = 3, SA = 4, TP_NByte = 5, On_Request = 6, On_Data_Change = 7, On_Timer = 8,
+              SendTimer = 9, Mnemonic = 10;
+}
 
 TRuleWindowDesc TransmitJ1939_Desc();
 

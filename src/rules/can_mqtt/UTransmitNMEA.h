@@ -5,9 +5,15 @@
 // is "Receive_NMEA_2000" like the receive file's (the files are told apart
 // by their names; any root name loads).
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 constexpr int NMEA_NUM_BYTE_OUT = 512;
+
+// Real columns of the grid.
+namespace TransmitNMEA_Col {
+constexpr int Priority = 1, PGN = 2, SA = 3, FP = 4, TP_NByte = 5, On_Request = 6, On_Data_Change = 7, On_Timer = 8,
+              SendTimer = 9, Mnemonic = 10;
+}
 
 TRuleWindowDesc TransmitNMEA_Desc();
 

@@ -4,7 +4,7 @@
 #include "core/UComon.h"
 #include "core/UWindowIds.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/SysMetrics.h"
 #include "rules/field/UBACnetAccess_Checks.h"
 

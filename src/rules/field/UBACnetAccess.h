@@ -10,7 +10,7 @@
 // The Swap columns are hidden but loaded and saved; the Convertion columns
 // are hidden and neither loaded nor saved.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rules/field/UImportEDEFile.h"
 
 #include "platform/Shell.h"

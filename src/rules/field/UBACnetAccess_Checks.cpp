@@ -1,11 +1,11 @@
 // The BACnet client rules' value checks and the read grid's byte-count hint.
 #include "rules/field/UBACnetAccess_Checks.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <array>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 // of both pages and the limit on their objects together. The Swap column
 // is hidden: it is carried through loading, copying and saving.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rulefiles/URuleFiles.h"
 
 #include <functional>

@@ -23,48 +23,48 @@ struct TPageChecks {
     std::vector<TLengthRule> lengths;
 };
 
-const TPageChecks& Page_Checks(int g)
+const TPageChecks& Page_Checks(bool read)
 {
-    static const TPageChecks read = {4333,
-                                     4334,
-                                     4345,
-                                     4346,
-                                     {"Binary Input", "Binary Value"},
-                                     {{"Analog Input", 1, 4, 4335},
-                                      {"Positive Integer Value", 1, 4, 4336},
-                                      {"Large Analog Value", 1, 8, 4337},
-                                      {"Analog Value", 1, 4, 4338},
-                                      {"Multi State Input", 1, 4, 4339},
-                                      {"Multi State Value", 1, 4, 4340},
-                                      {"Life Safety Point", 1, 2, 4341},
-                                      {"Life Safety Zone", 1, 2, 4342},
-                                      {"Access Door", 1, 1, 4343},
-                                      {"Accumulator", 1, 4, 4344}}};
-    static const TPageChecks write = {4347,
-                                      4348,
-                                      4357,
-                                      4358,
-                                      {"Binary Out", "Binary Value"},
-                                      {{"Analog Out", 1, 4, 4349},
-                                       {"Analog Value", 1, 4, 4350},
-                                       {"Positive Integer Value", 1, 4, 4351},
-                                       {"Large Analog Value", 1, 8, 4352},
-                                       {"Integer Value", 1, 4, 4353},
-                                       {"Multi State Output", 1, 4, 4354},
-                                       {"Multi State Value", 1, 4, 4355},
-                                       {"Access Door", 1, 1, 4356}}};
-    return g == 0 ? read : write;
+    static const TPageChecks readPage = {4333,
+                                         4334,
+                                         4345,
+                                         4346,
+                                         {"Binary Input", "Binary Value"},
+                                         {{"Analog Input", 1, 4, 4335},
+                                          {"Positive Integer Value", 1, 4, 4336},
+                                          {"Large Analog Value", 1, 8, 4337},
+                                          {"Analog Value", 1, 4, 4338},
+                                          {"Multi State Input", 1, 4, 4339},
+                                          {"Multi State Value", 1, 4, 4340},
+                                          {"Life Safety Point", 1, 2, 4341},
+                                          {"Life Safety Zone", 1, 2, 4342},
+                                          {"Access Door", 1, 1, 4343},
+                                          {"Accumulator", 1, 4, 4344}}};
+    static const TPageChecks writePage = {4347,
+                                           4348,
+                                           4357,
+                                           4358,
+                                           {"Binary Out", "Binary Value"},
+                                           {{"Analog Out", 1, 4, 4349},
+                                            {"Analog Value", 1, 4, 4350},
+                                            {"Positive Integer Value", 1, 4, 4351},
+                                            {"Large Analog Value", 1, 8, 4352},
+                                            {"Integer Value", 1, 4, 4353},
+                                            {"Multi State Output", 1, 4, 4354},
+                                            {"Multi State Value", 1, 4, 4355},
+                                            {"Access Door", 1, 1, 4356}}};
+    return read ? readPage : writePage;
 }
 
-// The checks of a listed row, in their order.
-std::optional<TRuleFault> Check_BACnet_Slave_Row(TRuleRow& r)
+constexpr URuleFiles::TRange Unit_Range{0, 65535};
+constexpr URuleFiles::TRange Position_Range{0, BACnet_Slave_Num_Byte - 1};
+
+// What the data type as it stands asks of the row, at the bit's place: a
+// bit for a two-state object, a length its type allows, and the bytes
+// within the data array.
+std::optional<TRuleFault> Check_Bit_And_Length(TRuleRow& r, const TPageChecks& page)
 {
-    const TPageChecks& page = Page_Checks(r.Grid());
-    if (!In_Range(r.Number(Eng_Unit), 0, 65535)) return r.Fault(page.unit);
     const int64_t position = r.Number(Position);
-    if (!In_Range(position, 0, BACnet_Slave_Num_Byte - 1))
-        return r.Fault(page.position, std::to_string(BACnet_Slave_Num_Byte - 1));
-    // The data type as it stands selects the rest.
     const std::string type = r.Cell(Data_Type);
     int64_t last = position;
     if (std::find(page.twoState.begin(), page.twoState.end(), type) != page.twoState.end()) {
@@ -79,13 +79,14 @@ std::optional<TRuleFault> Check_BACnet_Slave_Row(TRuleRow& r)
     return std::nullopt;
 }
 
-TRuleGridDesc Page(int numberHeader, int pageCaption, const std::vector<std::string>& types,
+TRuleGridDesc Page(bool read, int numberHeader, int pageCaption, const std::vector<std::string>& types,
                    std::function<int()> rowsAtShow)
 {
     const TColor type = RGB(224, 250, 254), data = RGB(252, 214, 244), swap = RGB(255, 255, 168);
     const int h = numberHeader;
+    const TPageChecks& page = Page_Checks(read);
     TRuleGridDesc g;
-    g.section = pageCaption == 4308 ? "BACnet_in_Read" : "BACnet_in_Write";
+    g.section = read ? "BACnet_in_Read" : "BACnet_in_Write";
     g.rows = BACnet_Slave_Max_Objects;
     g.rowsAtShow = std::move(rowsAtShow);
     g.numberHeader = h;
@@ -94,13 +95,15 @@ TRuleGridDesc Page(int numberHeader, int pageCaption, const std::vector<std::str
     g.showHints = false;
     g.columns = {
         Rule_Combo(h + 1, -1, "Data_Type", types, 150, type),
-        Rule_Text(h + 2, -1, "Eng_Unit", 100, type),
-        Rule_Combo(h + 3, -1, "Position", Number_Items(BACnet_Slave_Num_Byte), 64, data),
+        Rule_Text(h + 2, -1, "Eng_Unit", 100, type).Checked(Unit_Range, page.unit),
+        Rule_Combo(h + 3, -1, "Position", Number_Items(BACnet_Slave_Num_Byte), 64, data)
+            .Checked_With_Limit(Position_Range, page.position),
         Rule_Combo(h + 4, -1, "Bit", Number_Items(8), 64, data),
         Rule_Text(h + 5, -1, "Length", 64, data),
         Rule_Check(h + 6, -1, "Swap", 40, swap, true),
         Rule_Text(h + 7, -1, "Mnemonic", 250, clWindow),
     };
+    g.checks = {{Bit, [&page](TRuleRow& r) { return Check_Bit_And_Length(r, page); }}};
     return g;
 }
 
@@ -167,8 +170,8 @@ TRuleWindowDesc BACnetSlaveSetAccess_Desc(std::function<std::string()> parGenFil
         return BACnet_Long_Names(parGenFile ? parGenFile() : std::string()) ? BACnet_Slave_Max_Objects_Long
                                                                             : BACnet_Slave_Max_Objects;
     };
-    d.grids = {Page(4316, 4308, BACnet_Read_Types(), rows), Page(4324, 4309, BACnet_Write_Types(), rows)};
-    d.check = Check_BACnet_Slave_Row;
+    d.grids = {Page(true, 4316, 4308, BACnet_Read_Types(), rows),
+               Page(false, 4324, 4309, BACnet_Write_Types(), rows)};
     // The objects of both pages together stay within the mode's limit,
     // which is the rows of a page.
     d.finalCheck = [](TRuleFrame& frame) -> std::optional<TRuleFault> {

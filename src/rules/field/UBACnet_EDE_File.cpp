@@ -2,15 +2,15 @@
 #include "rules/field/UBACnet_EDE_File.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "core/UProgram.h"
+#include "core/windows/ULanguage.h"
+#include "core/windows/UProgram.h"
 #include "core/UWholeNumber.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
+#include "platform/services/XmlDoc.h"
 
 using ULanguage::Text;
 

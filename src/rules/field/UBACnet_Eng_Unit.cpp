@@ -1,7 +1,7 @@
 // The BACnet engineering units and their picker.
 #include "rules/field/UBACnet_Eng_Unit.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "widgets/LbButton.h"
 
@@ -374,16 +374,11 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit()
     Btn_Select_Eng_Unit->OnClick = [this](TControl*) { Btn_Select_Eng_UnitClick(); };
     New_Rule(this, 256);
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_OK->SetModalResult(mrOk);
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::BACnet_Eng_Unit, [this] { Set_Lang(); });
 }
-
-TFBACnet_Eng_Unit::~TFBACnet_Eng_Unit() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::BACnet_Eng_Unit); }
 
 void TFBACnet_Eng_Unit::Set_Lang()
 {

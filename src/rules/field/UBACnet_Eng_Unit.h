@@ -6,7 +6,8 @@
 // by category and name. The rule files and the EDE file store only the
 // code; the names are display texts.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 
 #include <string>
@@ -30,7 +31,6 @@ const std::vector<TEngUnitCategory>& Eng_Unit_Categories();
 class TFBACnet_Eng_Unit : public TForm {
 public:
     TFBACnet_Eng_Unit();
-    ~TFBACnet_Eng_Unit() override;
 
     TPanel* P_Title;
     TLabel* L_SW_Code;
@@ -61,6 +61,10 @@ public:
     // beside it) and, when the user closes with OK, puts the edit box's text
     // into text and answers true; otherwise text is left alone.
     bool Pick(std::string& text);
+
+private:
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::BACnet_Eng_Unit,
+                                                        [this] { Set_Lang(); }};
 };
 
 inline TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;

@@ -2,12 +2,12 @@
 #include "rules/field/UDALI_Access.h"
 
 #include "core/UComon.h"
-#include "core/UComon_Rows.h"
-#include "core/ULanguage.h"
+#include "core/windows/UComon_Rows.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
 #include "platform/Menus.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rules/field/USideFile.h"
 
 using ULanguage::Text;
@@ -80,9 +80,7 @@ TFDALI_Access::TFDALI_Access()
     P_Button = f.P_Button;
     SetBorderIcons(biSystemMenu | biMaximize);
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_SelectAll = New_Button(P_Button, 252, 6, 110, 28);
     Btn_ClearAll = New_Button(P_Button, 370, 6, 110, 28);
     Btn_DALI_Maps = New_Button(P_Button, 488, 6, 110, 28);
@@ -207,10 +205,7 @@ TFDALI_Access::TFDALI_Access()
     SetClientSize(ClientWidth(), Client_Height);
     Set_Lang();
     PC_DALI->SetActivePage(TS_Select_Device);
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::DALI_Access, [this] { Set_Lang(); });
 }
-
-TFDALI_Access::~TFDALI_Access() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::DALI_Access); }
 
 void TFDALI_Access::Init_Form_Type()
 {

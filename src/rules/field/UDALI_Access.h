@@ -9,10 +9,11 @@
 // showing. The address map of the enabled devices (a CSV text) is written
 // by Btn_DALI_MapsClick, whose button no page shows.
 
-#include "rules/can_mqtt/URuleFrame.h"
+#include "core/windows/ULanguage.h"
+#include "rules/frame/URuleFrame.h"
 #include "rulefiles/URuleFiles.h"
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
 #include "platform/DrawListBox.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
@@ -109,7 +110,6 @@ public:
 class TFDALI_Access : public TForm {
 public:
     TFDALI_Access();
-    ~TFDALI_Access() override;
 
     TPanel* P_Title;
     TLabel* L_SW_Code;
@@ -182,6 +182,7 @@ private:
     // Files read at the last showing that were not what they should be.
     bool devicesUnreadable_ = false;
     bool rulesUnreadable_ = false;
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::DALI_Access, [this] { Set_Lang(); }};
 };
 
 inline TFDALI_Access* FDALI_Access = nullptr;

@@ -3,10 +3,10 @@
 // address map's lines.
 #include "rules/field/UDALI_Access.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <array>
 
@@ -303,6 +303,17 @@ TXmlLoad DALI2_Load(TRuleFrame& frame, TExStringGrid& setAccess, std::string& wh
     return why.empty() ? TXmlLoad::Read : TXmlLoad::Unreadable;
 }
 
+namespace {
+
+// Reasons of the DALI-2 checks (texts with the row, and the limit, put in).
+namespace Reason {
+constexpr int Condition = 4950, Value = 4951, Next_Function = 4952, Device_Type = 4929, Sensor_Type = 4930,
+              Channel = 4931, Instance = 4932, Command = 4936, Time_Send = 4933, TimeOut = 4934, Function = 4953,
+              Position = 4935;
+} // namespace Reason
+
+} // namespace
+
 std::optional<std::string> DALI2_Fault(TExColumnGrid& functions, TExStringGrid& setAccess)
 {
     // Functions: conditions and values of every row first, then the next functions.
@@ -310,7 +321,7 @@ std::optional<std::string> DALI2_Fault(TExColumnGrid& functions, TExStringGrid& 
     const int funLast = std::min(DALI_Functions, functions.RowCount() - 1);
     for (int r = 1; r <= funLast && !Trim(functions.GetCellEx(DALI_Fun_Col::Function, r)).empty(); ++r) {
         const std::string condition = Trim(functions.GetCellEx(DALI_Fun_Col::Condition, r));
-        if (condition.empty()) return Message(4950, r);
+        if (condition.empty()) return Message(Reason::Condition, r);
         const std::string value = Trim(functions.GetCellEx(DALI_Fun_Col::Value, r));
         if (const TEventGroup* g = Event_Group(value)) {
             if (condition != g->condition) {
@@ -320,14 +331,15 @@ std::optional<std::string> DALI2_Fault(TExColumnGrid& functions, TExStringGrid& 
             }
         } else {
             float number = 0;
-            if (!UComon::Str_To_Float_Sep(value, UComon::Get_Decimal_Separator(), number)) return Message(4951, r);
+            if (!UComon::Str_To_Float_Sep(value, UComon::Get_Decimal_Separator(), number))
+                return Message(Reason::Value, r);
         }
         F = r;
     }
     for (int r = 1; r <= F; ++r) {
         const std::string next = functions.GetCellEx(DALI_Fun_Col::Next_Function, r);
         if (Trim(next).empty()) continue;
-        if (!In_Range(UComon::Whole_Number(next), 0, F)) return Message(4952, r, F);
+        if (!In_Range(UComon::Whole_Number(next), 0, F)) return Message(Reason::Next_Function, r, F);
     }
 
     using namespace DALI_SA_Col;
@@ -338,15 +350,16 @@ std::optional<std::string> DALI2_Fault(TExColumnGrid& functions, TExStringGrid& 
         auto number = [&](int col) { return UComon::Whole_Number(setAccess.GetCellEx(col, r)); };
         const bool device = Trim(setAccess.GetCellEx(DevSen, r)) == "Device";
         if (!Has_Item(device ? DALI_DevType() : DALI_SenType(), Trim(setAccess.GetCellEx(Type, r))))
-            return Message(device ? 4929 : 4930, r);
-        if (!In_Range(number(Ch_Number), 0, 63)) return Message(4931, r);
-        if (!In_Range(number(Instance), 0, 31)) return Message(4932, r);
-        if (!In_Range(number(Command), 0, 255)) return Message(4936, r);
-        if (!In_Range(number(Time_Send), 0, 100000000)) return Message(4933, r);
-        if (!In_Range(number(TimeOut), 0, 100000000)) return Message(4934, r);
+            return Message(device ? Reason::Device_Type : Reason::Sensor_Type, r);
+        if (!In_Range(number(Ch_Number), 0, 63)) return Message(Reason::Channel, r);
+        if (!In_Range(number(Instance), 0, 31)) return Message(Reason::Instance, r);
+        if (!In_Range(number(Command), 0, 255)) return Message(Reason::Command, r);
+        if (!In_Range(number(Time_Send), 0, 100000000)) return Message(Reason::Time_Send, r);
+        if (!In_Range(number(TimeOut), 0, 100000000)) return Message(Reason::TimeOut, r);
         const std::string function = setAccess.GetCellEx(Function, r);
-        if (!Trim(function).empty() && !In_Range(Function_Number(function), 0, F)) return Message(4953, r, F);
-        if (!In_Range(number(Position), 0, DALI_Max_Num_Byte)) return Message(4935, r, DALI_Max_Num_Byte);
+        if (!Trim(function).empty() && !In_Range(Function_Number(function), 0, F))
+            return Message(Reason::Function, r, F);
+        if (!In_Range(number(Position), 0, DALI_Max_Num_Byte)) return Message(Reason::Position, r, DALI_Max_Num_Byte);
     }
     return std::nullopt;
 }

@@ -5,7 +5,7 @@
 // channel count comes from the communication parameter file at every
 // showing.
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>
@@ -22,6 +22,11 @@ int DMX_Channel_Count(const std::string& parGenFile);
 // The window's table over the channel count of the parameter file that
 // parGenFile names at each showing.
 TRuleWindowDesc DMXDefVal_Desc(std::function<std::string()> parGenFile);
+
+// Real columns of the grid.
+namespace DMX_Col {
+constexpr int Default_Value = 1, Mnemonic = 2;
+}
 
 class TFDMXDefVal : public TRuleWindow {
 public:

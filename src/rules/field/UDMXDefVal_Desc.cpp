@@ -4,6 +4,14 @@
 
 #include "core/UWholeNumber.h"
 
+namespace {
+
+// A channel's value, and the reason of one outside it.
+constexpr URuleFiles::TRange Value_Range{0, 255};
+constexpr int Reason_Value = 3712;
+
+} // namespace
+
 int DMX_Channel_Count(const std::string& parGenFile)
 {
     TXmlDocument doc;
@@ -39,14 +47,11 @@ TRuleWindowDesc DMXDefVal_Desc(std::function<std::string()> parGenFile)
     g.numberWidth = 100;
     g.keyCol = No_Key_Col;
     g.showHints = false;
-    TRuleColumn value = Rule_Text(3707, 3709, "Default_Value", 100, RGB(224, 250, 254));
+    TRuleColumn value =
+        Rule_Text(3707, 3709, "Default_Value", 100, RGB(224, 250, 254)).Checked(Value_Range, Reason_Value);
     value.reset = "0";
     value.missing = "0";
     g.columns = {value, Rule_Text(3708, 3710, "Mnemonic", 250, clWindow)};
     d.grids = {g};
-    d.check = [](TRuleRow& r) -> std::optional<TRuleFault> {
-        if (!In_Range(r.Number(1), 0, 255)) return r.Fault(3712);
-        return std::nullopt;
-    };
     return d;
 }

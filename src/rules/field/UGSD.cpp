@@ -1,11 +1,11 @@
 #include "rules/field/UGSD.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "rules/field/UGSDML.h"
 #include "rules/field/USideFile.h"
 

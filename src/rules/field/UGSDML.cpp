@@ -1,13 +1,13 @@
 #include "rules/field/UGSDML.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
-#include "platform/SysUtils.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/field/USideFile.h"
 
 #include <iterator>

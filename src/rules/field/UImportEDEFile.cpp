@@ -1,14 +1,14 @@
 // The EDE import: reading another device's EDE file and the selection dialog.
 #include "rules/field/UImportEDEFile.h"
 
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "core/UParsers.h"
 #include "core/UWholeNumber.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 #include "widgets/LbButton.h"
 
 #include <algorithm>
@@ -208,10 +208,8 @@ TFImportEDEFile::TFImportEDEFile()
     }
     ECG->OnCheckBoxClick = [this](TObject*, int col, int row, bool state) { ECGCheckBoxClick(col, row, state); };
 
-    Btn_OK = New_Button(P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(P_Button, 16);
     Btn_OK->OnClick = [this](TControl*) { Btn_OKClick(); };
-    Btn_Cancel = New_Button(P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
     Btn_Select_All = New_Button(P_Button, 252, 6, 110, 28);
     Btn_Select_All->SetCaption("Select All");
     Btn_Select_All->OnClick = [this](TControl*) { Btn_Select_AllClick(); };
@@ -220,10 +218,7 @@ TFImportEDEFile::TFImportEDEFile()
     Btn_Unselect_All->OnClick = [this](TControl*) { Btn_Unselect_AllClick(); };
     OnShow = [this](TControl*) { FormShow(); };
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ImportEDEFile, [this] { Set_Lang(); });
 }
-
-TFImportEDEFile::~TFImportEDEFile() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ImportEDEFile); }
 
 void TFImportEDEFile::Set_Lang()
 {

@@ -5,7 +5,8 @@
 // user chooses which objects become read and write rules and gives the
 // device's IP address or slave ID.
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Forms.h"
 #include "widgets/ExColumnGrid.h"
 
@@ -71,7 +72,6 @@ bool Load_EDE_File(const std::string& path, std::vector<TBACnet_Var>& list, std:
 class TFImportEDEFile : public TForm {
 public:
     TFImportEDEFile();
-    ~TFImportEDEFile() override;
 
     TPanel* P_Title;
     TLabel* L_SW_Code;
@@ -101,6 +101,9 @@ public:
     void Btn_OKClick();
     void Btn_Select_AllClick();
     void Btn_Unselect_AllClick();
+
+private:
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ImportEDEFile, [this] { Set_Lang(); }};
 };
 
 inline TFImportEDEFile* FImportEDEFile = nullptr;

@@ -5,7 +5,7 @@
 // and says when it is sent and how long its data stays valid; kept in
 // "KNX_SetAccess.xml" (root "BACnet_to_KNX", section "KNX_in_Write").
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rulefiles/URuleFiles.h"
 
 // Real columns of the grid.

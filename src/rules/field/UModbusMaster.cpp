@@ -4,11 +4,10 @@
 
 void TModbusTopics::Load(const std::string& topicFile, int rows)
 {
-    TAccessTopics topics;
-    topics.Load(topicFile);
+    const std::vector<std::string> topics = URuleFiles::Topic::Read_Topic_Lists(topicFile).publish;
     List_Publish_Topic.Clear();
-    for (int k = 0; k < topics.Topic_Pub.Count(); ++k)
-        List_Publish_Topic.Add(numbered_ ? std::to_string(k + 1) + " - " + topics.Topic_Pub[k] : topics.Topic_Pub[k]);
+    for (size_t k = 0; k < topics.size(); ++k)
+        List_Publish_Topic.Add(numbered_ ? std::to_string(k + 1) + " - " + topics[k] : topics[k]);
     ComboItem_Topic.assign(static_cast<size_t>(std::max(rows, 0)), -1);
 }
 
@@ -74,44 +73,42 @@ bool Bit_Type(TRuleRow& r, int col)
     return type == "COIL STATUS" || type == "INPUT STATUS";
 }
 
+bool Coils(TRuleRow& r, int typeCol) { return r.Upper(typeCol) == "COIL STATUS"; }
+
 } // namespace
 
-std::optional<TRuleFault> Check_Modbus_Read(TRuleRow& r, int first, const TModbusReadTexts& t)
+TRuleRowCheck Modbus_Read_NPoint_Check(int typeCol, int nPointCol, int text)
 {
-    using namespace Modbus_Col;
-    if (!In_Range(r.Number(first), 1, 247)) return r.Fault(t.slaveId);
-    if (r.Cell(first + Read_Type).empty()) return r.Fault(t.type);
-    if (!In_Range(r.Number(first + Read_Address), 0, 65535)) return r.Fault(t.address);
-    const int limit = Bit_Type(r, first + Read_Type) ? 2000 : 125;
-    if (!In_Range(r.Number(first + Read_NPoint), 1, limit)) return r.Fault(t.nPoint, std::to_string(limit));
-    if (!In_Range(r.Number(first + Read_Poll_Time), 1000, 100000000)) return r.Fault(t.pollTime);
-    if (!In_Range(r.Number(first + Read_Max_Error), 0, 100000000)) return r.Fault(t.maxError);
-    if (r.Empty(first + Read_Topic)) return r.Fault(t.topic);
-    return std::nullopt;
+    return {nPointCol, [=](TRuleRow& r) -> std::optional<TRuleFault> {
+                const int limit = Bit_Type(r, typeCol) ? 2000 : 125;
+                if (!In_Range(r.Number(nPointCol), 1, limit)) return r.Fault(text, std::to_string(limit));
+                return std::nullopt;
+            }};
 }
 
-std::optional<TRuleFault> Check_Modbus_Write(TRuleRow& r, int first, int text)
+TRuleRowCheck Modbus_Write_NPoint_Check(int typeCol, int nPointCol, int text)
 {
-    using namespace Modbus_Col;
-    if (!In_Range(r.Number(first), 1, 247)) return r.Fault(text);
-    if (r.Cell(first + Write_Type).empty()) return r.Fault(text + 1);
-    if (!In_Range(r.Number(first + Write_Address), 0, 65535)) return r.Fault(text + 2);
-    const bool coils = r.Upper(first + Write_Type) == "COIL STATUS";
-    const int limit = coils ? 1968 : 123;
-    const int64_t nPoint = r.Number(first + Write_NPoint);
-    if (!In_Range(nPoint, 1, limit)) return r.Fault(text + 3, std::to_string(limit));
-    if (!In_Range(r.Number(first + Write_Poll_Time), 0, 100000000)) return r.Fault(text + 4);
-    if (!In_Range(r.Number(first + Write_Max_Error), 0, 100000000)) return r.Fault(text + 5);
-    const int64_t position = r.Number(first + Write_Position);
-    if (!In_Range(position, 0, Modbus_Array_Size - 1))
-        return r.Fault(text + 6, std::to_string(Modbus_Array_Size - 1));
-    if (coils && r.Cell(first + Write_Bit).empty()) return r.Fault(text + 7);
-    // The last byte of the data array the rule writes from.
-    int64_t last = position + 2 * nPoint - 1;
-    if (coils) {
-        const int64_t startBit = UComon::Whole_Number_Def(r.Cell(first + Write_Bit), 0);
-        last = position + (nPoint + startBit - 1) / 8;
-    }
-    if (last >= Modbus_Array_Size) return r.Fault(text + 8);
-    return std::nullopt;
+    return {nPointCol, [=](TRuleRow& r) -> std::optional<TRuleFault> {
+                const int limit = Coils(r, typeCol) ? 1968 : 123;
+                if (!In_Range(r.Number(nPointCol), 1, limit)) return r.Fault(text, std::to_string(limit));
+                return std::nullopt;
+            }};
+}
+
+TRuleRowCheck Modbus_Write_Span_Check(int typeCol, int nPointCol, int positionCol, int bitCol, int bitText,
+                                      int spanText)
+{
+    return {bitCol, [=](TRuleRow& r) -> std::optional<TRuleFault> {
+                const bool coils = Coils(r, typeCol);
+                if (coils && r.Cell(bitCol).empty()) return r.Fault(bitText);
+                // The last byte of the data array the rule writes from.
+                const int64_t position = r.Number(positionCol), nPoint = r.Number(nPointCol);
+                int64_t last = position + 2 * nPoint - 1;
+                if (coils) {
+                    const int64_t startBit = UComon::Whole_Number_Def(r.Cell(bitCol), 0);
+                    last = position + (nPoint + startBit - 1) / 8;
+                }
+                if (last >= Modbus_Array_Size) return r.Fault(spanText);
+                return std::nullopt;
+            }};
 }

@@ -9,8 +9,8 @@
 // TCP window's rules carry the slave's IP address and port before the
 // slave ID, so its later columns stand two places further right.
 
-#include "rules/can_mqtt/UMQTT_Set_Access.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rulefiles/URuleFiles.h"
+#include "rules/frame/URuleFrame.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,16 +87,37 @@ TRuleColumn Modbus_Enable_Column(int header, int hint);
 std::function<void(TRuleFrame&)> Modbus_Topics_Before_Load(TModbusTopics& topics,
                                                            std::function<std::string()> topicFile, int topicCol);
 
-// The texts of the read checks; the write checks' texts follow one another
-// from the Slave ID's: Slave ID, Type, Address, NPoint, Poll Time, Max
-// Error, Position, Start Bit, the span.
+// The ranges both windows check.
+namespace Modbus_Range {
+constexpr URuleFiles::TRange Slave_ID{1, 247};
+constexpr URuleFiles::TRange Address{0, 65535};
+constexpr URuleFiles::TRange Read_Poll_Time{1000, 100000000};
+constexpr URuleFiles::TRange Write_Poll_Time{0, 100000000};
+constexpr URuleFiles::TRange Max_Error{0, 100000000};
+constexpr URuleFiles::TRange Position{0, Modbus_Array_Size - 1};
+} // namespace Modbus_Range
+
+// The reasons of a read rule's checks.
 struct TModbusReadTexts {
     int slaveId, type, address, nPoint, pollTime, maxError, topic;
 };
+// The reasons of a write rule's checks.
+struct TModbusWriteTexts {
+    int slaveId, type, address, nPoint, pollTime, maxError, position, startBit, span;
+};
 
-// The checks of an enabled read row, in their order, from the Slave ID
-// column first (the hidden Position and Start Bit are not checked).
-std::optional<TRuleFault> Check_Modbus_Read(TRuleRow& r, int first, const TModbusReadTexts& texts);
-// The checks of an enabled write row, ending with the span of the data
-// array it writes from.
-std::optional<TRuleFault> Check_Modbus_Write(TRuleRow& r, int first, int firstText);
+// Each read grid checks, in column order, Slave ID, Type, Address, NPoint,
+// Poll Time, Max Error and Topic (its hidden Position and Start Bit are not
+// checked); each write grid Slave ID, Type, Address, NPoint, Poll Time, Max
+// Error, Position, then the start bit and the span of the data array it
+// writes from. The row checks among them both windows make:
+//
+// The points a read rule's type allows (2000 of a bit type, 125
+// registers), at the NPoint's place.
+TRuleRowCheck Modbus_Read_NPoint_Check(int typeCol, int nPointCol, int text);
+// The points a write rule's type allows (1968 coils, 123 registers), at the NPoint's place.
+TRuleRowCheck Modbus_Write_NPoint_Check(int typeCol, int nPointCol, int text);
+// The start bit of coils, and the last byte of the data array the rule
+// writes from within the array, at the start bit's place.
+TRuleRowCheck Modbus_Write_Span_Check(int typeCol, int nPointCol, int positionCol, int bitCol, int bitText,
+                                      int spanText);

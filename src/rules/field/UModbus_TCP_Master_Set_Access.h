@@ -8,15 +8,21 @@
 // first publish topic with its text.
 
 #include "rules/field/UModbusMaster.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>
 
-// Real columns of the read grid (the write grid's are Modbus_Col + 4).
+// Real columns of the read grid.
 namespace TCP_Col {
 constexpr int Enable = 1, IP_Address = 2, Port = 3, Slave_ID = 4, Type = 5, Address = 6, NPoint = 7, Poll_Time = 8,
               Max_Error = 9, Position = 10, Start_Bit = 11, Swap = 12, Swap_Word = 13, Topic = 14, Mnemonic = 15;
+}
+// Real columns of the write grid.
+namespace TCP_Write_Col {
+constexpr int Enable = 1, IP_Address = 2, Port = 3, Slave_ID = 4, Type = 5, Address = 6, NPoint = 7, Poll_Time = 8,
+              On_Change = 9, On_CMD = 10, Max_Error = 11, Position = 12, Start_Bit = 13, Swap = 14, Swap_Word = 15,
+              Mnemonic = 16;
 }
 
 // The captions of the copy and paste buttons, which no language changes.

@@ -1,7 +1,7 @@
 #include "rules/field/UProfinetFileName.h"
 
-#include "core/ULanguage.h"
-#include "platform/DateUtils.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
 
 #include <cstdio>
@@ -25,10 +25,8 @@ TFProfinetFileName::TFProfinetFileName()
     E_XML_User = new TEdit(this);
     E_XML_User->SetBounds(179, 123, 267, 21);
     E_XML_User->SetShowHint(true);
-    Btn_OK = New_Button(Frame.P_Button, 16, 6, 110, 28);
+    std::tie(Btn_OK, Btn_Cancel) = New_OK_Cancel(Frame.P_Button, 16);
     Btn_OK->OnClick = [this](TControl*) { Btn_OKClick(); };
-    Btn_Cancel = New_Button(Frame.P_Button, 134, 6, 110, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
 
     L_XML_Fix1->SetCaption(Fixed_Part);
     // The date the program started, kept for the whole run.
@@ -38,10 +36,7 @@ TFProfinetFileName::TFProfinetFileName()
     std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
     L_XML_Fix2->SetCaption(std::string("-") + date + ".xml");
     Set_Lang();
-    ULanguage::Register_Set_Lang(ULanguage::TLangWindow::ProfinetFileName, [this] { Set_Lang(); });
 }
-
-TFProfinetFileName::~TFProfinetFileName() { ULanguage::Unregister_Set_Lang(ULanguage::TLangWindow::ProfinetFileName); }
 
 void TFProfinetFileName::Set_Lang()
 {

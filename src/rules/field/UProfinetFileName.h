@@ -4,7 +4,8 @@
 // "GSDML-V2.31-Quembo-QG41021_<user part>-YYYYMMDD.xml" (without "_" and
 // the user part when that is blank).
 
-#include "core/UFrame.h"
+#include "core/windows/UFrame.h"
+#include "core/windows/ULanguage.h"
 
 #include <string>
 
@@ -12,7 +13,6 @@ class TFProfinetFileName : public TForm {
 public:
     // Takes the date part from the clock (platform Now) once.
     TFProfinetFileName();
-    ~TFProfinetFileName() override;
 
     TWindowFrame Frame;
     TLabel* Label1;
@@ -36,6 +36,10 @@ public:
     static constexpr const char* Fixed_Part = "GSDML-V2.31-Quembo-QG41021";
     static constexpr const char* Msg_User_Part_Refused =
         "The user part of the file name may not hold \"/\", \"\\\" or \"..\".";
+
+private:
+    ULanguage::TSet_Lang_Registration langRegistration_{ULanguage::TLangWindow::ProfinetFileName,
+                                                        [this] { Set_Lang(); }};
 };
 
 inline TFProfinetFileName* FProfinetFileName = nullptr;

@@ -6,7 +6,7 @@
 // the user, the passwords, the security level and the protocols. Kept in
 // "SNMP_Manager.xml" (root "SNMP_Manager_Access", rows under the root).
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 // Real columns of the grid.
 namespace SNMP_Manager_Col {

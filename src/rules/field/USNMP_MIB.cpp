@@ -1,10 +1,10 @@
 #include "rules/field/USNMP_MIB.h"
 
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/field/USideFile.h"
 
 #include <string_view>

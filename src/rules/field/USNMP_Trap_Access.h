@@ -7,7 +7,7 @@
 // the enabled objects as the MIB file lists them. Kept in "SNMP_Trap.xml"
 // (root "SNMP_Trap", sections "SNMP_Trap_Read" and "SNMP_Trap_Write").
 
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rulefiles/URuleFiles.h"
 
 #include <string>

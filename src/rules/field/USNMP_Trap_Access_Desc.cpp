@@ -8,51 +8,69 @@ namespace {
 
 bool Letter_Or_Digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// What the two pages check alike, with each page's columns and texts.
+// What the two pages check alike: each page's columns and reasons.
 struct TObjectPage {
-    int community, type, position, bit, numBits, description, conversion;
+    int type, bit, numBits, description;
     int communityText, typeText, positionText, bitText, stringBitText, intBitsText, stringBytesText,
         descriptionText, conversionText;
     const char* fixedName;
 };
 
-const TObjectPage Read_Page = {SNMP_Read_Col::Community, SNMP_Read_Col::Type, SNMP_Read_Col::Position,
-                               SNMP_Read_Col::Bit, SNMP_Read_Col::NumBits, SNMP_Read_Col::Description,
-                               SNMP_Read_Col::Conversion, 3976, 3961, 3963, 3964, 3965, 3966, 3967, 3977, 3985,
+const TObjectPage Read_Page = {SNMP_Read_Col::Type, SNMP_Read_Col::Bit, SNMP_Read_Col::NumBits,
+                               SNMP_Read_Col::Description, 3976, 3961, 3963, 3964, 3965, 3966, 3967, 3977, 3985,
                                Msg_Desc_Fixed_Name_Read};
-const TObjectPage Write_Page = {SNMP_Write_Col::Community, SNMP_Write_Col::Type, SNMP_Write_Col::Position,
-                                SNMP_Write_Col::Bit, SNMP_Write_Col::NumBits, SNMP_Write_Col::Description,
-                                SNMP_Write_Col::Conversion, 3978, 3969, 3970, 3971, 3972, 3973, 3974, 3979, 3986,
+const TObjectPage Write_Page = {SNMP_Write_Col::Type, SNMP_Write_Col::Bit, SNMP_Write_Col::NumBits,
+                                SNMP_Write_Col::Description, 3978, 3969, 3970, 3971, 3972, 3973, 3974, 3979, 3986,
                                 Msg_Desc_Fixed_Name_Write};
 
-// The checks of an enabled object row, in their order; the read page's
-// On Timer and IP Address checks stand at their places between them.
-std::optional<TRuleFault> Check_Object_Row(TRuleRow& r)
+// The reasons of the read page's own checks: the period of an object sent
+// on its timer, and the manager's address.
+constexpr int Reason_Read_Time = 3962, Reason_Read_IP_Address = 3968;
+constexpr URuleFiles::TRange Read_Time_Range{1, 1000000000};
+// The bits of an integer, the bytes of a string.
+constexpr URuleFiles::TRange Int_Bits_Range{1, 64};
+constexpr URuleFiles::TRange String_Bytes_Range{1, 16};
+
+bool Valid_Community(const std::string& cell) { return !Check_Error_CommName_Desc(cell, 0); }
+bool Valid_Description(const std::string& cell) { return !Check_Error_CommName_Desc(cell, 1); }
+
+bool Valid_Address(const std::string& cell)
 {
-    const bool read = r.Grid() == 0;
-    const TObjectPage& p = read ? Read_Page : Write_Page;
-    if (Check_Error_CommName_Desc(r.Cell(p.community), 0)) return r.Fault(p.communityText);
-    if (r.Empty(p.type)) return r.Fault(p.typeText);
-    if (read && UpperCase(r.Cell(SNMP_Read_Col::On_Timer)) == "Y" &&
-        !In_Range(r.Number(SNMP_Read_Col::Time), 1, 1000000000))
-        return r.Fault(3962);
-    if (r.Empty(p.position)) return r.Fault(p.positionText);
-    if (r.Empty(p.bit)) return r.Fault(p.bitText);
-    const bool isInt = UpperCase(r.Cell(p.type)) == "INT";
-    if (!isInt && r.Trimmed(p.bit) != "0") return r.Fault(p.stringBitText);
-    if (isInt && !In_Range(r.Number(p.numBits), 1, 64)) return r.Fault(p.intBitsText);
-    if (!isInt && !In_Range(r.Number(p.numBits), 1, 16)) return r.Fault(p.stringBytesText);
-    const std::string description = r.Cell(p.description);
-    if (Check_Error_CommName_Desc(description, 1)) return r.Fault(p.descriptionText);
-    // The MIB file would define the name twice, which MIB readers refuse.
-    if (USNMP_MIB::MIB_Fixed_Name(description))
-        return r.Fault(-1, p.fixedName + description + Msg_Desc_Fixed_Name_End);
-    if (read) {
-        std::string a, b, c, d;
-        if (!UComon::Split_IP_Address(r.Cell(SNMP_Read_Col::IP_Address), a, b, c, d)) return r.Fault(3968);
-    }
-    if (r.Empty(p.conversion)) return r.Fault(p.conversionText);
-    return std::nullopt;
+    std::string a, b, c, d;
+    return UComon::Split_IP_Address(cell, a, b, c, d);
+}
+
+bool Is_Int(TRuleRow& r, const TObjectPage& p) { return UpperCase(r.Cell(p.type)) == "INT"; }
+
+// The row checks both pages make, after the own checks of their columns:
+// a string starts at bit 0, the size in bits of an integer or in bytes of
+// a string, and a description the MIB file does not define itself.
+std::vector<TRuleRowCheck> Object_Checks(const TObjectPage& p)
+{
+    return {
+        {p.bit,
+         [&p](TRuleRow& r) -> std::optional<TRuleFault> {
+             if (!Is_Int(r, p) && r.Trimmed(p.bit) != "0") return r.Fault(p.stringBitText);
+             return std::nullopt;
+         },
+         After_Own_Check},
+        {p.numBits,
+         [&p](TRuleRow& r) -> std::optional<TRuleFault> {
+             const bool isInt = Is_Int(r, p);
+             if (isInt && !Int_Bits_Range.Holds(r.Number(p.numBits))) return r.Fault(p.intBitsText);
+             if (!isInt && !String_Bytes_Range.Holds(r.Number(p.numBits))) return r.Fault(p.stringBytesText);
+             return std::nullopt;
+         }},
+        // The MIB file would define the name twice, which MIB readers refuse.
+        {p.description,
+         [&p](TRuleRow& r) -> std::optional<TRuleFault> {
+             const std::string description = r.Cell(p.description);
+             if (USNMP_MIB::MIB_Fixed_Name(description))
+                 return r.Fault(-1, p.fixedName + description + Msg_Desc_Fixed_Name_End);
+             return std::nullopt;
+         },
+         After_Own_Check},
+    };
 }
 
 } // namespace
@@ -107,6 +125,7 @@ TRuleWindowDesc SNMP_Trap_Access_Desc()
         return c;
     };
 
+    const TObjectPage& rp = Read_Page;
     TRuleGridDesc read;
     read.section = USNMP_MIB::Read_Section;
     read.rows = 256;
@@ -117,38 +136,48 @@ TRuleWindowDesc SNMP_Trap_Access_Desc()
     read.numberEnabled = true;
     read.columns = {
         texted(enable, 3917, 3939),
-        texted(community, 3918, 3940),
-        texted(type, 3919, 3941),
+        texted(community, 3918, 3940).Checked(Valid_Community, rp.communityText),
+        texted(type, 3919, 3941).Checked(Cell_Not_Blank, rp.typeText),
         Rule_Check(3920, 3942, "On_Change", 75, flags),
         Rule_Check(3921, 3943, "On_Command", 50, flags),
         Rule_Check(3922, 3944, "On_Timer", 60, flags),
         Rule_Text(3923, 3945, "Time", 65, flags),
-        texted(position, 3924, 3946),
-        texted(bit, 3925, 3947),
+        texted(position, 3924, 3946).Checked(Cell_Not_Blank, rp.positionText),
+        texted(bit, 3925, 3947).Checked(Cell_Not_Blank, rp.bitText),
         texted(numBits, 3926, 3948),
-        texted(description, 3927, 3949),
-        Rule_Text(3928, 3950, "IP_Address", 120, key),
-        texted(conversion, 3981, 3983),
+        texted(description, 3927, 3949).Checked(Valid_Description, rp.descriptionText),
+        Rule_Text(3928, 3950, "IP_Address", 120, key).Checked(Valid_Address, Reason_Read_IP_Address),
+        texted(conversion, 3981, 3983).Checked(Cell_Not_Blank, rp.conversionText),
         Rule_Text(3929, 3951, "Mnemonic", 130, clWindow),
     };
+    read.checks = Object_Checks(rp);
+    // The period of an object sent on its timer.
+    read.checks.insert(read.checks.begin(),
+                       {SNMP_Read_Col::Time, [](TRuleRow& r) -> std::optional<TRuleFault> {
+                            using namespace SNMP_Read_Col;
+                            if (UpperCase(r.Cell(On_Timer)) == "Y" && !Read_Time_Range.Holds(r.Number(Time)))
+                                return r.Fault(Reason_Read_Time);
+                            return std::nullopt;
+                        }});
 
+    const TObjectPage& wp = Write_Page;
     TRuleGridDesc write = read;
     write.section = USNMP_MIB::Write_Section;
     write.numberHeader = 3930;
     write.pageCaption = 3909;
     write.columns = {
         texted(enable, 3931, 3952),
-        texted(community, 3932, 3953),
-        texted(type, 3933, 3954),
-        texted(position, 3934, 3955),
-        texted(bit, 3935, 3956),
+        texted(community, 3932, 3953).Checked(Valid_Community, wp.communityText),
+        texted(type, 3933, 3954).Checked(Cell_Not_Blank, wp.typeText),
+        texted(position, 3934, 3955).Checked(Cell_Not_Blank, wp.positionText),
+        texted(bit, 3935, 3956).Checked(Cell_Not_Blank, wp.bitText),
         texted(numBits, 3936, 3957),
-        texted(description, 3937, 3958),
-        texted(conversion, 3982, 3984),
+        texted(description, 3937, 3958).Checked(Valid_Description, wp.descriptionText),
+        texted(conversion, 3982, 3984).Checked(Cell_Not_Blank, wp.conversionText),
         Rule_Text(3938, 3959, "Mnemonic", 500, clWindow),
     };
+    write.checks = Object_Checks(wp);
     d.grids = {read, write};
-    d.check = Check_Object_Row;
     // No two enabled objects may share a description (the MIB's names),
     // read and write pages together.
     TRuleUnique descriptions;

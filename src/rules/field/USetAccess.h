@@ -9,15 +9,20 @@
 // column in place of its data-array columns.
 
 #include "rules/field/UModbusMaster.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 
 #include <functional>
 #include <string>
 
-// Real columns of the read grid (the write grid's are Modbus_Col + 2).
+// Real columns of the read grid.
 namespace SetAccess_Col {
 constexpr int Enable = 1, Slave_ID = 2, Type = 3, Address = 4, NPoint = 5, Poll_Time = 6, Max_Error = 7,
               Position = 8, Start_Bit = 9, Swap = 10, Swap_Word = 11, Topic = 12, Mnemonic = 13;
+}
+// Real columns of the write grid.
+namespace SetAccess_Write_Col {
+constexpr int Enable = 1, Slave_ID = 2, Type = 3, Address = 4, NPoint = 5, Poll_Time = 6, On_Change = 7, On_CMD = 8,
+              Max_Error = 9, Position = 10, Start_Bit = 11, Swap = 12, Swap_Word = 13, Mnemonic = 14;
 }
 
 // The window's tables over its topics; the topic file is read at every

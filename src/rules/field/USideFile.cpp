@@ -1,8 +1,8 @@
 #include "rules/field/USideFile.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/TextFile.h"
 
 namespace USideFile {
 

@@ -10,7 +10,7 @@
 #include "widgets/dropdown/DropDownAppearance.h"
 #include "widgets/dropdown/ItemSelector.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/RemovalWatch.h"

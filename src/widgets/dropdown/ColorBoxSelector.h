@@ -5,7 +5,7 @@
 // their borders. The colour picker shows it in its pop-up filled with the
 // discrete palette, ten base colours and five shades of each.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "widgets/dropdown/ColorPanels.h"
 #include "widgets/dropdown/DropDownAppearance.h"
 

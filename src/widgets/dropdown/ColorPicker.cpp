@@ -6,7 +6,7 @@
 #include "platform/ColorNames.h"
 #include "platform/DrawText.h"
 #include "platform/SysMetrics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "widgets/dropdown/DropDownForm.h"
 
 #include <algorithm>

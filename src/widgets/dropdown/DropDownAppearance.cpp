@@ -2,70 +2,47 @@
 
 // --- buttons ---------------------------------------------------------------------------
 
-void THeaderButton::NotifyCollection()
+void TStripButton::NotifyCollection()
 {
-    if (auto* c = dynamic_cast<THeaderButtons*>(Collection()); c && c->OnButtonChange) c->OnButtonChange(c);
+    if (auto* c = dynamic_cast<TStripButtons*>(Collection()); c && c->OnButtonChange) c->OnButtonChange(c);
 }
 
-void THeaderButton::SetCaption(const std::string& Value)
+void TStripButton::SetCaption(const std::string& Value)
 {
     if (FCaption == Value) return;
     FCaption = Value;
     NotifyCollection();
 }
 
-void THeaderButton::SetEnabled(bool Value)
+void TStripButton::SetEnabled(bool Value)
 {
     if (FEnabled == Value) return;
     FEnabled = Value;
     NotifyCollection();
 }
 
-void THeaderButton::SetWidth(int Value)
+void TStripButton::SetWidth(int Value)
 {
     if (FWidth == Value) return;
     FWidth = Value;
     NotifyCollection();
+}
+
+void TStripButton::AssignStripButton(const TStripButton& Source)
+{
+    FCaption = Source.FCaption;
+    FImageIndex = Source.FImageIndex;
+    FEnabled = Source.FEnabled;
+    FWidth = Source.FWidth;
+    FHeight = Source.FHeight;
 }
 
 void THeaderButton::Assign(const TPersistent* Source)
 {
-    const auto* s = dynamic_cast<const THeaderButton*>(Source);
-    if (!s) {
+    if (const auto* s = dynamic_cast<const THeaderButton*>(Source))
+        AssignStripButton(*s);
+    else
         TCollectionItem::Assign(Source);
-        return;
-    }
-    FCaption = s->FCaption;
-    FImageIndex = s->FImageIndex;
-    FEnabled = s->FEnabled;
-    FWidth = s->FWidth;
-    FHeight = s->FHeight;
-}
-
-void TFooterButton::NotifyCollection()
-{
-    if (auto* c = dynamic_cast<TFooterButtons*>(Collection()); c && c->OnButtonChange) c->OnButtonChange(c);
-}
-
-void TFooterButton::SetCaption(const std::string& Value)
-{
-    if (FCaption == Value) return;
-    FCaption = Value;
-    NotifyCollection();
-}
-
-void TFooterButton::SetEnabled(bool Value)
-{
-    if (FEnabled == Value) return;
-    FEnabled = Value;
-    NotifyCollection();
-}
-
-void TFooterButton::SetWidth(int Value)
-{
-    if (FWidth == Value) return;
-    FWidth = Value;
-    NotifyCollection();
 }
 
 void TFooterButton::Assign(const TPersistent* Source)
@@ -75,118 +52,76 @@ void TFooterButton::Assign(const TPersistent* Source)
         TCollectionItem::Assign(Source);
         return;
     }
-    FCaption = s->FCaption;
-    FImageIndex = s->FImageIndex;
+    AssignStripButton(*s);
     FModalResult = s->FModalResult;
-    FEnabled = s->FEnabled;
-    FWidth = s->FWidth;
-    FHeight = s->FHeight;
 }
 
-THeaderButtons::THeaderButtons(TPersistent* AOwner)
-    : TCollection([](TCollection* c) { return new THeaderButton(c); }), FMyOwner(AOwner)
-{
-}
+// --- the strip's shared look ---------------------------------------------------------------
 
-TFooterButtons::TFooterButtons(TPersistent* AOwner)
-    : TCollection([](TCollection* c) { return new TFooterButton(c); }), FMyOwner(AOwner)
+template <class TButtonList>
+TStripAppearance<TButtonList>::TStripAppearance(TPersistent* AOwner)
+    : FOwner(AOwner), FFont(std::make_unique<TFont>()), FButtons(std::make_unique<TButtons>(AOwner))
 {
-}
-
-// --- header ------------------------------------------------------------------------------
-
-THeaderAppearance::THeaderAppearance(TPersistent* AOwner)
-    : FOwner(AOwner), FFont(std::make_unique<TFont>()), FButtons(std::make_unique<THeaderButtons>(AOwner))
-{
-    FFont->SetName("Tahoma");
     FButtons->OnButtonChange = [this](TObject*) {
         if (OnButtonsChanged) OnButtonsChanged(this);
     };
 }
 
-THeaderAppearance::~THeaderAppearance() = default;
+template <class TButtonList>
+TStripAppearance<TButtonList>::~TStripAppearance() = default;
 
-void THeaderAppearance::SetVisible(bool Value)
+template <class TButtonList>
+void TStripAppearance<TButtonList>::SetVisible(bool Value)
 {
     if (FVisible == Value) return;
     FVisible = Value;
     if (OnChange) OnChange(this);
 }
+
+template <class TButtonList>
+void TStripAppearance<TButtonList>::AssignColors(const TPersistent* Source)
+{
+    const auto* s = dynamic_cast<const TStripAppearance*>(Source);
+    if (!s || s == this) return;
+    ColorTo = s->ColorTo;
+    Color = s->Color;
+    BorderColor = s->BorderColor;
+    FFont->Assign(*s->FFont);
+    GradientDirection = s->GradientDirection;
+}
+
+template <class TButtonList>
+void TStripAppearance<TButtonList>::AssignStrip(const TStripAppearance& Source)
+{
+    AssignColors(&Source);
+    Caption = Source.Caption;
+    ImageIndex = Source.ImageIndex;
+    BorderWidth = Source.BorderWidth;
+    Height = Source.Height;
+    SetVisible(Source.FVisible);
+    ButtonAlignment = Source.ButtonAlignment;
+    FButtons->Assign(Source.FButtons.get());
+}
+
+template class TStripAppearance<THeaderButtons>;
+template class TStripAppearance<TFooterButtons>;
+
+// --- header ------------------------------------------------------------------------------
+
+THeaderAppearance::THeaderAppearance(TPersistent* AOwner) : TStripAppearance(AOwner) { Font().SetName("Tahoma"); }
 
 void THeaderAppearance::Assign(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const THeaderAppearance*>(Source);
-    if (!s || s == this) return;
-    ColorTo = s->ColorTo;
-    Color = s->Color;
-    BorderColor = s->BorderColor;
-    Caption = s->Caption;
-    FFont->Assign(*s->FFont);
-    ImageIndex = s->ImageIndex;
-    BorderWidth = s->BorderWidth;
-    GradientDirection = s->GradientDirection;
-    Height = s->Height;
-    SetVisible(s->FVisible);
-    ButtonAlignment = s->ButtonAlignment;
-    FButtons->Assign(s->FButtons.get());
-}
-
-void THeaderAppearance::AssignColors(const TPersistent* Source)
-{
-    const auto* s = dynamic_cast<const THeaderAppearance*>(Source);
-    if (!s || s == this) return;
-    ColorTo = s->ColorTo;
-    Color = s->Color;
-    BorderColor = s->BorderColor;
-    FFont->Assign(*s->FFont);
-    GradientDirection = s->GradientDirection;
+    if (s && s != this) AssignStrip(*s);
 }
 
 // --- footer ------------------------------------------------------------------------------
-
-TFooterAppearance::TFooterAppearance(TPersistent* AOwner)
-    : FOwner(AOwner), FFont(std::make_unique<TFont>()), FButtons(std::make_unique<TFooterButtons>(AOwner))
-{
-    FButtons->OnButtonChange = [this](TObject*) {
-        if (OnButtonsChanged) OnButtonsChanged(this);
-    };
-}
-
-TFooterAppearance::~TFooterAppearance() = default;
-
-void TFooterAppearance::SetVisible(bool Value)
-{
-    if (FVisible == Value) return;
-    FVisible = Value;
-    if (OnChange) OnChange(this);
-}
 
 void TFooterAppearance::Assign(const TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TFooterAppearance*>(Source);
     if (!s || s == this) return;
-    BorderColor = s->BorderColor;
-    Color = s->Color;
-    ColorTo = s->ColorTo;
-    GradientDirection = s->GradientDirection;
-    FFont->Assign(*s->FFont);
-    Caption = s->Caption;
     SizeGrip = s->SizeGrip;
-    BorderWidth = s->BorderWidth;
-    Height = s->Height;
-    ImageIndex = s->ImageIndex;
-    SetVisible(s->FVisible);
-    ButtonAlignment = s->ButtonAlignment;
-    FButtons->Assign(s->FButtons.get());
-}
-
-void TFooterAppearance::AssignColors(const TPersistent* Source)
-{
-    const auto* s = dynamic_cast<const TFooterAppearance*>(Source);
-    if (!s || s == this) return;
-    BorderColor = s->BorderColor;
-    Color = s->Color;
-    ColorTo = s->ColorTo;
-    GradientDirection = s->GradientDirection;
-    FFont->Assign(*s->FFont);
+    AssignStrip(*s);
 }

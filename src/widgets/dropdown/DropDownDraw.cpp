@@ -4,7 +4,7 @@
 
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "platform/PopupWindow.h"
 #include "platform/Screens.h"
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <algorithm>
 

@@ -124,7 +124,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
     {
         FConfirmSelection = true;
-        FOldRow = this->MouseCoord(X, Y).Y;
+        FOldRow = this->LayoutMouseCoord(X, Y).Y;
         TGridBase::MouseDown(Button, Shift, X, Y);
     }
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override { return WheelStep(true, Shift, MousePos); }

@@ -55,7 +55,7 @@ using TGetTextEvent = std::function<void(TControl* Sender, std::string& Text)>;
 template <class TAppearance>
 class TExStrip : public TCustomControl {
 public:
-    using TButtons = std::conditional_t<std::is_same_v<TAppearance, THeaderAppearance>, THeaderButtons, TFooterButtons>;
+    using TButtons = typename TAppearance::TButtons;
     explicit TExStrip(TWinControl* parent);
     ~TExStrip() override;
 

@@ -5,10 +5,10 @@
 
 #include "widgets/dropdown/DropDownForm.h"
 
-#include "platform/CharClass.h"
+#include "platform/services/CharClass.h"
 #include "platform/Input.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <cmath>
 

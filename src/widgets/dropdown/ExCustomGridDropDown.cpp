@@ -10,8 +10,8 @@
 
 #include "platform/ImgList.h"
 #include "platform/KeyCodes.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 

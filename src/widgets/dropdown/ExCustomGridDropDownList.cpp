@@ -74,7 +74,7 @@ void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TExStringGrid::MouseUp(Button, Shift, X, Y);
     if (Button != TMouseButton::mbLeft) return;
-    const TGridCoord c = MouseCoord(X, Y);
+    const TGridCoord c = LayoutMouseCoord(X, Y);
     if (c.Y < FixedRows() || c.Y >= RowCount()) return;
     if (c.X >= 0 && c.X < ColCount() && HasCheckBox(c.X, c.Y)) return;
     DoSelect();

@@ -10,7 +10,7 @@
 #include "platform/ImgList.h"
 #include "platform/Input.h"
 #include "platform/SysMetrics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 
@@ -57,8 +57,7 @@ int TDetailItems::IndexOf(const std::string& Value) const
 // --- the picker ---------------------------------------------------------------------------
 
 TExDetailDropDown::TExDetailDropDown(TWinControl* parent)
-    : TExCustomDropDown(parent), FItems(std::make_unique<TDetailItems>(nullptr)),
-      FItemAppearance(std::make_unique<TItemAppearance>(nullptr)),
+    : TExSelectorDropDown(parent), FItems(std::make_unique<TDetailItems>(nullptr)),
       FCaptionFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font())),
       FNotesFont(std::make_unique<TFont>(static_cast<const TControl*>(this)->Font()))
 {
@@ -69,34 +68,18 @@ TExDetailDropDown::TExDetailDropDown(TWinControl* parent)
 
 TExDetailDropDown::~TExDetailDropDown()
 {
-    FTypeAhead.Stop();
     if (FItemSelector) {
-        FItemSelector->OnItemSelect = nullptr;
-        FItemSelector->OnDrawItem = nullptr;
         FItemSelector->OnItemSize = nullptr;
         FItemSelector->OnResize = nullptr;
     }
 }
 
-void TExDetailDropDown::CreateDropDownForm()
+void TExDetailDropDown::SelectorMade(TExCustomItemSelector& Selector)
 {
-    TExCustomDropDown::CreateDropDownForm();
-    TDropDownForm* form = DropDownForm();
-    if (!form) return;
-    if (!FItemSelector) {
-        FItemSelector = new TExCustomItemSelector(form);
-        FItemSelector->SetSelectorType(stImage);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-        FItemSelector->OnDrawItem = [this](TControl*, TCanvas& Canvas, TRect R, int Index) {
-            DrawDetailItem(Canvas, R, Index);
-        };
-        FItemSelector->OnItemSize = [this](TControl*, TSize& ASize) { DetailItemSize(ASize); };
-        FItemSelector->UpdateSelectorPanel();
-        FItemSelector->OnResize = [this](TControl*) { FItemSelector->UpdateSelectorPanel(); };
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetControl(FItemSelector);
+    Selector.OnDrawItem = [this](TControl*, TCanvas& Canvas, TRect R, int Index) { DrawDetailItem(Canvas, R, Index); };
+    Selector.OnItemSize = [this](TControl*, TSize& ASize) { DetailItemSize(ASize); };
+    Selector.UpdateSelectorPanel();
+    Selector.OnResize = [this](TControl*) { FItemSelector->UpdateSelectorPanel(); };
 }
 
 void TExDetailDropDown::SetText(const std::string& Value)
@@ -134,47 +117,7 @@ void TExDetailDropDown::SetItemIndex(int Value)
     }
 }
 
-void TExDetailDropDown::Step(TPickerStep Step)
-{
-    const int i = PickerStepIndex(FItemIndex, FItems->Count(), Step);
-    if (i >= 0) SetItemIndex(i);
-}
-
-void TExDetailDropDown::SelectFirst() { Step(TPickerStep::First); }
-void TExDetailDropDown::SelectLast() { Step(TPickerStep::Last); }
-void TExDetailDropDown::SelectNext() { Step(TPickerStep::Next); }
-void TExDetailDropDown::SelectPrevious() { Step(TPickerStep::Previous); }
-
-void TExDetailDropDown::SetComponentStyle(TNUVStyle AStyle)
-{
-    TExCustomDropDown::SetComponentStyle(AStyle);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TExDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
-{
-    TExCustomDropDown::SetSelectionColorStyle(Value);
-    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
-}
-
 // --- the pop-up -----------------------------------------------------------------------------
-
-void TExDetailDropDown::PrepareSelector()
-{
-    if (!FItemSelector) return;
-    TExCustomItemSelector& s = *FItemSelector;
-    ResetSelector(s, 1, Images(), FLayout, DropDownColor(), *FItemAppearance);
-    for (int i = 0; i < FItems->Count(); ++i) {
-        const TDetailItem& d = *FItems->Items(i);
-        TSelectorItem* item = s.Items().Add();
-        item->SetCaption(d.Caption());
-        item->SetImage(d.Image());
-        item->SetImageIndex(d.ImageIndex());
-    }
-    s.UpdateSelectorPanel();
-    s.SetItemIndex(FItemIndex);
-    s.OnItemSelect = [this](TControl*) { SelectorItemSelected(); };
-}
 
 void TExDetailDropDown::SelectorItemSelected()
 {
@@ -189,9 +132,7 @@ void TExDetailDropDown::SelectorItemSelected()
 
 void TExDetailDropDown::BeforeDropDown()
 {
-    TExCustomDropDown::BeforeDropDown();
-    PrepareSelector();
-    FOldItemIndex = FItemIndex;
+    TExSelectorDropDown::BeforeDropDown();
     FOpeningText = Text();
 }
 
@@ -211,11 +152,8 @@ void TExDetailDropDown::AdaptDropDownSize()
     TExCustomDropDown::AdaptDropDownSize();
 }
 
-void TExDetailDropDown::DoHideDropDown(bool Cancelled)
+void TExDetailDropDown::RestoreOpeningSelection()
 {
-    const bool wasOpen = DroppedDown();
-    TExCustomDropDown::DoHideDropDown(Cancelled);
-    if (!Cancelled || !wasOpen || !FItemSelector) return;
     if (FOldItemIndex != -1) {
         SetItemIndex(FOldItemIndex);
     } else {
@@ -230,12 +168,6 @@ void TExDetailDropDown::DropDownSizing()
 {
     TExCustomDropDown::DropDownSizing();
     if (FItemSelector) FItemSelector->UpdateSelectorPanel();
-}
-
-void TExDetailDropDown::SelectInList(int Index)
-{
-    TInternalCall internal(FInternalCall);
-    FItemSelector->SetItemIndex(Index);
 }
 
 void TExDetailDropDown::WheelStep(int Step)
@@ -306,9 +238,9 @@ void TExDetailDropDown::DrawDetailItem(TCanvas& Canvas, TRect R, int Index)
     const bool selected = Index == FItemIndex;
     auto textColour = [&](TFont& f) {
         if (selected)
-            f.SetColor(FItemAppearance->ColorSelectedText);
+            f.SetColor(ItemAppearance().ColorSelectedText);
         else if (hot)
-            f.SetColor(FItemAppearance->ColorHotText);
+            f.SetColor(ItemAppearance().ColorHotText);
     };
     Canvas.Font().Assign(*FCaptionFont);
     textColour(Canvas.Font());
@@ -417,13 +349,7 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
     const bool open = DroppedDown();
     switch (Key) {
     case VK_PRIOR:
-    case VK_NEXT: {
-        if (!s) return;
-        if (s->Items().Count() != FItems->Count()) PrepareSelector();
-        const int i = PickerPageIndex(*s, Key == VK_PRIOR);
-        if (i >= 0) SelectInList(i);
-        return;
-    }
+    case VK_NEXT: PageInList(Key == VK_PRIOR); return;
     case VK_END:
     case VK_HOME:
         if (open && s) {
@@ -456,10 +382,7 @@ void TExDetailDropDown::ListKey(int Key, TShiftState Shift)
     default: break;
     }
     // The type-ahead of the open list.
-    if (!open || !s || !FTypeAhead.Add(Key, Shift)) return;
-    TInternalCall internal(FInternalCall);
-    s->LookupItem(FTypeAhead.Text());
-    FLookupKey = true;
+    if (open && LookupInList(Key, Shift)) FLookupKey = true;
 }
 
 bool TExDetailDropDown::DoKeyDown(int& Key, TShiftState Shift)

@@ -8,13 +8,10 @@
 // letter and digit keys look an item up by the captions' beginnings,
 // collecting the keys pressed within 500 ms.
 
-#include "widgets/dropdown/ExDropDown.h"
-#include "widgets/dropdown/ItemAppearance.h"
-#include "widgets/dropdown/ItemSelector.h"
 #include "widgets/dropdown/PickerItems.h"
-#include "widgets/dropdown/SelectorTypeAhead.h"
+#include "widgets/dropdown/SelectorDropDown.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <functional>
@@ -69,7 +66,7 @@ private:
     TPersistent* FMyOwner;
 };
 
-class TExDetailDropDown : public TExCustomDropDown {
+class TExDetailDropDown : public TExSelectorDropDown {
 public:
     explicit TExDetailDropDown(TWinControl* parent);
     ~TExDetailDropDown() override;
@@ -78,81 +75,54 @@ public:
     TDetailItems& Items() { return *FItems; }
     const TDetailItems& Items() const { return *FItems; }
     void SetItems(const TDetailItems& Value) { FItems->Assign(&Value); }
-    int ItemIndex() const { return FItemIndex; }
     // A new index 0..Count-1 shows that item's caption, selects the whole
     // value, repaints and fires OnSelect; -1 empties the text (no OnSelect);
     // anything else is ignored.
-    void SetItemIndex(int Value);
+    void SetItemIndex(int Value) override;
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int Value) { FItemHeight = Value; }
-    // Used at the next opening.
-    TItemLayout Layout() const { return FLayout; }
-    void SetLayout(TItemLayout Value) { FLayout = Value; }
-    TItemAppearance& ItemAppearance() { return *FItemAppearance; }
-    void SetItemAppearance(const TItemAppearance& Value) { FItemAppearance->Assign(&Value); }
     TFont& CaptionFont() { return *FCaptionFont; }
     void SetCaptionFont(const TFont& Value) { FCaptionFont->Assign(Value); }
     TFont& NotesFont() { return *FNotesFont; }
     void SetNotesFont(const TFont& Value) { FNotesFont->Assign(Value); }
-    // The list in the pop-up.
-    TExCustomItemSelector* ItemSelector() const { return FItemSelector; }
-    // Clears the list keys' type-ahead buffer 500 ms after its first key.
-    TTimer& KeyTimer() { return FTypeAhead.Timer(); }
-
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
 
     // Shows the text without completing it.
     void SetText(const std::string& Value) override;
 
-    TNotifyEvent OnSelect;
     // Draws each list row over its hot or selected face in place of the
     // image, caption and notes.
     TOnDrawSelectedItem OnDrawSelectedImage;
 
     // The drop-down base's operations.
-    void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void DoShowDropDown() override;
     void AdaptDropDownSize() override;
-    void DoHideDropDown(bool Cancelled) override;
     void DropDownSizing() override;
     void HandleMouseWheelDown() override;
     void HandleMouseWheelUp() override;
     void FormKeyPress(char32_t& Key) override;
-    void SetComponentStyle(TNUVStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     void KeyDown(int& Key, TShiftState Shift) override;
 
 protected:
     void KeyUp(int& Key, TShiftState Shift) override;
     void Change() override;
     bool DoKeyDown(int& Key, TShiftState Shift) override;
+    const TPickerItemCollection& PickerItems() const override { return *FItems; }
+    void SelectorMade(TExCustomItemSelector& Selector) override;
+    void SelectorItemSelected() override;
+    // The item selected at the opening is selected again; when there was
+    // none, the text typed before the opening comes back.
+    void RestoreOpeningSelection() override;
 
 private:
-    void Step(TPickerStep Step);
-    void PrepareSelector();
-    void SelectorItemSelected();
     void DetailItemSize(TSize& ASize);
     void DrawDetailItem(TCanvas& Canvas, TRect R, int Index);
-    // The selector's item Index selected by a key or the wheel (the pop-up
-    // stays open), brought into view.
-    void SelectInList(int Index);
     void WheelStep(int Step);
     void ListKey(int Key, TShiftState Shift);
     // The value selected as a whole.
     void SelectValue();
 
-    TExCustomItemSelector* FItemSelector = nullptr;
-    TItemLayout FLayout = ilCaptionRight;
     std::unique_ptr<TDetailItems> FItems;
-    int FItemIndex = -1;
-    std::unique_ptr<TItemAppearance> FItemAppearance;
-    bool FInternalCall = false;
-    TSelectorTypeAhead FTypeAhead;
-    int FOldItemIndex = -1;
     // The text when the pop-up opened, shown again when it is cancelled
     // while no item was selected.
     std::string FOpeningText;

@@ -8,7 +8,7 @@
 #include "widgets/dropdown/DropDownForm.h"
 
 #include "platform/ImgList.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 
 #include "platform/MaskEdit.h"
 #include "platform/RemovalWatch.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "widgets/GridDraw.h"
 #include "widgets/GridThemes.h"
 #include "widgets/LabelPosition.h"
@@ -251,8 +251,7 @@ public:
     TNotifyEvent OnLabelClick;
     TNotifyEvent OnLabelDblClick;
 
-    // --- the virtual operations pickers override, in the order of the
-    // class library's slots
+    // --- the virtual operations pickers override
     virtual void DoLabelClick();
     virtual void DoLabelDblClick();
     virtual std::uint32_t GetVersionNr() const;

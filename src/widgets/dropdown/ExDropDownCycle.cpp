@@ -9,8 +9,8 @@
 #include "platform/ControlMessages.h"
 #include "platform/HintWindow.h"
 #include "platform/Screens.h"
-#include "platform/SysUtils.h"
-#include "platform/TickClock.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TickClock.h"
 
 #include <algorithm>
 

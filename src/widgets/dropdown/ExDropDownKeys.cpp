@@ -13,7 +13,7 @@
 
 #include "platform/ControlMessages.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <climits>
@@ -253,7 +253,7 @@ bool TExCustomDropDown::DoKeyDown(int& Key, TShiftState Shift)
     if (!dialogKey) return Key == 0 || FKeyTaken || typed == VK_RETURN;
     // Enter and Escape never reach the window's own dialog handling: what
     // the form gets of them was posted to it above. The character follows
-    // the key as on the class library's platform.
+    // the key, as a typed key's character follows its key-down.
     if (direct) {
         char32_t ch = typed == VK_RETURN ? 13 : 27;
         DoKeyPress(ch);

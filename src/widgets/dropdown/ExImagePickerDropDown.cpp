@@ -8,7 +8,7 @@
 
 #include "platform/ImgList.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/PictureDecode.h"
 #include "platform/SysMetrics.h"
 
@@ -69,37 +69,12 @@ bool MatchesFileMask(const std::string& Name, const std::string& Mask)
 // --- the picker ---------------------------------------------------------------------------
 
 TExImagePickerDropDown::TExImagePickerDropDown(TWinControl* parent)
-    : TExCustomDropDown(parent), FItems(std::make_unique<TImageItems>(nullptr)),
-      FItemAppearance(std::make_unique<TItemAppearance>(nullptr))
+    : TExSelectorDropDown(parent), FItems(std::make_unique<TImageItems>(nullptr))
 {
     SetEditorEnabled(false);
     SetDropDownEnabled(true);
     SetCursor(crArrow);
     CreateDropDownForm();
-}
-
-TExImagePickerDropDown::~TExImagePickerDropDown()
-{
-    FTypeAhead.Stop();
-    if (FItemSelector) {
-        FItemSelector->OnItemSelect = nullptr;
-        FItemSelector->OnDrawItem = nullptr;
-    }
-}
-
-void TExImagePickerDropDown::CreateDropDownForm()
-{
-    TExCustomDropDown::CreateDropDownForm();
-    TDropDownForm* form = DropDownForm();
-    if (!form) return;
-    if (!FItemSelector) {
-        FItemSelector = new TExCustomItemSelector(form);
-        FItemSelector->SetSelectorType(stImage);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetControl(FItemSelector);
 }
 
 void TExImagePickerDropDown::SetItemIndex(int Value)
@@ -110,17 +85,6 @@ void TExImagePickerDropDown::SetItemIndex(int Value)
     if (OnChange) OnChange(this);
     if (OnSelect) OnSelect(this);
 }
-
-void TExImagePickerDropDown::Step(TPickerStep Step)
-{
-    const int i = PickerStepIndex(FItemIndex, FItems->Count(), Step);
-    if (i >= 0) SetItemIndex(i);
-}
-
-void TExImagePickerDropDown::SelectFirst() { Step(TPickerStep::First); }
-void TExImagePickerDropDown::SelectLast() { Step(TPickerStep::Last); }
-void TExImagePickerDropDown::SelectNext() { Step(TPickerStep::Next); }
-void TExImagePickerDropDown::SelectPrevious() { Step(TPickerStep::Previous); }
 
 int TExImagePickerDropDown::GetImageIndex() const
 {
@@ -162,37 +126,12 @@ void TExImagePickerDropDown::AddImagesFromFolder(const std::string& AFolder, boo
     }
 }
 
-void TExImagePickerDropDown::SetComponentStyle(TNUVStyle AStyle)
-{
-    TExCustomDropDown::SetComponentStyle(AStyle);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TExImagePickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
-{
-    TExCustomDropDown::SetSelectionColorStyle(Value);
-    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
-}
-
 // --- the pop-up -----------------------------------------------------------------------------
 
-void TExImagePickerDropDown::PrepareSelector()
+void TExImagePickerDropDown::SelectorFilled(TExCustomItemSelector& Selector)
 {
-    if (!FItemSelector) return;
-    TExCustomItemSelector& s = *FItemSelector;
-    ResetSelector(s, FColumns, Images(), FLayout, DropDownColor(), *FItemAppearance);
-    for (int i = 0; i < FItems->Count(); ++i) {
-        const TImageItem& from = *FItems->Items(i);
-        TSelectorItem* item = s.Items().Add();
-        item->SetCaption(from.Caption());
-        item->SetImage(from.Image());
-        item->SetImageIndex(from.ImageIndex());
-        item->SetHint(from.Hint());
-    }
-    s.UpdateSelectorPanel();
-    s.SetItemIndex(FItemIndex);
-    s.OnItemSelect = [this](TControl*) { SelectorItemSelected(); };
-    s.SetShowHint(ShowHint());
+    for (int i = 0; i < FItems->Count(); ++i) Selector.Items().Items(i)->SetHint(FItems->Items(i)->Hint());
+    Selector.SetShowHint(ShowHint());
 }
 
 void TExImagePickerDropDown::SelectorItemSelected()
@@ -203,8 +142,7 @@ void TExImagePickerDropDown::SelectorItemSelected()
 
 void TExImagePickerDropDown::BeforeDropDown()
 {
-    TExCustomDropDown::BeforeDropDown();
-    PrepareSelector();
+    TExSelectorDropDown::BeforeDropDown();
     if (FItemSelector) {
         if (OnDrawItem)
             FItemSelector->OnDrawItem = [this](TControl*, TCanvas& Canvas, TRect R, int Index) {
@@ -213,7 +151,6 @@ void TExImagePickerDropDown::BeforeDropDown()
         else
             FItemSelector->OnDrawItem = nullptr;
     }
-    FOldItemIndex = FItemIndex;
 }
 
 void TExImagePickerDropDown::AdaptDropDownSize()
@@ -230,13 +167,6 @@ void TExImagePickerDropDown::AdaptDropDownSize()
     TDropDownForm* form = DropDownForm();
     if (form && FItemSelector->VertScrollBarVisible())
         form->SetBounds(form->Left(), form->Top(), form->Width() + GetSystemMetrics(SM_CXVSCROLL), form->Height());
-}
-
-void TExImagePickerDropDown::DoHideDropDown(bool Cancelled)
-{
-    const bool wasOpen = DroppedDown();
-    TExCustomDropDown::DoHideDropDown(Cancelled);
-    if (Cancelled && wasOpen && FItemSelector) SetItemIndex(FOldItemIndex);
 }
 
 void TExImagePickerDropDown::HandleMouseWheelDown()
@@ -294,25 +224,13 @@ void TExImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
 
 // --- keys -----------------------------------------------------------------------------------
 
-void TExImagePickerDropDown::SelectInList(int Index)
-{
-    TInternalCall internal(FInternalCall);
-    FItemSelector->SetItemIndex(Index);
-}
-
 void TExImagePickerDropDown::ListKey(int Key, TShiftState Shift)
 {
     TExCustomItemSelector* s = FItemSelector;
     const bool open = DroppedDown() && s;
     switch (Key) {
     case VK_PRIOR:
-    case VK_NEXT: {
-        if (!s) return;
-        if (s->Items().Count() != FItems->Count()) PrepareSelector();
-        const int i = PickerPageIndex(*s, Key == VK_PRIOR);
-        if (i >= 0) SelectInList(i);
-        return;
-    }
+    case VK_NEXT: PageInList(Key == VK_PRIOR); return;
     case VK_END:
     case VK_HOME:
         if (open) {
@@ -351,9 +269,7 @@ void TExImagePickerDropDown::ListKey(int Key, TShiftState Shift)
         return;
     default: break;
     }
-    if (!s || !FTypeAhead.Add(Key, Shift)) return;
-    TInternalCall internal(FInternalCall);
-    s->LookupItem(FTypeAhead.Text());
+    LookupInList(Key, Shift);
 }
 
 bool TExImagePickerDropDown::DoKeyDown(int& Key, TShiftState Shift)

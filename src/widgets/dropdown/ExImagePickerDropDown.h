@@ -5,13 +5,10 @@
 // place of text. Items come from the image list, from the picture files of
 // a folder or from code.
 
-#include "widgets/dropdown/ExDropDown.h"
-#include "widgets/dropdown/ItemAppearance.h"
-#include "widgets/dropdown/ItemSelector.h"
 #include "widgets/dropdown/PickerItems.h"
-#include "widgets/dropdown/SelectorTypeAhead.h"
+#include "widgets/dropdown/SelectorDropDown.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <functional>
@@ -55,33 +52,21 @@ private:
     TPersistent* FMyOwner;
 };
 
-class TExImagePickerDropDown : public TExCustomDropDown {
+class TExImagePickerDropDown : public TExSelectorDropDown {
 public:
     explicit TExImagePickerDropDown(TWinControl* parent);
-    ~TExImagePickerDropDown() override;
     const char* ClassName() const override { return "TExImagePickerDropDown"; }
 
     TImageItems& Items() { return *FItems; }
     const TImageItems& Items() const { return *FItems; }
     void SetItems(const TImageItems& Value) { FItems->Assign(&Value); }
-    int ItemIndex() const { return FItemIndex; }
     // A new index -1..Count-1 is selected, the edit repaints and OnChange,
     // then OnSelect fire; the text stays. Anything else is ignored.
-    void SetItemIndex(int Value);
+    void SetItemIndex(int Value) override;
     // Used at the next opening.
     int Columns() const { return FColumns; }
     void SetColumns(int Value) { FColumns = Value; }
-    TItemLayout Layout() const { return FLayout; }
-    void SetLayout(TItemLayout Value) { FLayout = Value; }
-    TItemAppearance& ItemAppearance() { return *FItemAppearance; }
-    void SetItemAppearance(const TItemAppearance& Value) { FItemAppearance->Assign(&Value); }
-    TExCustomItemSelector* ItemSelector() const { return FItemSelector; }
-    TTimer& KeyTimer() { return FTypeAhead.Timer(); }
 
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
     // The selected item's ImageIndex, -1 when none is selected.
     int GetImageIndex() const;
     // Selects the first item with that ImageIndex, none when there is none.
@@ -97,44 +82,32 @@ public:
     // missing folder adds nothing.
     void AddImagesFromFolder(const std::string& AFolder, bool SetImageCaption);
 
-    TNotifyEvent OnSelect;
     // Draws the edit's value in place of the selected item's image.
     TOnDrawSelectedItem OnDrawSelectedImage;
     // Draws the pop-up's items (Sender: the picker).
     TDrawItemEvent OnDrawItem;
 
     // The drop-down base's operations.
-    void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void AdaptDropDownSize() override;
-    void DoHideDropDown(bool Cancelled) override;
     void HandleMouseWheelDown() override;
     void HandleMouseWheelUp() override;
     void DrawFocusedValue(TCanvas& Canvas) override;
-    void SetComponentStyle(TNUVStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
 
 protected:
     bool DoKeyDown(int& Key, TShiftState Shift) override;
+    const TPickerItemCollection& PickerItems() const override { return *FItems; }
+    int ListColumns() const override { return FColumns; }
+    // The items' hints go with them.
+    void SelectorFilled(TExCustomItemSelector& Selector) override;
+    void SelectorItemSelected() override;
 
 private:
-    void Step(TPickerStep Step);
-    void PrepareSelector();
-    void SelectorItemSelected();
     void DrawSelectedImage(TCanvas& Canvas);
-    // The selector's item Index selected by a key (the pop-up stays open).
-    void SelectInList(int Index);
     void ListKey(int Key, TShiftState Shift);
 
-    TExCustomItemSelector* FItemSelector = nullptr;
     int FColumns = 1;
-    TItemLayout FLayout = ilCaptionRight;
     std::unique_ptr<TImageItems> FItems;
-    int FItemIndex = -1;
-    std::unique_ptr<TItemAppearance> FItemAppearance;
-    bool FInternalCall = false;
-    TSelectorTypeAhead FTypeAhead;
-    int FOldItemIndex = -1;
 };
 
 // Whether a file name matches a mask of "*" (any characters) and "?" (one

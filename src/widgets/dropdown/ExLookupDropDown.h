@@ -12,8 +12,8 @@
 // from the columns, columns scaled to the width). A picker names its list
 // grid (ListGridControl) and may count its items otherwise (ItemCount).
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Grids.h"
 #include "widgets/dropdown/ExDropDown.h"
 

@@ -8,7 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/MemoBox.h"
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
 namespace {
 // Sets a flag for the life of the guard, also when an exception passes.

@@ -4,7 +4,7 @@
 // enabled, else its first line, with "..." after it when more lines follow
 // or cut to the edit's width.
 
-#include "platform/Classes.h"
+#include "platform/services/Classes.h"
 #include "widgets/dropdown/ExDropDown.h"
 
 class TMemoBox;

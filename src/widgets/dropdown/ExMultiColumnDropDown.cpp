@@ -9,8 +9,8 @@
 
 #include "platform/ControlMessages.h"
 #include "platform/KeyCodes.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 

@@ -61,7 +61,7 @@ void TExColGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState
         dd->OnDropDownDrawItem(dd, ACol, ARow, canvas, ARect);
         return;
     }
-    // The class library's lines take no room: the cell holds its own lines.
+    // The base grid's lines take no room: the cell holds its own lines.
     TRect r = ARect;
     const int n = ColCount();
     const int segment = n == 1 ? 0 : ACol == 0 ? 1 : ACol == n - 1 ? 2 : 3;

@@ -52,7 +52,7 @@ void TExColGrid::KeyDown(int& Key, TShiftState Shift)
 void TExColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TStringGrid::MouseUp(Button, Shift, X, Y);
-    const int row = MouseCoord(X, Y).Y;
+    const int row = LayoutMouseCoord(X, Y).Y;
     if (row >= FixedRows() && row < RowCount()) DoSelect();
 }
 

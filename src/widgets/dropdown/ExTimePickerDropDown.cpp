@@ -8,7 +8,7 @@
 
 #include "platform/DateTimePicker.h"
 #include "platform/Input.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "widgets/dropdown/ExDropDown.h"
 #include "widgets/dropdown/ExWatch.h"
 
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "widgets/dropdown/DropDownForm.h"
 
 #include "platform/Input.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/TrackBar.h"
 
 TExTrackBarDropDown::TExTrackBarDropDown(TWinControl* parent) : TExCustomDropDown(parent)

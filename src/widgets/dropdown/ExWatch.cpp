@@ -7,7 +7,7 @@
 #include "widgets/GridDraw.h"
 
 #include "platform/Input.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

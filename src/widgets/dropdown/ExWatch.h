@@ -11,7 +11,7 @@
 #include "widgets/dropdown/DropDownAppearance.h"
 
 #include "platform/Controls.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Graphics.h"
 #include "platform/Timer.h"
 

@@ -10,7 +10,7 @@
 // EdgeColor. BorderColorHot / BorderColorSelected, when not clNone, are
 // the only border of a hot or selected item.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 #include "widgets/GridThemes.h"
 #include "widgets/dropdown/DropDownAppearance.h"

@@ -4,7 +4,7 @@
 
 #include "platform/HintWindow.h"
 #include "platform/ImgList.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "widgets/GridDraw.h"
 #include "widgets/dropdown/DropDownDraw.h"
 #include "widgets/grid_render/Html_Render.h"

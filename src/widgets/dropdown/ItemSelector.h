@@ -10,7 +10,7 @@
 // the appearance and the settings; TCustomItemSelector is the panel inside
 // it, sized to its content, that lays out, paints and takes the mouse.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/RemovalWatch.h"

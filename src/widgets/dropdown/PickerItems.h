@@ -7,7 +7,7 @@
 #include "widgets/dropdown/ItemAppearance.h"
 #include "widgets/dropdown/ItemSelector.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <string>

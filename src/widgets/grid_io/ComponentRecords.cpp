@@ -1,8 +1,8 @@
 #include "widgets/grid_io/ComponentRecords.h"
 
 #include "platform/PictureDecode.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 

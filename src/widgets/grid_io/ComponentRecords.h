@@ -1,6 +1,6 @@
 #pragma once
 // The byte codec of the grid's binary cell stream: component records in the
-// class library's binary object format ("TPF0", the class name, an empty
+// binary object format ("TPF0", the class name, an empty
 // object name, property entries of a name and one tagged value, the end of
 // the properties and of the children), the 80-bit extended number and the
 // BMP and ICO payloads of bitmaps and icons. It knows nothing of the grid.
@@ -11,7 +11,7 @@
 // property value").
 
 #include "platform/Graphics.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <array>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <atomic>
 #include <memory>

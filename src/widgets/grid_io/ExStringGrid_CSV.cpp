@@ -6,11 +6,13 @@
 
 #include "widgets/GridUtil.h"
 
-#include "platform/Paths.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/FileReader.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -137,101 +139,228 @@ private:
     TAtomicFileWriter FFile;
 };
 
-// The text of CSV bytes: a byte-order mark decides; without one, valid
-// UTF-8 (as spreadsheet programs write it here) is taken as it is, other
-// bytes are Windows-1252, or code page 437 with OemConvert.
-std::string CSVDecode(const TExStringGrid& G, std::string Bytes)
+// The refusal of a file whose fields hold more text than a load may put
+// into the grid.
+[[noreturn]] void TooMuchText(const std::string& FileName)
 {
-    if (HasByteOrderMark(Bytes)) return DecodeGridText(Bytes);
-    if (G.OemConvert) return OemToStr(Bytes);
-    return IsValidUtf8(Bytes) ? std::move(Bytes) : DecodeWindows1252(Bytes);
+    throw EExGridError("CSV file holds more than " + IntToStr(static_cast<int>(GridFileMaxTextBytes >> 20)) +
+                       " MiB of text" + (FileName.empty() ? std::string() : ": " + FileName));
 }
 
-// Where a record lies in the text.
-struct TRecord {
-    std::size_t Start = 0, Length = 0;
-    std::string_view In(std::string_view Text) const { return Text.substr(Start, Length); }
+// Where the bytes of CSV text come from: a file, read piece by piece (two
+// times: once to check it, once to load it), or bytes in memory.
+class TCSVInput {
+public:
+    // The file; EFOpenError naming it when it cannot be opened.
+    static TCSVInput File(const std::string& FileName)
+    {
+        TCSVInput in;
+        in.FName = FileName;
+        std::string why;
+        if (!in.FFile.Open(FileName, &why)) throw EFOpenError("Cannot open file \"" + FileName + "\": " + why + ".");
+        return in;
+    }
+    // Bytes in memory.
+    static TCSVInput Bytes(std::string Bytes)
+    {
+        TCSVInput in;
+        in.FBytes = std::move(Bytes);
+        return in;
+    }
+
+    const std::string& FileName() const { return FName; }
+    bool Empty() const { return FFile.IsOpen() ? FFile.Size() == 0 : FBytes.empty(); }
+    std::uint64_t Size() const { return FFile.IsOpen() ? FFile.Size() : FBytes.size(); }
+    std::size_t Read(char* Buffer, std::size_t Count)
+    {
+        if (!FFile.IsOpen()) {
+            const std::size_t n = std::min(Count, FBytes.size() - FAt);
+            std::memcpy(Buffer, FBytes.data() + FAt, n);
+            FAt += n;
+            return n;
+        }
+        std::string why;
+        const std::ptrdiff_t n = FFile.Read(Buffer, Count, &why);
+        if (n < 0) throw EFOpenError("Cannot read file \"" + FName + "\": " + why + ".");
+        return static_cast<std::size_t>(n);
+    }
+    void Rewind()
+    {
+        FAt = 0;
+        if (FFile.IsOpen() && !FFile.Rewind()) throw EFOpenError("Cannot read file \"" + FName + "\".");
+    }
+    // All bytes from the start (a file bounded by its size).
+    std::string All()
+    {
+        Rewind();
+        std::string bytes(static_cast<std::size_t>(Size()), '\0');
+        std::size_t at = 0;
+        while (at < bytes.size())
+            if (const std::size_t n = Read(bytes.data() + at, bytes.size() - at))
+                at += n;
+            else
+                break;
+        bytes.resize(at);
+        return bytes;
+    }
+    // The whole text in memory instead of the file.
+    void Hold(std::string Bytes)
+    {
+        FFile.Close();
+        FBytes = std::move(Bytes);
+        FAt = 0;
+    }
+
+private:
+    std::string FName;
+    TFileReader FFile;
+    std::string FBytes;
+    std::size_t FAt = 0;
 };
 
-// Splits the text into records: a line break ends a record unless it lies
-// inside a quoted field (a double quote at the start of a field, blanks
-// before it allowed, up to the next double quote that is not doubled).
-// Without a delimiter (for the guess) every candidate delimiter starts a
-// field.
+// The text's records one by one as the reader takes them: a line break
+// ends a record unless it lies inside a quoted field (a double quote at the
+// start of a field, blanks before it allowed, up to the next double quote
+// that is not doubled). Without a delimiter (for the guess) every candidate
+// delimiter starts a field.
 // A quote that is never closed does not swallow the rest of the text: the
 // record ends at its first line break, and from there on records end at
 // every line break.
-std::vector<TRecord> SplitRecords(std::string_view Text, std::optional<char> Delim, std::size_t Limit = 0)
-{
-    std::vector<TRecord> records;
-    const std::size_t n = Text.size();
-    const char* p = Text.data();
-    std::size_t start = 0, i = 0;
-    bool fieldStart = true, inQuotes = false;
-    std::size_t firstBreakInQuotes = std::string::npos;
-    const auto endRecord = [&](std::size_t end, std::size_t next) {
-        records.push_back({start, end - start});
-        start = i = next;
-        fieldStart = true;
-        inQuotes = false;
-        firstBreakInQuotes = std::string::npos;
-    };
-    const auto breakEnd = [&](std::size_t at) { return p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? at + 2 : at + 1; };
-    const auto full = [&] { return Limit != 0 && records.size() >= Limit; };
-    while (i < n && !full()) {
-        const char c = p[i];
-        if (inQuotes) {
-            // Straight to the next quote or line break.
-            while (i < n && p[i] != '"' && p[i] != '\r' && p[i] != '\n') ++i;
-            if (i >= n) break;
-            if (p[i] == '"') {
-                if (i + 1 < n && p[i + 1] == '"') {
-                    i += 2;
+// Only the record being read is held, so a record longer than the text a
+// load may hold is refused.
+class TCSVRecords {
+public:
+    TCSVRecords(TCSVInput& In, std::optional<char> Delim, std::size_t Skip = 0)
+        : FIn(In), FDelim(Delim), FBuf(std::size_t(1) << 20)
+    {
+        // The byte-order mark is skipped.
+        while (FEnd < Skip && Fill()) {
+        }
+        FStart = std::min(Skip, FEnd);
+    }
+
+    // The next record; false after the last.
+    bool Next(std::string_view& Record)
+    {
+        if (FPlain) return NextLine(Record);
+        const char* p = FBuf.data();
+        std::size_t i = FStart;
+        bool fieldStart = true, inQuotes = false;
+        std::size_t firstBreakInQuotes = std::string::npos;  // from FStart
+        for (;;) {
+            if (i >= FEnd || (i + 1 >= FEnd && !FEof && (p[i] == '\r' || p[i] == '"'))) {
+                // The record goes on past what is read (or what follows a
+                // CR or a quote decides what it is).
+                const std::size_t done = i - FStart;
+                if (Fill()) {
+                    p = FBuf.data();
+                    i = FStart + done;
                     continue;
                 }
-                inQuotes = false;
-                ++i;
+                if (i >= FEnd) break;
+            }
+            if (inQuotes) {
+                // Straight to the next quote or line break.
+                while (i < FEnd && p[i] != '"' && p[i] != '\r' && p[i] != '\n') ++i;
+                if (i >= FEnd || (i + 1 >= FEnd && !FEof && p[i] != '\n')) continue;
+                if (p[i] == '"') {
+                    if (i + 1 < FEnd && p[i + 1] == '"') {
+                        i += 2;
+                        continue;
+                    }
+                    inQuotes = false;
+                    ++i;
+                    continue;
+                }
+                if (firstBreakInQuotes == std::string::npos) firstBreakInQuotes = i - FStart;
+                i = BreakEnd(i);
                 continue;
             }
-            if (firstBreakInQuotes == std::string::npos) firstBreakInQuotes = i;
-            i = breakEnd(i);
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            endRecord(i, breakEnd(i));
-            continue;
-        }
-        if (Delim ? c == *Delim : DelimiterCandidates.find(c) != std::string_view::npos)
-            fieldStart = true;
-        else if (c == '"' && fieldStart) {
-            inQuotes = true;
-            fieldStart = false;
-        } else if (c != ' ')
-            fieldStart = false;
-        ++i;
-    }
-    if (inQuotes && firstBreakInQuotes != std::string::npos) {
-        // Never closed: back to the first line break inside it, and from
-        // there on every line break ends a record (a last line without
-        // one too, unless it is empty).
-        i = firstBreakInQuotes;
-        endRecord(i, breakEnd(i));
-        std::size_t lineStart = i;
-        for (std::size_t k = i; k < n && !full();) {
-            if (p[k] == '\r' || p[k] == '\n') {
-                records.push_back({lineStart, k - lineStart});
-                k = breakEnd(k);
-                lineStart = k;
-            } else {
-                ++k;
+            const char c = p[i];
+            if (c == '\r' || c == '\n') {
+                Record = std::string_view(p + FStart, i - FStart);
+                FStart = BreakEnd(i);
+                return true;
             }
+            if (FDelim ? c == *FDelim : DelimiterCandidates.find(c) != std::string_view::npos)
+                fieldStart = true;
+            else if (c == '"' && fieldStart) {
+                inQuotes = true;
+                fieldStart = false;
+            } else if (c != ' ')
+                fieldStart = false;
+            ++i;
         }
-        if (lineStart < n && !full()) records.push_back({lineStart, n - lineStart});
-        return records;
+        // The end of the text.
+        if (inQuotes && firstBreakInQuotes != std::string::npos) {
+            // Never closed: back to the first line break inside it, and
+            // from there on every line break ends a record.
+            const std::size_t at = FStart + firstBreakInQuotes;
+            Record = std::string_view(p + FStart, at - FStart);
+            FStart = BreakEnd(at);
+            FPlain = true;
+            return true;
+        }
+        if (FStart >= FEnd) return false;
+        Record = std::string_view(p + FStart, FEnd - FStart);
+        FStart = FEnd;
+        return true;
     }
-    if (start < n && !full()) records.push_back({start, n - start});
-    return records;
-}
+
+private:
+    std::size_t BreakEnd(std::size_t at) const
+    {
+        return FBuf[at] == '\r' && at + 1 < FEnd && FBuf[at + 1] == '\n' ? at + 2 : at + 1;
+    }
+    // Records that end at every line break.
+    bool NextLine(std::string_view& Record)
+    {
+        for (;;) {
+            const char* p = FBuf.data();
+            std::size_t i = FStart;
+            while (i < FEnd && p[i] != '\r' && p[i] != '\n') ++i;
+            if (i < FEnd && (p[i] == '\n' || i + 1 < FEnd || FEof)) {
+                Record = std::string_view(p + FStart, i - FStart);
+                FStart = BreakEnd(i);
+                return true;
+            }
+            if (Fill()) continue;
+            if (FStart >= FEnd) return false;
+            Record = std::string_view(p + FStart, FEnd - FStart);
+            FStart = FEnd;
+            return true;
+        }
+    }
+    // Reads on, keeping the bytes from FStart on; false at the end.
+    bool Fill()
+    {
+        if (FEof) return false;
+        if (FStart > 0) {
+            std::memmove(FBuf.data(), FBuf.data() + FStart, FEnd - FStart);
+            FEnd -= FStart;
+            FStart = 0;
+        }
+        if (FEnd == FBuf.size()) {
+            // One record fills the buffer: it grows, up to the most text a
+            // load may hold.
+            if (FBuf.size() >= GridFileMaxTextBytes) TooMuchText(FIn.FileName());
+            FBuf.resize(FBuf.size() * 2);
+        }
+        const std::size_t n = FIn.Read(FBuf.data() + FEnd, FBuf.size() - FEnd);
+        if (n == 0) {
+            FEof = true;
+            return false;
+        }
+        FEnd += n;
+        return true;
+    }
+
+    TCSVInput& FIn;
+    std::optional<char> FDelim;
+    std::vector<char> FBuf;
+    std::size_t FStart = 0, FEnd = 0;
+    bool FEof = false, FPlain = false;
+};
 
 // The delimiter the first two records suggest; none when no candidate
 // occurs.
@@ -318,24 +447,32 @@ int FieldCount(std::string_view line, std::optional<char> Delim)
     return n;
 }
 
+// How the bytes of a record become text: a byte-order mark decides; without
+// one, valid UTF-8 (as spreadsheet programs write it here) is taken as it
+// is, other bytes are Windows-1252, or code page 437 with OemConvert.
+enum class TCSVBytes { Utf8, Ansi, Oem };
+
 class TCSVReader {
 public:
     TCSVReader(TExStringGrid& Grid, bool Insert, int MaxRows) : G(Grid), FInsert(Insert), FMaxRows(MaxRows) {}
-    void Read(const std::string& Text, const std::string& FileName);
+    void Read(TCSVInput& In);
 
 private:
     void WriteField(int col, int row, std::string_view field, bool quoted);
     void EnsureCols(int col);
-    void CheckFields(std::string_view Text, const std::vector<TRecord>& Records, std::size_t First,
-                     std::size_t Count, const std::string& FileName) const;
+    // The text of a record's bytes.
+    std::string_view RecordText(std::string_view Bytes);
+    // The record's fields within the limit of the grid's columns.
+    void CheckFields(std::string_view Line, const std::string& FileName) const;
 
     TExStringGrid& G;
     bool FInsert;
     int FMaxRows;
     std::optional<char> FDelim;
+    TCSVBytes FBytes = TCSVBytes::Utf8;
     int FStartCol = 0;
     int FHidden = 0;
-    std::string FText;
+    std::string FText, FRecord;
 };
 
 void TCSVReader::EnsureCols(int col)
@@ -359,34 +496,66 @@ void TCSVReader::WriteField(int col, int row, std::string_view field, bool quote
     G.SetLoadCell(col, row, text);
 }
 
-// The field limit, checked before the grid changes: a record's delimiters
-// bound its fields, and only a record that might hold too many is counted.
-void TCSVReader::CheckFields(std::string_view Text, const std::vector<TRecord>& Records, std::size_t First,
-                             std::size_t Count, const std::string& FileName) const
+std::string_view TCSVReader::RecordText(std::string_view Bytes)
 {
-    const long long room = static_cast<long long>(GridFileMaxCols) - FStartCol + FHidden;
-    for (std::size_t k = First; k < First + Count; ++k) {
-        const std::string_view line = Records[k].In(Text);
-        const long long most = FDelim ? static_cast<long long>(std::count(line.begin(), line.end(), *FDelim)) + 1 : 1;
-        if (most <= room || FieldCount(line, FDelim) <= room) continue;
-        throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields" +
-                           (FileName.empty() ? std::string() : ": " + FileName));
+    switch (FBytes) {
+    case TCSVBytes::Utf8: return Bytes;
+    case TCSVBytes::Ansi: FRecord = DecodeWindows1252(Bytes); break;
+    case TCSVBytes::Oem: FRecord = OemToStr(Bytes); break;
     }
+    return FRecord;
 }
 
-void TCSVReader::Read(const std::string& Text, const std::string& FileName)
+// A record's delimiters bound its fields, and only a record that might
+// hold too many is counted.
+void TCSVReader::CheckFields(std::string_view Line, const std::string& FileName) const
 {
+    const long long room = static_cast<long long>(GridFileMaxCols) - FStartCol + FHidden;
+    const long long most = FDelim ? static_cast<long long>(std::count(Line.begin(), Line.end(), *FDelim)) + 1 : 1;
+    if (most <= room || FieldCount(Line, FDelim) <= room) return;
+    throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields" +
+                       (FileName.empty() ? std::string() : ": " + FileName));
+}
+
+void TCSVReader::Read(TCSVInput& In)
+{
+    const std::string& FileName = In.FileName();
+    // The encoding, from the first bytes (and for text without a mark,
+    // from all of them).
+    char head[3] = {};
+    const std::size_t got = In.Read(head, sizeof head);
+    const auto u = [&head](int i) { return static_cast<unsigned char>(head[i]); };
+    std::size_t skip = 0;
+    if (got >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
+        // UTF-16 is read as a whole into UTF-8 (two bytes a character at
+        // most, so its size bounds the text).
+        if (In.Size() > 2 * static_cast<std::uint64_t>(GridFileMaxTextBytes) + 2) TooMuchText(FileName);
+        In.Hold(DecodeGridText(In.All()));
+        FBytes = TCSVBytes::Utf8;
+    } else {
+        const bool utf8Mark = got == 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF;
+        skip = utf8Mark ? 3 : 0;
+        FBytes = G.OemConvert && !utf8Mark ? TCSVBytes::Oem : TCSVBytes::Utf8;
+    }
+    // The delimiter characters, the quotes and the line breaks are ASCII
+    // in every encoding read here, so the records, their fields and the
+    // delimiter guess come from the bytes as they are; only the fields'
+    // texts are decoded.
     FDelim = G.Delimiter == '\0' ? std::nullopt : std::optional<char>(G.Delimiter);
     if (!FDelim) {
         // The guess looks at the first two records as the quotes make them
         // without knowing the delimiter.
-        const std::vector<TRecord> head = SplitRecords(Text, std::nullopt, 2);
-        if (!head.empty())
-            FDelim = GuessDelimiter(head[0].In(Text), head.size() > 1 ? head[1].In(Text) : std::string_view());
+        In.Rewind();
+        TCSVRecords head2(In, std::nullopt, skip);
+        std::string_view r;
+        if (head2.Next(r)) {
+            const std::string first(r);
+            FDelim = GuessDelimiter(first, head2.Next(r) ? r : std::string_view());
+        }
     }
-    const std::vector<TRecord> lines = SplitRecords(Text, FDelim);
-    if (lines.empty()) throw Exception(FileName.empty() ? "File is empty" : "File is empty: " + FileName);
 
+    // First the limits, before the grid changes: the rows, each record's
+    // fields, and the text they hold together.
     FStartCol = G.SaveStartCol();
     FHidden = SaveHiddenColCount(G);
     int startRow = G.SaveStartRow();
@@ -394,13 +563,32 @@ void TCSVReader::Read(const std::string& Text, const std::string& FileName)
     const bool keepFooter = FInsert && ff && ff->Visible() && G.RowCount() > 0;
     if (FInsert) startRow = keepFooter ? G.RowCount() - 1 : G.RowCount();
     const std::size_t first = G.LoadFirstRow ? 0 : 1;
-    const std::size_t available = lines.size() > first ? lines.size() - first : 0;
-    const std::size_t toRead = FMaxRows > 0 ? std::min<std::size_t>(available, static_cast<std::size_t>(FMaxRows))
-                                            : available;
-    if (static_cast<long long>(startRow) + static_cast<long long>(toRead) + G.FixedFooters > GridFileMaxRows)
-        throw EExGridError("CSV file holds more than " + IntToStr(GridFileMaxRows) + " rows" +
-                           (FileName.empty() ? std::string() : ": " + FileName));
-    CheckFields(Text, lines, first, toRead, FileName);
+    const std::size_t most = FMaxRows > 0 ? static_cast<std::size_t>(FMaxRows) : std::size_t(-1);
+    const long long rowRoom = static_cast<long long>(GridFileMaxRows) - startRow - G.FixedFooters;
+    std::size_t lines = 0, toRead = 0, textBytes = 0;
+    {
+        In.Rewind();
+        TCSVRecords records(In, FDelim, skip);
+        bool utf8 = FBytes == TCSVBytes::Utf8;
+        for (std::string_view r; records.Next(r); ++lines) {
+            // Text without a mark is UTF-8 when all of it is valid UTF-8
+            // (records end at ASCII line breaks, so all records being valid
+            // is the text being valid).
+            if (utf8 && !IsValidUtf8(r)) {
+                utf8 = false;
+                FBytes = TCSVBytes::Ansi;
+            }
+            if (lines < first || toRead >= most) continue;
+            if (static_cast<long long>(++toRead) > rowRoom)
+                throw EExGridError("CSV file holds more than " + IntToStr(GridFileMaxRows) + " rows" +
+                                   (FileName.empty() ? std::string() : ": " + FileName));
+            textBytes += r.size();
+            if (textBytes > GridFileMaxTextBytes) TooMuchText(FileName);
+            CheckFields(r, FileName);
+        }
+    }
+    if (lines == 0) throw Exception(FileName.empty() ? "File is empty" : "File is empty: " + FileName);
+    const std::size_t available = lines > first ? lines - first : 0;
 
     std::vector<std::string> footer;
     if (keepFooter)
@@ -417,10 +605,15 @@ void TCSVReader::Read(const std::string& Text, const std::string& FileName)
 
     TFileProgress progress(G);
     int row = startRow;
-    for (std::size_t k = 0; k < toRead; ++k) {
+    In.Rewind();
+    TCSVRecords records(In, FDelim, skip);
+    std::string_view r;
+    for (std::size_t k = 0; k < first && records.Next(r); ++k) {
+    }
+    for (std::size_t k = 0; k < toRead && records.Next(r); ++k) {
         if (row >= G.RowCount() - G.FixedFooters) G.SetRowCount(row + 1000);
         int col = FStartCol;
-        ForEachField(lines[first + k].In(Text), FDelim,
+        ForEachField(RecordText(r), FDelim,
                      [&](std::string_view field, bool quoted) { WriteField(col++, row, field, quoted); });
         ++row;
         if (G.OnFileProgress && available > 0) progress.Report(static_cast<long long>(k) + 1, available);
@@ -444,6 +637,47 @@ std::string ReadStreamRest(TStream& Stream)
     return bytes;
 }
 
+// The text of a CSV file as the reader decodes it, handed to Out in pieces
+// of UTF-8 (whole characters). A file without a mark is read twice when
+// its bytes decide between UTF-8 and Windows-1252.
+template <class Sink> void CopyCSVText(const TExStringGrid& G, TCSVInput& In, Sink&& Out)
+{
+    char head[3] = {};
+    const std::size_t got = In.Read(head, sizeof head);
+    const auto u = [&head](int i) { return static_cast<unsigned char>(head[i]); };
+    if (got >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
+        Out(DecodeGridText(In.All()));
+        return;
+    }
+    const bool utf8Mark = got == 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF;
+    std::vector<char> buf(std::size_t(1) << 20);
+    const auto pieces = [&](const auto& Piece) {
+        In.Rewind();
+        std::size_t skip = utf8Mark ? 3 : 0;
+        while (const std::size_t n = In.Read(buf.data(), buf.size())) {
+            const std::size_t from = std::min(skip, n);
+            skip -= from;
+            Piece(std::string_view(buf.data() + from, n - from));
+        }
+    };
+    TCSVBytes how = G.OemConvert && !utf8Mark ? TCSVBytes::Oem : TCSVBytes::Utf8;
+    if (how == TCSVBytes::Utf8) {
+        TUtf8Check check;
+        pieces([&](std::string_view p) { check.Add(p); });
+        if (!check.Valid()) how = TCSVBytes::Ansi;
+    }
+    std::string carry;
+    pieces([&](std::string_view p) {
+        if (how == TCSVBytes::Ansi) return Out(DecodeWindows1252(p));
+        if (how == TCSVBytes::Oem) return Out(OemToStr(p));
+        carry.append(p);
+        const std::size_t whole = CompleteUtf8Length(carry);
+        Out(carry.substr(0, whole));
+        carry.erase(0, whole);
+    });
+    if (!carry.empty()) Out(carry);
+}
+
 } // namespace
 
 // --- writing --------------------------------------------------------------------------------------
@@ -457,15 +691,21 @@ void TExStringGrid::SaveToCSV(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
 {
-    std::string text;
-    if (FileExists(FileName)) {
-        // The file's own text stays as it is; a last line without its line
-        // end gets one.
-        text = CSVDecode(*this, ReadGridFile(FileName));
-        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    }
+    // The file's own text stays as it is (read and written anew piece by
+    // piece in the encoding asked for); a last line without its line end
+    // gets one.
+    std::optional<TCSVInput> old;
+    if (FileExists(FileName)) old.emplace(TCSVInput::File(FileName));
     TCSVFile file(*this, FileName, Unicode);
-    if (!text.empty()) file.Write(text);
+    if (old) {
+        char last = '\0';
+        CopyCSVText(*this, *old, [&](const std::string& Text) {
+            if (Text.empty()) return;
+            file.Write(Text);
+            last = Text.back();
+        });
+        if (last != '\0' && last != '\n' && last != '\r') file.Write("\r\n");
+    }
     WriteCSVText(*this, [&](const std::string& Text) { file.Write(Text); });
     file.Commit();
 }
@@ -474,19 +714,20 @@ void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::LoadFromCSV(const std::string& FileName, int MaxRows)
 {
-    std::string bytes = ReadGridFile(FileName);
-    if (bytes.empty()) return;
-    TCSVReader(*this, false, MaxRows).Read(CSVDecode(*this, std::move(bytes)), FileName);
+    TCSVInput in = TCSVInput::File(FileName);
+    if (in.Empty()) return;
+    TCSVReader(*this, false, MaxRows).Read(in);
 }
 
 void TExStringGrid::LoadFromCSVStream(TStream& AStream, int MaxRows)
 {
-    TCSVReader(*this, false, MaxRows).Read(CSVDecode(*this, ReadStreamRest(AStream)), std::string());
+    TCSVInput in = TCSVInput::Bytes(ReadStreamRest(AStream));
+    TCSVReader(*this, false, MaxRows).Read(in);
 }
 
 void TExStringGrid::InsertFromCSV(const std::string& FileName, int MaxRows)
 {
-    std::string bytes = ReadGridFile(FileName);
-    if (bytes.empty()) return;
-    TCSVReader(*this, true, MaxRows).Read(CSVDecode(*this, std::move(bytes)), FileName);
+    TCSVInput in = TCSVInput::File(FileName);
+    if (in.Empty()) return;
+    TCSVReader(*this, true, MaxRows).Read(in);
 }

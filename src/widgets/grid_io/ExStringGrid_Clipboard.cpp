@@ -14,10 +14,10 @@
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/Clipbrd.h"
-#include "platform/DateUtils.h"
-#include "platform/FormatStr.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/DateUtils.h"
+#include "platform/services/FormatStr.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <charconv>
 #include <cmath>

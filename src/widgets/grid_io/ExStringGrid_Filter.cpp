@@ -5,25 +5,38 @@
 // drop-down's lists set the conditions.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/ExStringGrid_RowsHost.h"
 #include "widgets/grid_io/FilterDropView.h"
 #include "widgets/grid_io/FilterSettings.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/GridFilter.h"
 #include "widgets/GridUtil.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-// Trims blanks and control characters at both ends (as the class library's Trim).
-std::string TrimControls(const std::string& s)
+// Trims blanks and control characters (codes up to 32) at both ends,
+// without a copy.
+std::string_view TrimControls(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
     return s.substr(b, e - b);
+}
+
+// Whether the text holds the wide-text marker "|\\" (a loop: cell texts are
+// short, and this runs for every row a filter tests).
+bool HasWideTextMarker(std::string_view s)
+{
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '|' && s[i + 1] == '\\') return true;
+    return false;
 }
 
 // Whether longer is shorter followed by exactly one (UTF-8) character.
@@ -69,37 +82,45 @@ bool TExStringGrid::MatchFilter(int ARow)
             // A column the grid does not have fails the condition.
             if (f.Data != fcRow && (f.Column < 0 || f.Column >= AllColCount()))
                 throw EListError("List index out of bounds (" + std::to_string(f.Column) + ")");
-            std::string text;
+            // The text is read where it is stored when no copy is needed
+            // (nothing below writes to the grid).
+            std::string made;
+            std::string_view text;
             switch (f.Data) {
             case fcVirtual:
-            case fcCalculated: text = Cells(f.Column, ARow); break;
-            case fcNormal: text = GetGridCell(f.Column, ARow); break;
-            case fcStripHTML: text = StrippedCells(f.Column, ARow); break;
+            case fcCalculated: made = Cells(f.Column, ARow); break;
+            case fcNormal: text = CellText(f.Column, ARow); break;
+            case fcStripHTML: made = StrippedCells(f.Column, ARow); break;
             case fcRow:
                 for (int c = 0; c < AllColCount(); ++c) {
-                    if (c > 0) text += "\r\n";
-                    text += Cells(c, ARow);
+                    if (c > 0) made += "\r\n";
+                    made += Cells(c, ARow);
                 }
                 break;
             }
+            if (f.Data != fcNormal) text = made;
             text = TrimControls(text);
-            if (text.find("|\\") != std::string::npos) text = WideToUtf8(DecodeWideText(text));
+            std::string decoded;
+            if (HasWideTextMarker(text)) {
+                decoded = WideToUtf8(DecodeWideText(text));
+                text = decoded;
+            }
 
             if (f.Data == fcRow) {
                 pass = !f.Condition.empty() && UpperCase(text).find(UpperCase(f.Condition)) != std::string::npos;
             } else {
-                if (!f.Prefix.empty() && text.compare(0, f.Prefix.size(), f.Prefix) == 0)
-                    text.erase(0, f.Prefix.size());
+                if (!f.Prefix.empty() && text.substr(0, f.Prefix.size()) == f.Prefix) text.remove_prefix(f.Prefix.size());
                 if (!f.Suffix.empty()) {
                     const std::size_t at = text.find(f.Suffix);
-                    if (at != std::string::npos && at + f.Suffix.size() == text.size()) text.erase(at);
+                    if (at != std::string_view::npos && at + f.Suffix.size() == text.size())
+                        text.remove_suffix(f.Suffix.size());
                 }
                 if (!f.NarrowText.empty())
-                    pass = AnsiUpperCase(text).find(AnsiUpperCase(f.NarrowText)) != std::string::npos;
+                    pass = UpperForMatch(text).find(UpperForMatch(f.NarrowText)) != std::string::npos;
                 else if (f.Condition.empty())
                     pass = true;
                 else if (f.Method == fmExpression)
-                    pass = MatchFilterExpression(f.Condition, text, f.CaseSensitive);
+                    pass = f.Expression().Match(text);
                 else
                     pass = text == f.Condition;
             }
@@ -130,19 +151,22 @@ void TExStringGrid::ApplyFilter()
 {
     FParts->FFilterFixedRows = FixedRows();
     const int n = RowCount() - FixedFooters - FixedRows();
-    TIntList hide(0, 0);
+    std::vector<int> hide;
+    hide.reserve(static_cast<std::size_t>(std::max(n, 0)));
     int counted = 0;
     auto progress = [&] {
         if (OnFilterProgress && n > 0)
             OnFilterProgress(this, static_cast<std::int16_t>(std::nearbyint(counted * 100.0 / n)));
     };
     for (int r = FixedRows(); r < RowCount() - FixedFooters; ++r) {
-        if (FilterNormalCellsOnly && (IsNodeRow(r) || IsSummary(r))) continue;
-        if (!MatchFilter(r)) hide.Add(r);
+        // Node and summary rows carry a property object in column 0: most
+        // rows are passed over at one look.
+        if (FilterNormalCellsOnly && GetGridObject(0, r) && (IsNodeRow(r) || IsSummary(r))) continue;
+        if (!MatchFilter(r)) hide.push_back(r);
         ++counted;
         progress();
     }
-    HideRowList(hide);
+    TGridRowsHost::HideRowList(*this, hide);
     progress();
 }
 

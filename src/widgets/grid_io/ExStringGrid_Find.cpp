@@ -15,7 +15,7 @@
 
 #include "widgets/GridFilter.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "widgets/GridUtil.h"
 
-#include "platform/Paths.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <vector>

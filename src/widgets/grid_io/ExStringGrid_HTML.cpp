@@ -12,9 +12,9 @@
 #include "platform/Clipbrd.h"
 #include "platform/ImgList.h"
 #include "platform/JpegWriter.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
 #include <filesystem>
 #include <vector>

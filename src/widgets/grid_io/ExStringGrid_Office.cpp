@@ -38,24 +38,6 @@ auto Office(F&& f) -> decltype(f())
     }
 }
 
-// The saved area's texts by rows, line breaks' CRs removed, with the export
-// notifications and the progress of the other exports.
-std::vector<std::vector<std::string>> SavedRows(TExStringGrid& G)
-{
-    const int lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
-    TFileProgress progress(G);
-    std::vector<std::vector<std::string>> rows;
-    G.ExportNotification(0, G.SaveStartRow());
-    for (int r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
-        G.ExportNotification(5, r);
-        std::vector<std::string>& row = rows.emplace_back();
-        for (int c = G.SaveStartCol(); c <= lastCol; ++c) row.push_back(RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r)));
-        progress.Report(r, G.RowCount() - 1);
-    }
-    G.ExportNotification(2, -1);
-    return rows;
-}
-
 void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName)
 {
     THourGlass hourGlass;
@@ -66,9 +48,10 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     limits.MaxRows = GridFileMaxRows - originRow;
     limits.MaxCols = GridFileMaxCols - originCol;
     limits.MaxCells = GridFileMaxCells;
+    limits.MaxTextBytes = GridFileMaxTextBytes;
     bool found = false;
-    TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
-    if (!found) throw EExGridError("Excel worksheet " + SheetName + " not found: " + FileName);
+    const TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
+    if (!found) throw EExGridError("Worksheet " + SheetName + " not found: " + FileName);
 
     const int cols = originCol + sheet.ColCount(), rows = originRow + sheet.RowCount();
     G.SetColCount(cols);
@@ -79,18 +62,42 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     // Every cell of the used range is written: the range is emptied at
     // once, then the cells with a value are written.
     G.ClearTexts(originCol, originRow, cols - 1, rows - 1);
-    for (TSheetCell& cell : sheet.Cells)
-        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, LFToCRLF(cell.Text));
+    std::string text;
+    for (std::size_t i = 0; i < sheet.CellCount(); ++i) {
+        const TSheetData::TCell cell = sheet.Cell(i);
+        if (cell.Text.find('\n') == std::string_view::npos)
+            text.assign(cell.Text);
+        else
+            text = LFToCRLF(cell.Text);
+        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, text);
+    }
     GridCellsLoaded(G);
 }
 
+// The saved area's texts, line breaks' CRs removed, handed to the office
+// layer row by row as it writes the sheet, with the export notifications
+// and the progress of the other exports.
 void ExportXLS(TExStringGrid& G, const std::string& FileName, const std::string& SheetName, bool CreateNewSheet)
 {
     THourGlass hourGlass;
     TSheetWrite w;
     w.SheetName = SheetName;
     w.NewWorkbook = SheetName.empty() && CreateNewSheet;
-    w.Rows = SavedRows(G);
+    const int firstCol = G.SaveStartCol(), lastCol = G.SaveEndCol() + SaveHiddenColCount(G);
+    const int firstRow = G.SaveStartRow();
+    w.RowCount = std::max(0, G.SaveEndRow() - firstRow + 1);
+    w.ColCount = std::max(0, lastCol - firstCol + 1);
+    TFileProgress progress(G);
+    w.Cells = [&](int Row, std::vector<std::string>& Cells) {
+        const int r = firstRow + Row;
+        G.ExportNotification(5, r);
+        for (int c = firstCol; c <= lastCol; ++c)
+            Cells[static_cast<std::size_t>(c - firstCol)] = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
+        progress.Report(r, G.RowCount() - 1);
+        if (Row == w.RowCount - 1) G.ExportNotification(2, -1);
+    };
+    G.ExportNotification(0, firstRow);
+    if (w.RowCount == 0) G.ExportNotification(2, -1);
     Office([&] { WriteSpreadsheet(FileName, w); });
 }
 

@@ -11,7 +11,7 @@
 
 #include "widgets/GridUtil.h"
 
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 
@@ -39,7 +39,7 @@ bool IsTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == 
 bool IsBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
 bool IsLeft(TPrintPosition p) { return p == ppTopLeft || p == ppBottomLeft; }
 
-// Date and time by a format of the class library's kind: d, dd, m, mm, yy,
+// Date and time by a format of the format settings' letters: d, dd, m, mm, yy,
 // yyyy, h, hh, n, nn, s, ss; text in double or single quotes as it stands,
 // anything else as it stands.
 std::string FormatStamp(const std::string& Format, TDateTime When)

@@ -4,7 +4,7 @@
 #include "widgets/grid_io/GridIniStore.h"
 #include "widgets/grid_io/PrintSettings.h"
 
-#include "platform/TextFile.h"
+#include "platform/services/TextFile.h"
 
 #include <cstdint>
 #include <string>

@@ -24,9 +24,9 @@
 #include "widgets/GridParsers.h"
 #include "widgets/GridUtil.h"
 
-#include "platform/DateUtils.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/DateUtils.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "widgets/GridParsers.h"
 #include "widgets/GridUtil.h"
 
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <cmath>
 #include <cstdlib>

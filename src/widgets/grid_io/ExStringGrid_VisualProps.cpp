@@ -9,9 +9,9 @@
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
-#include "platform/Paths.h"
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <climits>
 #include <cstdint>

@@ -21,6 +21,16 @@ void TFilterData::Assign(const TPersistent* Source)
     Operation = s->Operation;
 }
 
+const TFilterExpression& TFilterData::Expression() const
+{
+    if (!FExpression || FExpressionText != Condition || FExpressionCase != CaseSensitive) {
+        FExpression = std::make_shared<const TFilterExpression>(Condition, CaseSensitive);
+        FExpressionText = Condition;
+        FExpressionCase = CaseSensitive;
+    }
+    return *FExpression;
+}
+
 TFilter::TFilter(TExStringGrid* AGrid)
     : TCollection([](TCollection* c) { return new TFilterData(c); }), FGrid(AGrid)
 {

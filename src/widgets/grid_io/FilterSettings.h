@@ -4,10 +4,12 @@
 // (FilterDropDown) and the two drop-down lists the grid opens under a
 // header cell (single choice and check list).
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+
+#include "widgets/GridFilter.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,15 @@ public:
     // text must contain (letters without case); the Condition then only
     // shows it. Not copied by Assign.
     std::string NarrowText;
+
+    // Condition read as a filter expression with CaseSensitive; read again
+    // only when either changed (a filter pass matches it against every row).
+    const TFilterExpression& Expression() const;
+
+private:
+    mutable std::shared_ptr<const TFilterExpression> FExpression;
+    mutable std::string FExpressionText;
+    mutable bool FExpressionCase = true;
 };
 
 // The grid's filter conditions, in evaluation order.

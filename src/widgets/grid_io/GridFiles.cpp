@@ -2,8 +2,8 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Streams.h"
-#include "platform/TextFile.h"
+#include "platform/services/Streams.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,28 @@ std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, 
 }
 
 std::string DecodeGridText(const std::string& Bytes) { return DecodeAnsiOrMarkedText(Bytes); }
+
+std::size_t CompleteUtf8Length(std::string_view Bytes)
+{
+    // Back over up to three continuation bytes to a lead byte whose
+    // character the bytes do not hold whole.
+    std::size_t k = Bytes.size();
+    while (k > 0 && Bytes.size() - k < 3 && (static_cast<unsigned char>(Bytes[k - 1]) & 0xC0) == 0x80) --k;
+    if (k == 0) return Bytes.size();
+    const auto lead = static_cast<unsigned char>(Bytes[k - 1]);
+    const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return Bytes.size() - (k - 1) < need ? k - 1 : Bytes.size();
+}
+
+void TUtf8Check::Add(std::string_view Piece)
+{
+    if (FInvalid) return;
+    std::string joined = std::move(FPending);
+    joined.append(Piece);
+    const std::size_t whole = CompleteUtf8Length(joined);
+    if (!IsValidUtf8(std::string_view(joined).substr(0, whole))) FInvalid = true;
+    FPending = joined.substr(whole);
+}
 
 std::string ReadGridFile(const std::string& FileName)
 {

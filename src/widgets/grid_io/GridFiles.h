@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class TExStringGrid;
 
@@ -18,6 +19,11 @@ constexpr int GridFileMaxCols = 10000;
 // The largest area (rows x columns) a file whose cells need not all be
 // present (a spreadsheet's used range) may ask for.
 constexpr long long GridFileMaxCells = 10000000;
+// The most text one load from a file may put into the grid: its cells'
+// texts together (counted as read, before the grid changes). It bounds
+// what a file can make the program hold, whatever the file's size: a
+// million rows of ten cells of 50 characters fit.
+constexpr std::size_t GridFileMaxTextBytes = std::size_t(1) << 30;
 
 enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };
 
@@ -29,6 +35,23 @@ bool HasByteOrderMark(const std::string& Bytes);
 std::string EncodeGridText(const std::string& Text, TGridTextEncoding Encoding, bool Bom);
 // The text (UTF-8) of a file's bytes: the byte-order mark decides, else ANSI.
 std::string DecodeGridText(const std::string& Bytes);
+
+// The length of the bytes without a UTF-8 character cut off at their end
+// (its first bytes there, waiting for the rest).
+std::size_t CompleteUtf8Length(std::string_view Bytes);
+
+// Whether bytes arriving in pieces are valid UTF-8 throughout: a character
+// cut at a piece's end is checked with the next piece.
+class TUtf8Check {
+public:
+    void Add(std::string_view Piece);
+    // After the last piece.
+    bool Valid() const { return !FInvalid && FPending.empty(); }
+
+private:
+    std::string FPending;
+    bool FInvalid = false;
+};
 
 // The whole file; EFOpenError naming it when it cannot be read.
 std::string ReadGridFile(const std::string& FileName);

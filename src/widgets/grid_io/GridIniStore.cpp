@@ -2,8 +2,8 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/ConfigFolder.h"
-#include "platform/Paths.h"
+#include "platform/services/ConfigFolder.h"
+#include "platform/services/Paths.h"
 
 namespace {
 bool InConfigFolder(TColumnSizeLocation Location, const std::string& Key)

@@ -12,7 +12,7 @@
 
 #include "widgets/CellGraphic.h"
 
-#include "platform/IniFiles.h"
+#include "platform/services/IniFiles.h"
 
 #include <string>
 

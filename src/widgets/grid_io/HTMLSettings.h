@@ -5,7 +5,7 @@
 
 #include "widgets/GridTypes.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 // header and footer items, fonts, borders, margins, spacing, orientation,
 // scaling and the job name. Lengths are in tenths of a millimetre.
 
-#include "platform/ClassBase.h"
-#include "platform/Classes.h"
+#include "platform/services/ClassBase.h"
+#include "platform/services/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Printers.h"
 

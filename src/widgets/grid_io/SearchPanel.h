@@ -8,7 +8,7 @@
 // a canvas it is given. The bar only raises events; the grid connects them
 // to its search code.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 

@@ -3,7 +3,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 TSortSettings::TSortSettings(TExStringGrid* AGrid)
     : FGrid(AGrid), FUpGlyph(std::make_unique<TBitmap>()), FDownGlyph(std::make_unique<TBitmap>()),

@@ -6,7 +6,7 @@
 
 #include "widgets/GridTypes.h"
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>

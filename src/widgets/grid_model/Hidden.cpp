@@ -194,8 +194,7 @@ bool TGridHiddenRows::CellText(int c, int r, std::string& Value) const
 {
     const THiddenRowItem* item = Find(r);
     if (!item) return false;
-    Value = (c >= 0 && c < static_cast<int>(item->Cells.size())) ? item->Cells[static_cast<std::size_t>(c)]
-                                                                  : std::string();
+    Value = item->Text(c);
     return true;
 }
 
@@ -203,8 +202,8 @@ bool TGridHiddenRows::SetCellText(int c, int r, const std::string& Value)
 {
     THiddenRowItem* item = Find(r);
     if (!item || c < 0) return false;
-    if (c >= static_cast<int>(item->Cells.size())) item->Cells.resize(static_cast<std::size_t>(c) + 1);
-    item->Cells[static_cast<std::size_t>(c)] = Value;
+    if (!item->Cells) item->Cells = std::make_unique<TGridRowCells>();
+    item->Cells->SetText(c, Value);
     return true;
 }
 
@@ -263,8 +262,7 @@ void TGridHiddenRows::HideRows(IHiddenRowHost& host, int fromRow, int toRow)
         THiddenRowItem item;
         item.Idx = r;
         item.Height = host.RowHeight(d);
-        item.Cells = host.RowCells(d);
-        item.Objects = host.TakeRowObjects(d);
+        item.Cells = host.TakeRow(d);
         fresh.push_back(std::move(item));
         ++d;
     }
@@ -281,8 +279,7 @@ void TGridHiddenRows::Restore(IHiddenRowHost& host, std::size_t pos)
     FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(pos));
     const int d = DisplRowIndex(item.Idx);
     host.InsertRows(d, 1);
-    host.SetRow(d, item.Cells, item.Height);
-    if (!item.Objects.empty()) host.PutRowObjects(d, item.Objects);
+    host.PutRow(d, std::move(item.Cells), item.Height);
 }
 
 void TGridHiddenRows::UnHideRow(IHiddenRowHost& host, int row)
@@ -317,79 +314,38 @@ void TGridHiddenRows::UnHideRowsAll(IHiddenRowHost& host)
     }
 }
 
-namespace {
-
-template <class T>
-void InsertEntries(std::vector<T>& v, int at, int count, const T& value)
-{
-    if (at >= static_cast<int>(v.size())) return; // nothing saved from there on
-    v.insert(v.begin() + at, static_cast<std::size_t>(count), value);
-}
-
-} // namespace
-
 void TGridHiddenRows::ColsInserted(int colIndex, int count)
 {
     if (count <= 0 || colIndex < 0) return;
-    for (auto& it : FItems) {
-        InsertEntries(it.Cells, colIndex, count, std::string());
-        InsertEntries<TObject*>(it.Objects, colIndex, count, nullptr);
-    }
+    for (auto& it : FItems)
+        if (it.Cells) it.Cells->InsertCells(colIndex, count);
 }
 
 void TGridHiddenRows::ColsRemoved(int colIndex, int count, const std::function<void(TObject*)>& freeObject)
 {
     if (count <= 0 || colIndex < 0) return;
-    for (auto& it : FItems) {
-        if (colIndex < static_cast<int>(it.Cells.size())) {
-            const auto last = std::min(it.Cells.size(), static_cast<std::size_t>(colIndex) + count);
-            it.Cells.erase(it.Cells.begin() + colIndex, it.Cells.begin() + static_cast<std::ptrdiff_t>(last));
-        }
-        if (colIndex < static_cast<int>(it.Objects.size())) {
-            const auto last = std::min(it.Objects.size(), static_cast<std::size_t>(colIndex) + count);
-            for (auto i = static_cast<std::size_t>(colIndex); i < last; ++i)
-                if (it.Objects[i] && freeObject) freeObject(it.Objects[i]);
-            it.Objects.erase(it.Objects.begin() + colIndex, it.Objects.begin() + static_cast<std::ptrdiff_t>(last));
-        }
-    }
+    for (auto& it : FItems)
+        if (it.Cells) it.Cells->RemoveCells(colIndex, count, freeObject);
 }
 
 void TGridHiddenRows::ColMoved(int from, int to)
 {
     if (from == to || from < 0 || to < 0) return;
-    const auto need = static_cast<std::size_t>(std::max(from, to)) + 1;
-    for (auto& it : FItems) {
-        if (it.Cells.size() > static_cast<std::size_t>(std::min(from, to))) {
-            if (it.Cells.size() < need) it.Cells.resize(need);
-            MoveEntry(it.Cells, from, to);
-        }
-        if (it.Objects.size() > static_cast<std::size_t>(std::min(from, to))) {
-            if (it.Objects.size() < need) it.Objects.resize(need, nullptr);
-            MoveEntry(it.Objects, from, to);
-        }
-    }
+    for (auto& it : FItems)
+        if (it.Cells) it.Cells->MoveCell(from, to);
 }
 
 void TGridHiddenRows::ColsSwapped(int a, int b)
 {
     if (a == b || a < 0 || b < 0) return;
-    const auto need = static_cast<std::size_t>(std::max(a, b)) + 1;
-    for (auto& it : FItems) {
-        if (it.Cells.size() > static_cast<std::size_t>(std::min(a, b))) {
-            if (it.Cells.size() < need) it.Cells.resize(need);
-            std::swap(it.Cells[static_cast<std::size_t>(a)], it.Cells[static_cast<std::size_t>(b)]);
-        }
-        if (it.Objects.size() > static_cast<std::size_t>(std::min(a, b))) {
-            if (it.Objects.size() < need) it.Objects.resize(need, nullptr);
-            std::swap(it.Objects[static_cast<std::size_t>(a)], it.Objects[static_cast<std::size_t>(b)]);
-        }
-    }
+    for (auto& it : FItems)
+        if (it.Cells) it.Cells->SwapCells(a, b);
 }
 
 void TGridHiddenRows::ClearTexts()
 {
     for (auto& it : FItems)
-        for (auto& c : it.Cells) c.clear();
+        if (it.Cells) it.Cells->ClearTexts(0, std::numeric_limits<int>::max());
 }
 
 void IHiddenRowHost::DeleteRowList(const std::vector<int>& rows)
@@ -404,53 +360,72 @@ void IHiddenRowHost::DeleteRowList(const std::vector<int>& rows)
     }
 }
 
-void IHiddenRowHost::InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows)
+void IHiddenRowHost::InsertRowList(const std::vector<int>& at, std::vector<THiddenRowItem>& rows)
 {
     for (std::size_t i = 0; i < at.size() && i < rows.size(); ++i) {
         InsertRows(at[i], 1);
-        SetRow(at[i], rows[i].Cells, rows[i].Height);
-        if (!rows[i].Objects.empty()) PutRowObjects(at[i], rows[i].Objects);
+        PutRow(at[i], std::move(rows[i].Cells), rows[i].Height);
     }
 }
 
 void TGridHiddenRows::HideRowList(IHiddenRowHost& host, const std::vector<int>& displayedRows)
 {
-    std::vector<int> rows;
-    for (int d : displayedRows)
-        if (d >= 0 && d < host.RowCount() && (rows.empty() || d > rows.back())) rows.push_back(d);
-    std::vector<THiddenRowItem> fresh;
-    fresh.reserve(rows.size());
+    // The list as given when it is sound (ascending displayed rows), else
+    // its sound part.
+    const int rowCount = host.RowCount();
+    bool sound = true;
+    for (std::size_t i = 0; i < displayedRows.size() && sound; ++i)
+        sound = displayedRows[i] >= 0 && displayedRows[i] < rowCount && (i == 0 || displayedRows[i] > displayedRows[i - 1]);
+    std::vector<int> kept;
+    if (!sound)
+        for (int d : displayedRows)
+            if (d >= 0 && d < rowCount && (kept.empty() || d > kept.back())) kept.push_back(d);
+    const std::vector<int>& rows = sound ? displayedRows : kept;
+
+    // The new items go straight after the others (the store's room is kept
+    // from level to level) and are merged into their order when needed.
     // The real indices in one walk along the items (both ascending): k items
     // lie before the real row of displayed row d.
+    const std::size_t before = FItems.size();
+    FItems.reserve(before + rows.size());
     std::size_t k = 0;
     for (int d : rows) {
-        while (k < FItems.size() && FItems[k].Idx <= d + static_cast<int>(k)) ++k;
-        THiddenRowItem item;
+        while (k < before && FItems[k].Idx <= d + static_cast<int>(k)) ++k;
+        THiddenRowItem& item = FItems.emplace_back();
         item.Idx = d + static_cast<int>(k);
         item.Height = host.RowHeight(d);
         item.Level = FFilterLevel;
-        item.Cells = host.RowCells(d);
-        item.Objects = host.TakeRowObjects(d);
-        fresh.push_back(std::move(item));
+        item.Cells = host.TakeRow(d);
     }
     ++FFilterLevel;
-    if (fresh.empty()) return;
-    const auto mid = static_cast<std::ptrdiff_t>(FItems.size());
-    FItems.insert(FItems.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    std::inplace_merge(FItems.begin(), FItems.begin() + mid, FItems.end(),
-                       [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
+    if (rows.empty()) return;
+    if (before > 0 && FItems[before].Idx < FItems[before - 1].Idx)
+        std::inplace_merge(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(before), FItems.end(),
+                           [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
     host.DeleteRowList(rows);
 }
 
 void TGridHiddenRows::UnHideRowList(IHiddenRowHost& host)
 {
     // The items of the last level leave the store in one pass; each goes
-    // back at its real index less the rows still hidden before it.
+    // back at its real index less the rows still hidden before it. Most
+    // often every item is of the last level: the store hands them over as
+    // they are and keeps its room for the next level.
+    const auto last = [&](const THiddenRowItem& it) { return it.Level + 1 == FFilterLevel; };
+    if (std::all_of(FItems.begin(), FItems.end(), last)) {
+        std::vector<int> at;
+        at.reserve(FItems.size());
+        const int rowCount = host.RowCount();
+        for (const auto& it : FItems) at.push_back(std::min(it.Idx, rowCount + static_cast<int>(at.size())));
+        if (!at.empty()) host.InsertRowList(at, FItems);
+        FItems.clear();
+        return;
+    }
     std::vector<THiddenRowItem> back, kept;
     std::vector<int> at;
     const int rowCount = host.RowCount();
     for (auto& it : FItems) {
-        if (it.Level + 1 != FFilterLevel) {
+        if (!last(it)) {
             kept.push_back(std::move(it));
             continue;
         }

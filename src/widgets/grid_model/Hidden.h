@@ -7,13 +7,17 @@
 // and width tables grow with the highest column hidden or moved; a column
 // past their end is shown.
 //
-// A hidden row is taken out of the displayed rows: its texts and height are
-// kept in an item carrying its real row index. The operations that move rows
-// in and out work on a small row host interface, so the grid and the tests
-// drive the same bookkeeping.
+// A hidden row is taken out of the displayed rows: its cells (as the cell
+// store held them, moved, not copied) and its height are kept in an item
+// carrying its real row index. The operations that move rows in and out
+// work on a small row host interface, so the grid and the tests drive the
+// same bookkeeping.
+
+#include "platform/GridRowCells.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +93,13 @@ struct THiddenRowItem {
     int Idx = 0;    // real row index
     int Height = 0; // row height when hidden
     int Level = 0;  // filter level (row lists), 0 otherwise
-    std::vector<std::string> Cells;
-    // The cells' object slots (the grid's property objects), owned by the
-    // item while the row is hidden; empty when the host keeps none.
-    std::vector<TObject*> Objects;
+    // The row's cells as the cell store held them, texts with their object
+    // slots (the grid's property objects): owned by the item while the row
+    // is hidden; nullptr when the row held nothing.
+    std::unique_ptr<TGridRowCells> Cells;
+
+    const std::string& Text(int c) const { return Cells ? Cells->Text(c) : TGridRowCells::EmptyText(); }
+    TObject* Object(int c) const { return Cells ? Cells->Object(c) : nullptr; }
 };
 
 // What hiding and showing rows needs of the grid (displayed rows; a row's
@@ -101,23 +108,24 @@ class IHiddenRowHost {
 public:
     virtual ~IHiddenRowHost() = default;
     virtual int RowCount() const = 0;
-    virtual std::vector<std::string> RowCells(int d) const = 0;
     virtual int RowHeight(int d) const = 0;
-    virtual void SetRow(int d, const std::vector<std::string>& cells, int height) = 0;
-    // Object slots of a row: taken out when the row is hidden (the host
-    // keeps no reference to them), put back when it is shown.
-    virtual std::vector<TObject*> TakeRowObjects(int /*d*/) { return {}; }
-    virtual void PutRowObjects(int /*d*/, const std::vector<TObject*>& /*objects*/) {}
+    // Takes the cells of displayed row d out whole, texts with object slots
+    // (the host keeps no reference to them); the row stays, empty.
+    virtual std::unique_ptr<TGridRowCells> TakeRow(int d) = 0;
+    // Puts saved cells into displayed row d (an empty row made for them)
+    // and gives it the height (0: the row keeps its own).
+    virtual void PutRow(int d, std::unique_ptr<TGridRowCells> cells, int height) = 0;
     virtual void InsertRows(int d, int count) = 0;
     virtual void DeleteRows(int d, int count) = 0;
     // Whole lists of rows at once (a filter level). DeleteRowList removes
     // the listed displayed rows (ascending, no repeats), the rows between
     // moving up. InsertRowList puts the saved rows back: rows[i] becomes
     // displayed row at[i] (ascending, the indices after the insertion) with
-    // its cells, height and objects. Both default to the single-row
-    // operations; a host whose row moves are dear does each in one pass.
+    // its cells (taken out of the item), height and objects. Both default
+    // to the single-row operations; a host whose row moves are dear does
+    // each in one pass.
     virtual void DeleteRowList(const std::vector<int>& rows);
-    virtual void InsertRowList(const std::vector<int>& at, const std::vector<THiddenRowItem>& rows);
+    virtual void InsertRowList(const std::vector<int>& at, std::vector<THiddenRowItem>& rows);
 };
 
 class TGridHiddenRows {
@@ -129,7 +137,7 @@ public:
     const THiddenRowItem* Find(int r) const;
     THiddenRowItem* Find(int r);
     // The saved text of column c of hidden real row r: false when the row
-    // is not hidden. Writing appends empty entries up to c first.
+    // is not hidden (or, writing, for a negative column).
     bool CellText(int c, int r, std::string& Value) const;
     bool SetCellText(int c, int r, const std::string& Value);
 

@@ -103,8 +103,9 @@ public:
     // The floating picture of the dragged cells.
     std::unique_ptr<TNoActiveForm> MoveForm;
 
-    // Starts the drag of a deferred press (the movement's step 10):
-    // cells or, from a header cell, a column. C is the displayed column.
+    // Starts the drag of a deferred press when the pointer moves on from it
+    // (MouseMove's "drag out of the grid" step): cells or, from a header
+    // cell, a column. C is the displayed column.
     // False when refused (OleColumnsOnly below the header, OnOleDrag).
     bool StartDrag(int C, int R, int X, int Y);
 };

@@ -217,7 +217,7 @@ void TExStringGrid::FireCellChanging(int NewCol, int NewRow, bool& Allow)
 bool TExStringGrid::SelectCell(int ACol, int ARow)
 {
     if (FParts->Edit.FForceSel) return true;
-    // Without a window the class library's answer alone.
+    // Without a window the base grid's answer alone.
     if (!HandleAllocated() || FParts->FDestroyingGrid) return TBaseGrid::SelectCell(ACol, ARow);
     const int rc = Model().RealCol(ACol);
     std::string newText = Cells(rc, ARow);

@@ -42,7 +42,7 @@ bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string
 {
     if (!Balloon().Enable()) return false;
     int c = -1, r = -1;
-    MouseToCell(X, Y, c, r);
+    LayoutMouseToCell(X, Y, c, r);
     int rc = -1;
     WideString t;
     if (c >= 0 && r >= 0) {
@@ -78,11 +78,6 @@ bool TExStringGrid::BalloonTipText(int X, int Y, std::string& Title, std::string
     const WideString title = Utf8ToWide(Title);
     if (title.size() > 100) Title = WideToUtf8(CutUnits(title, 97)) + "...";
     return true;
-}
-
-void TGridEditPart::DateTimeChanged(double ADateTime)
-{
-    if (G.OnDateTimeChange) G.OnDateTimeChange(&G, G.Col(), G.Row(), ADateTime);
 }
 
 // --- focus helper --------------------------------------------------------------------------

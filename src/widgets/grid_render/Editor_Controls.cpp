@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <span>
 
 // --- the shared hand-shake -------------------------------------------------------------
 
@@ -152,6 +153,41 @@ bool FloatFilter(char32_t& key, const std::string& text, const std::string& sel,
         Beep();
         key = 0;
         return false;
+    }
+    return true;
+}
+
+// The editor kinds a button editor serves, each with the filter of its
+// typed characters.
+enum class TCharFilter { Any, Integer, Float };
+struct TButtonEditorKind {
+    TEditorType kind;
+    TCharFilter filter;
+};
+constexpr TButtonEditorKind EditBtnKinds[] = {{edEditBtn, TCharFilter::Any},
+                                              {edMaskEditBtn, TCharFilter::Any},
+                                              {edNumericEditBtn, TCharFilter::Integer},
+                                              {edFloatEditBtn, TCharFilter::Float}};
+constexpr TButtonEditorKind UnitEditBtnKinds[] = {{edUnitEditBtn, TCharFilter::Any},
+                                                  {edNumericUnitEditBtn, TCharFilter::Integer},
+                                                  {edFloatUnitEditBtn, TCharFilter::Float}};
+
+// A character typed into `edit`, a button editor serving `kinds`, while the
+// grid's editor kind is `kind`: true hands it on to the edit; false drops it
+// (Key is 0 then), as for every character under a kind the editor does not
+// serve.
+bool FilterButtonEditorChar(std::span<const TButtonEditorKind> kinds, TEditorType kind, const TEsgEditBtn& edit,
+                            char32_t& Key)
+{
+    const auto served = std::find_if(kinds.begin(), kinds.end(), [kind](const auto& k) { return k.kind == kind; });
+    if (served == kinds.end()) {
+        Key = 0;
+        return false;
+    }
+    switch (served->filter) {
+    case TCharFilter::Integer: return IntegerFilter(Key, edit.Text(), edit.SelStart());
+    case TCharFilter::Float: return FloatFilter(Key, edit.Text(), edit.SelText(), edit.SelStart());
+    case TCharFilter::Any: break;
     }
     return true;
 }
@@ -723,19 +759,8 @@ void TGridEditBtn::KeyPress(char32_t& Key)
         Key = 0;
         return;
     }
-    const TEditorType kind = FGrid ? FGrid->CurrentEditor() : edEditBtn;
-    switch (kind) {
-    case edEditBtn:
-    case edMaskEditBtn: break;
-    case edNumericEditBtn:
-        if (!IntegerFilter(Key, Text(), SelStart())) return;
-        break;
-    case edFloatEditBtn:
-        if (!FloatFilter(Key, Text(), SelText(), SelStart())) return;
-        break;
-    default: Key = 0; return;
-    }
-    TEsgEditBtn::KeyPress(Key);
+    if (FilterButtonEditorChar(EditBtnKinds, FGrid ? FGrid->CurrentEditor() : edEditBtn, *this, Key))
+        TEsgEditBtn::KeyPress(Key);
 }
 
 void TGridEditBtn::WMPaste()
@@ -836,18 +861,8 @@ void TGridUnitEditBtn::KeyPress(char32_t& Key)
         Key = 0;
         return;
     }
-    const TEditorType kind = FGrid ? FGrid->CurrentEditor() : edUnitEditBtn;
-    switch (kind) {
-    case edUnitEditBtn: break;
-    case edNumericUnitEditBtn:
-        if (!IntegerFilter(Key, Text(), SelStart())) return;
-        break;
-    case edFloatUnitEditBtn:
-        if (!FloatFilter(Key, Text(), SelText(), SelStart())) return;
-        break;
-    default: Key = 0; return;
-    }
-    TEsgUnitEditBtn::KeyPress(Key);
+    if (FilterButtonEditorChar(UnitEditBtnKinds, FGrid ? FGrid->CurrentEditor() : edUnitEditBtn, *this, Key))
+        TEsgUnitEditBtn::KeyPress(Key);
 }
 
 void TGridUnitEditBtn::DoExit()

@@ -27,7 +27,7 @@
 #include "widgets/grid_render/Editor_Spin.h"
 
 #include "platform/Buttons.h"
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 
 #include <functional>
 #include <memory>
@@ -281,8 +281,8 @@ void GridKeyPress(TExStringGrid* g, TObject* sender, char32_t& key);
 void GridKeyDown(TExStringGrid* g, int key, TShiftState shift);
 // The grid takes the focus while AlwaysEdit is off (it would reopen the editor).
 void FocusGrid(TExStringGrid* g);
-// Step 5 of a commit: DoneInplaceEdit, and the editor of the new cell with
-// AdvanceOnEnter and AdvanceAutoEdit.
+// The last step of a commit by a navigation key: DoneInplaceEdit, and the
+// editor of the new cell with AdvanceOnEnter and AdvanceAutoEdit.
 void EndEdit(TExStringGrid* g, int key, TShiftState shift);
 // The integer at the start of a text, sign included ("12ab" 12, "x" 0).
 int LeadingInteger(const std::string& s);

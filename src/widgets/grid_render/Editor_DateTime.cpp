@@ -17,8 +17,8 @@ namespace {
 
 bool IsDigit(char32_t k) { return k >= '0' && k <= '9'; }
 
-// Whole days of v with the time of day t (both as the class library keeps
-// them: the fraction counts away from day 0).
+// Whole days of v with the time of day t (both as a TDateTime keeps them:
+// the fraction counts away from day 0).
 TDateTime Combine(TDateTime day, TDateTime t)
 {
     const double d = std::trunc(day);

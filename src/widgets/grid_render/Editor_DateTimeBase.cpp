@@ -2,7 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/SysMetrics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 namespace {

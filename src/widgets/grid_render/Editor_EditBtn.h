@@ -7,7 +7,7 @@
 // button painted inside it.
 
 #include "platform/Buttons.h"
-#include "platform/Classes.h"
+#include "platform/services/Classes.h"
 #include "platform/MaskEdit.h"
 
 #include <functional>

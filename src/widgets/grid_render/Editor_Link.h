@@ -15,7 +15,7 @@
 // A link whose control is none opens nothing. The grid forgets a link that
 // is destroyed; a link forgets its grid with the grid's window.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Controls.h"
 
 #include <memory>

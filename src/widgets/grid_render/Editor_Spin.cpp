@@ -5,7 +5,7 @@
 #include "platform/ControlMessages.h"
 #include "platform/Input.h"
 #include "platform/SysMetrics.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 // only beep.
 
 #include "platform/Buttons.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/MaskEdit.h"
 #include "platform/Timer.h"
 
@@ -238,8 +238,8 @@ private:
 };
 
 // Parsing helpers shared by the spin and edit-button controls.
-// The class library's StrToFloat in the locale's format (decimal separator
-// only, no thousand separators); false for anything else.
+// A number in the locale's format (decimal separator only, no thousand
+// separators); false for anything else.
 bool TryLocaleStrToFloat(std::string_view s, double& out);
 // The date one step of months away (the day kept where the month has it,
 // else the month's last day), the time of day kept.

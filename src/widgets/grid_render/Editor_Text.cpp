@@ -130,7 +130,7 @@ void TExInplaceEdit::BoundsChanged()
     if (bounds_.Bottom - bounds_.Top > 1) --bounds_.Bottom;
 }
 
-// The editor is the class library's several-line edit, but for passwords;
+// The editor is a several-line edit, but for passwords;
 // a grid whose cells neither wrap nor hold several lines, where Enter does
 // not break lines, keeps a one-line field unless the text holds a break.
 bool TExInplaceEdit::MultiLine() const
@@ -477,7 +477,7 @@ void TExInplaceEdit::KeyPress(TKeyChar& Key)
             return;
         }
     }
-    // The class library's key press: the grid sees every character first.
+    // The base editor's key press: the grid sees every character first.
     FGrid->KeyPress(Key);
     switch (Key) {
     case kTab:

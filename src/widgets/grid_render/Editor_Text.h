@@ -3,7 +3,7 @@
 // edNumeric, edPositiveNumeric, edFloat, edPositiveFloat, edCapital,
 // edMixedCase, edPassword, edLowerCase, edUpperCase, edValidChars). The
 // grid makes it on the first text edit and shows it over the current cell
-// for every later one. It adds to the class library's in-place edit the
+// for every later one. It adds to the base in-place editor the
 // characters each kind takes, the paste rules, the length limit, the hand-
 // over of Tab, Enter and the arrows to validation and navigation, the
 // completion from the grid's lookup list, the clipboard events and the
@@ -46,7 +46,7 @@ public:
     // report.
     bool GotFocus() const { return FGotFocus; }
 
-    // The steps of the class library's in-place edit.
+    // The base in-place editor's key steps.
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(TKeyChar& Key) override;
     void KeyUp(int& Key, TShiftState Shift) override;

@@ -8,7 +8,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Html_Render.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

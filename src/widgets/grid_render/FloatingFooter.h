@@ -11,7 +11,7 @@
 // cell area makes room for it); it paints onto a canvas it is given and
 // takes the mouse in its own pixels (0, 0 at its top-left corner).
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
 #include "widgets/BaseGrid.h"
 

@@ -9,7 +9,7 @@
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
 #include "platform/PictureDecode.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>

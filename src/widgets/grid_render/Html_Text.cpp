@@ -5,7 +5,7 @@
 #include "widgets/grid_render/Html_Internal.h"
 
 #include "platform/DrawText.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "widgets/GridControlLook.h"
 #include "widgets/GridUtil.h"
 #include "widgets/grid_render/Editor_Text.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,7 @@ void TExStringGrid::CharMessage(TKeyChar& Key)
             return;
         }
         if (!passed) {
-            // The class library's own step: OnKeyPress has had its say.
+            // The base grid's own step, without OnKeyPress: it has had its say.
             auto handler = std::move(OnKeyPress);
             OnKeyPress = nullptr;
             struct Restore {
@@ -100,7 +100,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
     FParts->Input.FMoveSelection = Selection();
     const bool keepLeft = (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) &&
                           Options().Contains(goRowSelect) && LeftCol() != FixedCols() && FParts->FNavigation->KeepHorizScroll;
-    // 3. Paging keys that move the view only.
+    // 1. Paging keys that move the view only.
     if (FParts->FNavigation->MoveScrollOnly &&
         (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_HOME || Key == VK_UP || Key == VK_DOWN)) {
         const int vis = VisibleRowCount();
@@ -123,7 +123,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         return;
     }
     const bool enterOrF2 = Key == VK_RETURN || Key == VK_F2;
-    // 4, 5. Editing switched on by Enter or F2.
+    // 2. Editing switched on by Enter or F2.
     if (FParts->FMouseActions->EditOnDblClickOnly() && enterOrF2 && !Options().Contains(goEditing)) {
         bool& rse = FParts->FMouseActions->RangeSelectAndEdit;
         const bool old = rse;
@@ -132,6 +132,8 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         rse = old;
         if (editable) SetOptions(Options() + goEditing);
     }
+    // 3. Where range selection and editing share the keys, Enter or F2 opens
+    // the editor of a cell that may be edited.
     if (FParts->FMouseActions->RangeSelectAndEdit && !Options().Contains(goEditing) && enterOrF2) {
         if (!IsEditable(rc, Row())) {
             fireKeyDown();
@@ -141,7 +143,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         SetOptions(Options() + goEditing);
         ShowInplaceEdit();
     }
-    // 7, 8. Enter (and F2) on a cell that may not be edited goes no further.
+    // 4. Enter (and F2) on a cell that may not be edited goes no further.
     if (enterOrF2) {
         if (Options().Contains(goEditing) && !IsEditable(rc, Row())) {
             fireKeyDown();
@@ -164,7 +166,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    // 9. Enter and Space on check boxes, radios and buttons.
+    // 5. Enter and Space on check boxes, radios and buttons.
     if ((Key == VK_RETURN || Key == VK_SPACE) && HasClickableGraphic(rc, Row())) {
         const TPoint b = BaseCell(rc, Row());
         bool canClick = Options().Contains(goEditing) || FParts->FMouseActions->RangeSelectAndEdit;
@@ -191,7 +193,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         }
         RepaintCell(b.X, b.Y);
     }
-    // 10. Home and End.
+    // 6. Home and End.
     if ((Key == VK_HOME || Key == VK_END) && !ctrl) {
         const bool home = Key == VK_HOME;
         switch (FParts->FNavigation->HomeEndKey) {
@@ -246,14 +248,14 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    // 11. Nodes open and close with Right and Left on a merged node cell.
+    // 7. Nodes open and close with Right and Left on a merged node cell.
     if ((Key == VK_RIGHT || Key == VK_LEFT) && IsNode(Row()) && IsMergedCell(rc, Row())) {
         if (Key == VK_RIGHT)
             ExpandNode(Model().RealRow(Row()));
         else
             ContractNode(Model().RealRow(Row()));
     }
-    // 12. Left and Right scroll a row-select grid.
+    // 8. Left and Right scroll a row-select grid.
     if ((Key == VK_LEFT || Key == VK_RIGHT) && Options().Contains(goRowSelect) && !IsNode(Row()) &&
         ColCount() > VisibleColCount()) {
         auto scroll = [&] {
@@ -269,7 +271,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
             return;
         }
     }
-    // 13. Tab from cell to cell.
+    // 9. Tab from cell to cell.
     if (Key == VK_TAB && Options().Contains(goTabs)) {
         FParts->Input.AdvanceOnTab(shiftDown);
         const TGridRect s = Selection();
@@ -280,7 +282,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    // 14. Arrows step over cells that report themselves fixed.
+    // 10. Arrows step over cells that report themselves fixed.
     // (Right to left, Left acts as Right and the reverse.)
     if (FParts->FNavigation->SkipFixedCells && IsNavKey(Key)) {
         auto fixedAt = [&](int c, int r) { return IsFixed(Model().RealCol(c), r); };
@@ -321,16 +323,16 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         }
         if (Key == 0) return;
     }
-    // 15. Down on the last data row appends one.
+    // 11. Down on the last data row appends one.
     const int arrived = Key;
     if (arrived == VK_DOWN && FParts->Input.IsLastDataRow() && FParts->FNavigation->AppendOnArrowDown)
         FParts->Input.AutoAppendRow();
-    // 16. The selection frame follows.
+    // 12. The selection frame follows.
     if (SelectionRectangle && !(Selection() == FParts->Input.FMoveSelection)) {
         Invalidate();
         FParts->Input.FMoveSelection = Selection();
     }
-    // 17. The search footer covers the bottom of the cells: with the view
+    // 13. The search footer covers the bottom of the cells: with the view
     // at the bottom, the last row stays above it.
     const bool footer = FParts->FSearchFooter->Visible();
     const bool atBottom = footer && TopRow() >= RowCount() - VisibleRowCount();
@@ -356,7 +358,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
             suspended = true;
         }
     }
-    // 18. The standard navigation.
+    // 14. The standard navigation.
     if (keepLeft) BeginUpdate();
     KeyDown(Key, Shift);
     if (atBottom && arrived != VK_SHIFT && arrived != VK_MENU && !paging) SetTopRow(t0);
@@ -368,7 +370,7 @@ void TExStringGrid::KeyDownMessage(int& Key, TShiftState Shift)
         SetLeftCol(l0);
         EndUpdate();
     }
-    // 19. Rules after the navigation.
+    // 15. Rules after the navigation.
     const int rowIdx = FParts->FMouseActions->DisjunctRowSelect() && FParts->FMouseActions->RowSelectPersistent ? Model().RealRow(Row()) : Row();
     if (FParts->FNavigation->AllowClipboardShortCuts &&
         ((ctrl && (arrived == 'X' || arrived == 'C' || arrived == 'V' || arrived == VK_INSERT)) ||
@@ -607,7 +609,7 @@ void TExStringGrid::TimerEvent(int id)
     if (Hovering && !Designing() && Host() && Visible()) {
         const TPoint p = CursorClientPos();
         int c = -1, r = -1;
-        MouseToCell(p.X, p.Y, c, r);
+        LayoutMouseToCell(p.X, p.Y, c, r);
         if (c >= FixedCols() && r >= FixedRows() && c < ColCount() && r < RowCount() &&
             (c != Col() || r != Row())) {
             SetFocus();
@@ -663,7 +665,7 @@ bool TExStringGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint Mouse
             const int l0 = LeftCol();
             SetRow(target);
             if (Row() != target) {
-                // The move was refused: half-way, as the original does.
+                // The move was refused: try half-way there.
                 const double half = Row() + (target - Row()) / 2.0;
                 const int mid = static_cast<int>(std::nearbyint(half));
                 if (mid >= FixedRows() && mid < RowCount()) SetRow(mid);

@@ -20,7 +20,7 @@ void TExStringGrid::BuildCellHint(std::string& HintStr, THintInfo& HintInfo)
 {
     // 1.
     int C = -1, R = -1;
-    MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, C, R);
+    LayoutMouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, C, R);
     if (FParts->FControlLook->HintMaxWidth > 0) HintInfo.HintMaxWidth = FParts->FControlLook->HintMaxWidth;
     GridHintFontName() = Font().Name();
 

@@ -43,7 +43,7 @@ bool TGridInputPart::MouseOnResizer(int X, int Y)
 void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
     bool handled = false;
 
     // 1. Dragging over cells with range editing selects instead of editing.
@@ -179,8 +179,9 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         if (!FParts->DnD().StartDrag(C, R, X, Y) && GridState() == gsNormal) SetGridState(gsSelecting);
     }
 
+    // 11. Moves and the selection mode (not while designing).
     if (!Designing()) {
-        // 11.2 A column or row move may be refused as it starts.
+        // 11.1 A column or row move may be refused as it starts.
         if (GridState() == gsColMoving || GridState() == gsRowMoving) {
             bool allow = true;
             if (GridState() == gsColMoving) {
@@ -190,13 +191,13 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
             }
             if (!allow) SetGridState(gsNormal);
         }
-        // 11.3 The feedback of a move.
+        // 11.2 The feedback of a move.
         if ((GridState() == gsRowMoving || GridState() == gsColMoving) && RowCount() > 1 &&
             (X != FParts->Input.Clickposx || Y != FParts->Input.Clickposy) && EnhRowColMove && !FParts->Input.FSizingFixed && !FParts->Input.FSizingFixedR) {
             FParts->Input.MoveFeedback(C, R, X, Y);
             handled = true;
         }
-        // 11.4 What the pointer lies on.
+        // 11.3 What the pointer lies on.
         FParts->Input.FMouseSelectMode = OnResizer ? msResize : msNormal;
         if (R >= 0 && R < FixedRows() && C >= 0) {
             if (C < FixedCols() && FParts->FMouseActions->AllSelect)
@@ -206,7 +207,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         } else if (C >= 0 && C < FixedCols() && R >= 0) {
             const int h = FParts->Input.FloatingFooterOnLastRow() ? 2 : 1;
             if (R <= RowCount() - h && (R >= FixedRows() || ScrolledUp) && FParts->FMouseActions->RowSelect &&
-                !IsOnSizingEdge(X, Y) && !IsOnNodeGlyph(R, X))
+                !IsOnSizingEdge(X, Y) && !IsOnNodeGlyphInLayout(R, X))
                 FParts->Input.FMouseSelectMode = msRow;
         }
     }
@@ -242,7 +243,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         FParts->Input.FMoveSelection = s;
     }
 
-    // 16. The class library's movement (range selection, sizing and moving
+    // 16. The base grid's movement (range selection, sizing and moving
     // tracking, OnMouseMove). It shows the sizing cursor on a border.
     TBaseGrid::MouseMove(Shift, X, Y);
     if (handled && Host()) Host()->SetCursor(FParts->FCursor);
@@ -284,10 +285,10 @@ void TExStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         (GridState() == gsColSizing || GridState() == gsRowSizing || FParts->Input.FSizingFixed || FParts->Input.FSizingFixedR))
         FParts->Input.ShowSizingHint(X, Y);
 
-    // 20.
+    // 20. A grid that moves columns and rows itself paints at once.
     if (EnhRowColMove && Host()) Host()->Update();
 
-    // 21.
+    // 21. A changed selection is reported.
     const TGridRect s = Selection();
     if (!SameRect(s, S0)) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
 }
@@ -327,8 +328,8 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
     const bool cols = G.GridState() == gsColMoving;
     TGridDnDPart& dnd = G.FParts->DnD();
     const bool showCells = dnd.Settings.ShowCells;
-    // 1, 2. The floating picture of the moved column's (row's) cells and
-    // the floating caption with its heading.
+    // 1. The floating picture of the moved column's (row's) cells and the
+    // floating caption with its heading.
     if (showCells && !dnd.MoveForm) {
         TGridRect area{-1, -1, -1, -1};
         if (cols && Movecell >= G.FixedCols() && Movecell < G.ColCount() && R >= 0)
@@ -352,8 +353,8 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
         bw = G.ColWidths(C);
         FMoveButton->Invalidate();
     }
-    // 3. It follows the pointer, held where it was taken (right to left by
-    // its right edge, the moved cells' edge at the press).
+    // 2. The caption follows the pointer, held where it was taken (right to
+    // left by its right edge, the moved cells' edge at the press).
     const TPoint p = G.ClientToScreen({X - MoveOfsX, Y - MoveOfsY});
     const bool rtl = G.UseRightToLeftAlignment();
     FMoveButton->SetBounds(rtl ? p.X + 1 - bw : p.X, p.Y, bw, bh);
@@ -363,7 +364,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
     }
 
     if (cols) {
-        // 4. The arrows mark the previous target (one movement behind).
+        // 3. The arrows mark the previous target (one movement behind).
         if (FMoveColInd >= G.FixedCols() && FMoveColInd < G.ColCount() && C >= 0) {
             // The column's leading border on the screen (its right edge
             // right to left), or the one after it.
@@ -383,7 +384,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
             FMoveRowInd = 0;
             if (G.OnColumnMoving) G.OnColumnMoving((&G), C, allow4);
         }
-        // 6. Scrolling along while the pointer is beyond the scrolled columns.
+        // 4. Scrolling along while the pointer is beyond the scrolled columns.
         if (G.VisibleColCount() + G.FixedCols() < G.ColCount()) {
             if (X < G.FixedWidth() && G.LeftCol() > G.FixedCols()) {
                 G.SetLeftCol(G.LeftCol() - 1);
@@ -394,7 +395,8 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
             }
         }
     } else {
-        // 5. The row arrows, likewise; not for the footer's row.
+        // 5. The row arrows and scrolling, likewise; no arrows for the
+        // footer's row.
         if (!(FloatingFooterOnLastRow() && FMoveRowInd == G.RowCount() - 1)) {
             if (FMoveRowInd >= G.FixedRows() && FMoveRowInd < G.RowCount() && FMoveRowInd - G.TopRow() < G.VisibleRowCount() &&
                 R >= 0) {
@@ -423,7 +425,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
             }
         }
     }
-    // 7. The caption shows; the pointer tells whether the place takes it.
+    // 6. The caption shows; the pointer tells whether the place takes it.
     if (!FMoveButton->Visible() && !showCells) FMoveButton->SetVisible(true);
     FMoveButton->SetEnabled(true);
     SetScreenCursor(allow4 ? crDrag : crNoDrop);
@@ -435,7 +437,7 @@ void TGridInputPart::MoveFeedback(int C, int R, int X, int Y)
 void TGridInputPart::LinksUnderMouse(int X, int Y, bool& Handled)
 {
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
     if (C < 0 || R < 0 || C >= G.ColCount() || R >= G.RowCount()) return;
     const int RC = G.Model().RealCol(C);
     const std::string T = G.Cells(RC, R);

@@ -1,8 +1,8 @@
 // TExStringGrid: a mouse button going down over the grid. The window's
 // left-button message decides, in a fixed order of tests, what the press
 // does (check box, node, button, anchor, fixed cell, whole-row or -column
-// selection, a deferred press, or the class library's press that moves the
-// current cell); the dynamic MouseDown then runs the class library's step
+// selection, a deferred press, or the base grid's press that moves the
+// current cell); the dynamic MouseDown then runs the base grid's step
 // with the grid's own additions. The first test that takes the press ends
 // its handling.
 
@@ -109,7 +109,7 @@ void TExStringGrid::ResetFixedCellHighlight()
 void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
 
     // Range selection with editing: a press on the current cell edits it,
     // a Shift press elsewhere extends the range instead.
@@ -172,7 +172,7 @@ void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     // A linked grid follows the current cell through SelectionMoved.
 }
 
-// After the class library's press: a press on a sizing edge asks whether
+// After the base grid's press: a press on a sizing edge asks whether
 // the column (row) may be sized and notes its size at the press.
 void TGridInputPart::NoteSizingPress()
 {
@@ -218,8 +218,8 @@ void TGridInputPart::PressSelectionResizer(TWMMouse& Message, const TGridRect& O
     G.MouseMove(TShiftState(), Message.XPos, Message.YPos);
     if (!ByMode) Message.Result = 1;
 }
-// The class library's handlers first run from inside the mouse messages, as
-// each step says.
+// The base grid's handlers run from inside the mouse messages, at the step
+// that names them.
 
 void TExStringGrid::WMLButtonDown(TWMMouse& Message)
 { FParts->Input.HandleLButtonDownMessage(Message); }
@@ -231,9 +231,9 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     if (G.Parts().Edit.FFixedCellEditors && !G.Parts().Edit.FFixedCellEditors->LeaveForPress()) return;
     const int X = Message.XPos, Y = Message.YPos;
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
-    // 1.
+    // 1. The press's flags and the selection before it.
     FDoOnClick = true;
     FMouseDownMove = true;
     FMouseKeepDown = true;
@@ -253,29 +253,31 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 3.
+    // 3. A press outside the selection stops editing while range selection and
+    // editing share the mouse.
     if (G.Options().Contains(goEditing) && G.FParts->FMouseActions->RangeSelectAndEdit &&
         !(C >= OldSel.Left && C <= OldSel.Right && R >= OldSel.Top && R <= OldSel.Bottom))
         G.SetOptions(G.Options() - goEditing);
 
-    // 4.
+    // 4. OnCanClickCell may refuse the press.
     bool allow = true;
     if (G.OnCanClickCell) G.OnCanClickCell(&G, R, C, allow);
     if (!allow) return;
 
-    // 5.
+    // 5. The cell selector takes the press.
     if (FCellSelectorMode) {
         G.CellSelectorClick(C, R);
         return;
     }
 
-    // 6.
+    // 6. Resizing the selection by the mouse mode.
     if (FMouseSelectMode == msResize) {
         PressSelectionResizer(Message, OldSel, true);
         return;
     }
 
-    // 7.
+    // 7. A press without Ctrl on a normal cell clears the disjunct cell
+    // selection.
     const TShiftState Shift = KeyboardShift(Message.Keys);
     if (G.FParts->FMouseActions->DisjunctCellSelect() && !Shift.Contains(ssCtrl) && C >= 0 && R >= 0 &&
         !G.IsFixed(C, R)) {
@@ -283,7 +285,8 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         G.Invalidate();
     }
 
-    // 8.
+    // 8. The state of a new press: anchor, moves, the clicked cell and its
+    // size, the press point.
     FAnchor.clear();
     FMoveColInd = -1;
     FMoveRowInd = -1;
@@ -294,11 +297,11 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     G.FParts->FOldTopRow = G.TopRow();
     FOldKeepLeftCol = G.LeftCol();
     if (R == 0)
-        G.MouseToCell(X - 5, Y, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X - 5, Y, Colclicked, Rowclicked);
     else if (C == 0)
-        G.MouseToCell(X, Y - 4, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X, Y - 4, Colclicked, Rowclicked);
     else
-        G.MouseToCell(X - 5, Y - 4, Colclicked, Rowclicked);
+        G.LayoutMouseToCell(X - 5, Y - 4, Colclicked, Rowclicked);
     if (G.FParts->FLook == glListView && FHotFixedCell.X >= 0 && FHotFixedCell.Y >= 0 &&
         (FHotFixedCell.X < G.FixedCols() || FHotFixedCell.Y < G.FixedRows()))
         G.RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
@@ -309,7 +312,8 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
     Clickposx = X;
     Clickposy = Y;
 
-    // 9.
+    // 9. A press beside the cells hides the editor and goes to the base grid; a
+    // merged area answers at its base cell.
     const bool InFixed = C >= 0 && R >= 0 && (R < G.FixedRows() || C < G.FixedCols());
     if (C == -1 || R == -1) {
         G.HideInplaceEdit();
@@ -349,7 +353,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         return;
     }
 
-    // 11.
+    // 11. Fixed cells, and cells the grid reports fixed, hide the editor.
     const bool virtFixedQuery = G.IsFixed(C, R);
     if (InFixed || virtFixedQuery) G.HideInplaceEdit();
     const bool VirtFixed = virtFixedQuery && !InFixed;
@@ -357,7 +361,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
 
     // 12. Fixed cells drawn as push buttons.
     if ((InFixed || VirtFixed) && G.FixedAsButtons && G.Options().Contains(goFixedVertLine) &&
-        G.Options().Contains(goFixedHorzLine) && (!IsNodeRow || !G.IsOnNodeGlyph(R, X))) {
+        G.Options().Contains(goFixedHorzLine) && (!IsNodeRow || !G.IsOnNodeGlyphInLayout(R, X))) {
         FPushedFixedCell = CellR;
         FPushedCellButton = {C, R};
         FFixedCellPushed = true;
@@ -365,7 +369,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         IsNodeRow = false;
     }
 
-    // 13.
+    // 13. What a cell draws and takes a press on (not while designing).
     const int RC = G.Model().RealCol(C);
     if (!G.Designing()) {
         // 13.1 Always visible spin buttons.
@@ -376,7 +380,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
                 FSpinUpClick = true;
         }
         // 13.2 The node glyph of a header expands or contracts all nodes.
-        if (R < G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyph(R, X) &&
+        if (R < G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyphInLayout(R, X) &&
             G.FParts->FMouseActions->NodeAllExpandContract) {
             if (TCellGraphic* g = G.GetCellGraphic(0, R)) {
                 if (g->CellBoolean)
@@ -388,7 +392,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             }
         }
         // 13.3 The node glyph of a data row.
-        if (R >= G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyph(R, X)) {
+        if (R >= G.FixedRows() && C == 0 && IsNodeRow && G.IsOnNodeGlyphInLayout(R, X)) {
             ToggleNodeAt(R, C, Shift, X, Y);
             return;
         }
@@ -402,7 +406,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         // 13.5 Column 0 of a node grid does not select.
         if (C == 0 && R >= G.FixedRows() && G.HasNodes() && !G.FParts->FMouseActions->RowSelect &&
             !G.Options().Contains(goRowSizing)) {
-            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
             if (G.OnClickCell) G.OnClickCell(&G, R, C);
             return;
         }
@@ -415,7 +419,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             C >= G.FixedCols() &&
             ((X - CellR.Left >= 4 && CellR.Right - X >= 4) || !G.Options().Contains(goColSizing))) {
             G.SetFocus();
-            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+            if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
             FSelectionClick = true;
             if (G.OnClickCell) G.OnClickCell(&G, R, C);
             return;
@@ -433,7 +437,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         return;
     }
 
-    // 15, 16. Cell buttons and expand buttons.
+    // 15. Cell buttons and expand buttons.
     for (int kind = 0; kind < 2; ++kind) {
         const bool has = kind == 0 ? G.HasButton(RC, R) : G.HasExpand(RC, R);
         if (!has) continue;
@@ -451,19 +455,20 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 17. A press on a merged area reaches the class library at its base.
+    // 16. A press on a merged area reaches the base grid at the area's base
+    // cell.
     if (G.IsMergedCell(C0, R0) && !G.IsFixed(C0, R0) && !G.OnMouseDown) {
         Message.XPos = CellR.Left + 2;
         Message.YPos = CellR.Top + 2;
     }
 
-    // 18.
+    // 17. A press past the rows or columns goes to the base grid alone.
     if (C >= G.ColCount() || R >= G.RowCount() || C < 0 || R < 0) {
         G.TBaseGrid::WMLButtonDown(Message);
         return;
     }
 
-    // 19.
+    // 18. The press's distance from the clicked cell's lower right corner.
     {
         TRect k{};
         if (Colclicked >= 0 && Rowclicked >= 0) k = G.CellRect(Colclicked, Rowclicked);
@@ -471,7 +476,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         Clickposdy = Clickposy - k.Bottom;
     }
 
-    // 20. Disjunct rows.
+    // 19. Disjunct rows.
     if (G.FParts->FMouseActions->DisjunctRowSelect() && R >= G.FixedRows() &&
         (C != 0 || !G.FParts->FMouseActions->HotmailRowSelect())) {
         if (Shift.Contains(ssShift)) {
@@ -488,7 +493,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 21. Disjunct columns.
+    // 20. Disjunct columns.
     if (G.FParts->FMouseActions->DisjunctColSelect() && C >= G.FixedCols()) {
         if (Shift.Contains(ssCtrl)) {
             FDeselectState = G.ColSelect(C);
@@ -498,10 +503,10 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 22. Anchors and inline controls.
+    // 21. Anchors and inline controls.
     if (PressAnchorOrControl(C, R, C0, R0, RC, X, Y, CellR)) return;
 
-    // 23. Select all.
+    // 22. Select all.
     Movecell = -1;
     auto activeCellRepaint = [&] {
         if (!G.ActiveCellShow) return;
@@ -525,7 +530,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         return;
     }
 
-    // 24. Rows from a fixed column.
+    // 23. Rows from a fixed column.
     if (C < G.FixedCols() && R >= G.FixedRows() && G.FParts->FMouseActions->RowSelect &&
         FMouseSelectMode == msRow) {
         if (G.EditorMode()) G.SetFocus();
@@ -543,7 +548,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         return;
     }
 
-    // 25. Columns from a fixed row.
+    // 24. Columns from a fixed row.
     if (C >= G.FixedCols() && R < G.FixedRows() && G.FParts->FMouseActions->ColSelect &&
         G.Options().Contains(goRangeSelect) && FMouseSelectMode == msColumn) {
         G.SetFocus();
@@ -565,7 +570,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         return;
     }
 
-    // 26. What a move by the mouse would take.
+    // 25. What a move by the mouse would take.
     if (R < G.FixedRows() && C >= G.FixedCols())
         Movecell = C;
     else if (C < G.FixedCols() && R >= G.FixedRows())
@@ -576,7 +581,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         MoveOfsY = Y - mr.Top;
     }
 
-    // 27. Check boxes and radio buttons.
+    // 26. Check boxes and radio buttons.
     bool CanEdit = G.Options().Contains(goEditing) || G.FParts->FMouseActions->RangeSelectAndEdit;
     G.CanEditCell(RC, R, CanEdit);
     const bool HasRadioBtn = G.HasRadioButton(RC, R);
@@ -616,12 +621,13 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
             for (int r = G.FixedRows(); r < G.RowCount(); ++r) G.SetCheckBoxState(G.Model().RealCol(C), r, State);
             G.Invalidate();
         }
-        if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, X, Y);
+        if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
         G.Click();
         return;
     }
 
-    // 28.
+    // 27. With direct editing, the editor of the last cell goes and the grid
+    // takes the focus.
     bool DropHit = false;
     if (!InFixed && !VirtFixed && G.FParts->FControlLook->DropDownAlwaysVisible()) DropHit = G.HasCombo(RC, R);
     const bool editOnDblDrop = G.FParts->FMouseActions->EditOnDblClickOnly() && DropHit;
@@ -633,7 +639,8 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         G.SetFocus();
     }
 
-    // 29.
+    // 28. A range-selecting grid stops editing for a press beside a one-cell
+    // selection at the point.
     const bool InCell = PtInRect(G.CellRect(C, R), {X, Y});
     const TGridRect sel = G.Selection();
     const bool OnSel = InCell && sel.Left == C && sel.Right == C && sel.Top == R && sel.Bottom == R;
@@ -643,14 +650,15 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         G.SetOptions(G.Options() - goEditing);
     }
 
-    // 30. A normal cell that the grid treats as fixed is never selected.
+    // 29. A normal cell that the grid treats as fixed is never selected.
     if (VirtFixed) {
         if (R == G.RowCount() - 1 && FloatingFooterOnLastRow()) return;
         if (G.OnClickCell) G.OnClickCell(&G, R, C);
         return;
     }
 
-    // 31. The class library's press.
+    // 30. The base grid's press (it moves the current cell), the view kept
+    // where the options ask.
     const bool Partial = R == G.TopRow() + G.VisibleRowCount() || C == G.LeftCol() + G.VisibleColCount() ||
                          (C == G.LeftCol() && G.LeftCol() > G.FixedCols());
     const bool keepHorz = G.Options().Contains(goRowSelect) && G.FParts->FNavigation->KeepHorizScroll;
@@ -679,29 +687,29 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         G.ResetUpdate();
     }
 
-    // 32. The cell was clicked (not a sizing press on a header border).
+    // 31. The cell was clicked (not a sizing press on a header border).
     const bool nearBorder = std::abs(X - CellR.Left) < 4 || std::abs(X - CellR.Right) < 4;
     if (!(nearBorder && G.Options().Contains(goColSizing) && R < G.FixedRows()))
         if (G.OnClickCell) G.OnClickCell(&G, R, C);
 
-    // 33. The current cell's value before any edit.
+    // 32. The current cell's value before any edit.
     if (G.OnCellValidate) {
         G.FParts->Edit.FEntered = false;
         G.StoreCellState(G.Col(), G.Row());
     }
 
-    // 34. A merged cell opens its editor on a second press.
+    // 33. A merged cell opens its editor on a second press.
     if (G.IsMergedCell(C0, R0) && !G.IsFixed(C, R) && (OnSel || G.FParts->FMouseActions->DirectEdit) && CanEdit)
         G.ShowInplaceEdit();
 
-    // 35.
+    // 34. A press near a cell's left or right border ends here.
     const TRect nowR = G.CellRect(C, R);
     if (std::abs(X - nowR.Left) < 4 || std::abs(X - nowR.Right) < 4) {
         if (RemovedEditing) G.SetGridState(gsSelecting);
         return;
     }
 
-    // 36. Editing at the first press.
+    // 35. Editing at the first press.
     if (!InFixed && !VirtFixed && (CanEdit || editOnDblDrop) && directNow && !G.HasClickableGraphic(RC, R)) {
         if (editOnDblDrop && !G.Options().Contains(goEditing)) {
             G.SetOptions(G.Options() + goEditing);
@@ -718,7 +726,7 @@ void TGridInputPart::HandleLButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 37.
+    // 36. A grid that stopped editing for the press goes on selecting.
     if (RemovedEditing) G.SetGridState(gsSelecting);
 }
 
@@ -732,7 +740,7 @@ bool TGridInputPart::FloatingFooterOnLastRow() const
 
 void TGridInputPart::ToggleNodeAt(int R, int C, TShiftState Shift, int X, int Y)
 {
-    if (G.OnMouseDown) G.OnMouseDown((&G), mbLeft, Shift, X, Y);
+    if (G.OnMouseDown) G.OnMouseDown(&G, mbLeft, Shift, G.MirrorX(X), Y);
     if (G.OnClickCell) G.OnClickCell((&G), R, C);
     const int RR = G.Model().RealRow(R);
     bool allow = true;
@@ -808,7 +816,7 @@ bool TGridInputPart::PressAnchorOrControl(int C, int R, int C0, int R0, int RC, 
         Anchor = a.HitAnchor;
     }
     if (Anchor.empty()) {
-        // 22.4 A press beside the controls of a control cell only selects it.
+        // A press beside the controls of a control cell only selects it.
         if (html && UpperCase(Text).find("<CONTROL") != std::string::npos) {
             if (G.OnClickCell) G.OnClickCell((&G), R0, C0);
             G.HideInplaceEdit();

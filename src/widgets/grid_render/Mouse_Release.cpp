@@ -17,7 +17,7 @@
 #include "widgets/GridUtil.h"
 #include "widgets/grid_io/FilterSettings.h"
 
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +45,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
 {
     const int X = Message.XPos, Y = Message.YPos;
 
-    // 1.
+    // 1. The press's state ends.
     ColMoveFlg = false;
     ColSizeFlg = false;
     FMouseDown = false;
@@ -104,7 +104,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     }
 
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 4. A pressed cell button.
     if (FPushedCellButton.X >= 0 && FPushedCellButton.Y >= 0) {
@@ -166,7 +166,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
         if (dndRows && !ctrl) G.ClearRowSelect();
         if (dndRows && (ctrl || G.FParts->FMouseActions->DisjunctRowSelectNoCtrl)) {
             G.SetRowSelect(R, !G.RowSelect(R));
-            if (G.OnMouseUp) G.OnMouseUp(&G, mbLeft, TShiftState{ssCtrl}, X, Y);
+            if (G.OnMouseUp) G.OnMouseUp(&G, mbLeft, TShiftState{ssCtrl}, G.MirrorX(X), Y);
             return;
         }
         if (C >= G.FixedCols() && R >= G.FixedRows()) {
@@ -207,7 +207,7 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
     bool Moved = false;
     EndEnhancedMove(C, R, Moved);
 
-    // 13. The class library's release.
+    // 13. The base grid's release.
     G.TBaseGrid::WMLButtonUp(Message);
     if (Deselected) G.FParts->Edit.FSelChange = false;
     if (G.GridState() == gsSelecting) G.SetGridState(gsNormal);
@@ -229,11 +229,12 @@ void TGridInputPart::HandleLButtonUpMessage(TWMMouse& Message)
         if (G.OnSelectionResized) G.OnSelectionResized(&G, FDropSelection, G.Selection());
     }
 
-    // 15.
+    // 15. A move, a sizing, a release beside the cells or on a fixed column
+    // the sorting leaves alone ends here.
     if (ColMoveFlg || ColSizeFlg || C < 0 || R < 0) return;
     if (C < G.FixedCols() && !G.FParts->FSortSettings->FixedCols) return;
 
-    // 16.
+    // 16. Check box and radio releases are reported.
     const int RC = G.Model().RealCol(C);
     if (G.HasCheckBox(RC, R) && G.OnCheckBoxMouseUp) {
         bool state = false;
@@ -289,16 +290,17 @@ void TGridInputPart::EndEnhancedMove(int C, int R, bool& Moved)
 void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Moved, TShiftState Keys)
 {
     bool DoSort = true;
-    // 18. A release on a header border or a header glyph does not sort.
+    // 1. A release on a header border or a header glyph does not sort.
     const TRect HR = G.CellRect(C, R);
     if (R == 0 && G.Options().Contains(goColSizing) && (std::abs(X - HR.Left) < 4 || std::abs(X - HR.Right) < 4))
         return;
     int CC = -1, CR = -1;
-    G.MouseToCell(Clickposx, Clickposy, CC, CR);
+    G.LayoutMouseToCell(Clickposx, Clickposy, CC, CR);
     if (G.FParts->FControlLook->FixedDropDownButton && G.FireCanShowFixedDropDown(RC) && X > HR.Right - 16) return;
     if (X > HR.Right - 16 && R == G.FilterDropDownRow() && G.GetColumnFilter(RC)) return;
 
-    // 19.
+    // 2. A release on the sort row where the press was may sort, unless the
+    // column is ignored or OnCanSort refuses.
     const bool sortPlace = R == CR && R == G.FParts->FSortSettings->Row() && G.FixedRows() > 0 && !G.IsInCheckBox(RC, R, X, Y) &&
                            G.FParts->FSortSettings->Show() && !Moved && G.RowCount() > 2;
     if (sortPlace) {
@@ -306,7 +308,7 @@ void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Move
         if (G.OnCanSort) G.OnCanSort((&G), RC, DoSort);
     }
 
-    // 20.
+    // 3. The sort.
     if (sortPlace && DoSort) {
         G.HideInplaceEdit();
         if (G.RowCount() != G.FModel->FSortRowXRef.Count()) G.InitSortXRef();
@@ -371,7 +373,7 @@ void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Move
         return;
     }
 
-    // 21.
+    // 4. A refused sort repaints the sort row's cell.
     if (!sortPlace && !DoSort && G.FParts->FSortSettings->Row() < G.RowCount()) G.RepaintCell(C, G.FParts->FSortSettings->Row());
     if (sortPlace && !DoSort) G.RepaintCell(C, G.FParts->FSortSettings->Row());
 }
@@ -380,15 +382,14 @@ void TGridInputPart::SortOnRelease(int C, int R, int RC, int X, int Y, bool Move
 
 void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    // 1. (Nothing is designed here.)
-    // 2.
+    // 1. The release's button and cell.
     const bool Notify = Button == mbLeft || (Button == mbRight && FParts->FMouseActions->SelectOnRightClick);
     const TGridRect S = Selection();
     int C = -1, R = -1;
-    MouseToCell(X, Y, C, R);
+    LayoutMouseToCell(X, Y, C, R);
     const int RC = C >= 0 ? Model().RealCol(C) : -1;
 
-    // 3. The header filter drop-down.
+    // 2. The header filter drop-down.
     if (R >= 0 && C >= 0 && R == FilterDropDownRow() && RC != FilterDropColumn()) {
         const TRect HR = CellRect(C, R);
         if (HR.Right - 16 < X && X < HR.Right - 3 && Y < HR.Top + 19 && GetColumnFilter(RC)) {
@@ -445,10 +446,10 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         SetFilterDropColumn(-1);
     }
 
-    // 4.
+    // 3. A fixed cell's drop-down button is up again.
     FParts->Input.FDropDownDown = false;
 
-    // 5. A sizing released outside the grid is cancelled.
+    // 4. A sizing released outside the grid is cancelled.
     if ((GridState() == gsColSizing && X > ClientWidth()) || (GridState() == gsRowSizing && Y > ClientHeight())) {
         SetGridState(gsNormal);
         FParts->Input.FColSized = false;
@@ -457,7 +458,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     }
 
-    // 6. Disjunct cells.
+    // 5. Disjunct cells.
     if (FParts->FMouseActions->DisjunctCellSelect() && Button == mbLeft && C >= 0 && R >= 0) {
         const TPoint B = BaseCell(C, R);
         if (!IsFixed(B.X, B.Y) && B.X >= FixedCols() && B.Y >= FixedRows()) {
@@ -500,11 +501,11 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         RepaintCell(C, R);
     }
 
-    // 7. The selection is reported when it changed since the press began.
+    // 6. The selection is reported when it changed since the press began.
     if (Notify && Differ(S, FParts->Input.FPressSelection)) SelectionChanged(S.Left, S.Top, S.Right, S.Bottom);
     FParts->Input.FPressSelection = S;
 
-    // 8. The class library's release.
+    // 7. The base grid's release.
     if (!(GridState() == gsColMoving && Button == mbRight)) {
         TBaseGrid::MouseUp(Button, Shift, X, Y);
         // A press that ended without changing the size leaves no sizing behind.
@@ -528,9 +529,9 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
 {
     const int X = Message.XPos, Y = Message.YPos;
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
-    // 1.
+    // 1. A range-selecting grid that edits selects the cell it opens.
     if (G.FParts->FMouseActions->RangeSelectAndEdit && !G.HasClickableGraphic(C >= 0 ? G.Model().RealCol(C) : C, R))
         G.FParts->Edit.FForceSel = true;
     struct ClearForce {
@@ -586,13 +587,13 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
         }
     }
 
-    // 5. The class library's double click, then the cell's.
+    // 5. The base grid's double click, then the cell's.
     G.TBaseGrid::WMLButtonDblClk(Message);
     int C1 = -1, R1 = -1;
-    G.MouseToCell(X, Y, C1, R1);
+    G.LayoutMouseToCell(X, Y, C1, R1);
     if (G.OnDblClickCell) G.OnDblClickCell(&G, R1, C1);
 
-    // 6, 7. Editing on a double click.
+    // 6. Editing on a double click.
     if (C >= 0 && R >= 0) {
         if (G.FParts->FMouseActions->EditOnDblClickOnly()) {
             TFlagSet rangeEdit(G.FParts->FMouseActions->RangeSelectAndEdit, true);
@@ -609,7 +610,7 @@ void TGridInputPart::HandleLButtonDblClkMessage(TWMMouse& Message)
         }
     }
 
-    // 8. Fixed-cell editors on a double click.
+    // 7. Fixed-cell editors on a double click.
     G.FParts->Edit.FForceSel = false;
     if (C >= 0 && R >= 0 && ((R < G.FixedRows() && G.FParts->FMouseActions->FixedRowsEdit == fceDblClick) ||
                              (C < G.FixedCols() && G.FParts->FMouseActions->FixedColsEdit == fceDblClick)))
@@ -626,10 +627,10 @@ void TGridInputPart::HandleRButtonDownMessage(TWMMouse& Message)
     if (G.Parts().Edit.FFixedCellEditors && !G.Parts().Edit.FFixedCellEditors->LeaveForPress()) return;
     const int X = Message.XPos, Y = Message.YPos;
     FPressSelection = G.Selection();
-    // 1.
+    // 1. The base grid's press.
     G.TBaseGrid::WMRButtonDown(Message);
     int C = -1, R = -1;
-    G.MouseToCell(X, Y, C, R);
+    G.LayoutMouseToCell(X, Y, C, R);
 
     // 2. Selecting the cell under the right button.
     if (G.FParts->FMouseActions->SelectOnRightClick && C >= 0 && R >= 0 && C >= G.FixedCols() && R >= G.FixedRows() &&
@@ -673,7 +674,7 @@ void TGridInputPart::HandleRButtonDownMessage(TWMMouse& Message)
         }
     }
 
-    // 3.
+    // 3. OnRightClickCell.
     if (G.OnRightClickCell) G.OnRightClickCell(&G, R, C);
 
     // 4. An address cell opens its editor.

@@ -70,7 +70,7 @@ void TGridPaintPart::PaintEmptyArea(TCanvas& ACanvas)
     // 2. right of the last column and below the last row
     const TRect CR{0, 0, G.ClientWidth(), G.ClientHeight()};
     TRegion area;
-    // Whether the last column (row) shows at all is the class library's
+    // Whether the last column (row) shows at all is the base grid's
     // answer: the grid's own cell rectangle of a cell off the screen is not
     // empty (it keeps the cell's size), and taking it would paint the
     // background over the cells.

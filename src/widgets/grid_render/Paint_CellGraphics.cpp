@@ -15,7 +15,7 @@
 
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/Themes.h"
 
 #include <algorithm>

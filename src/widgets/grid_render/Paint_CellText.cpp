@@ -18,7 +18,7 @@
 #include "widgets/grid_render/Paint.h"
 
 #include "platform/DrawText.h"
-#include "platform/FormatStr.h"
+#include "platform/services/FormatStr.h"
 
 #include <algorithm>
 #include <cctype>

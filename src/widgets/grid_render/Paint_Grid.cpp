@@ -43,11 +43,11 @@ void TExStringGrid::Paint()
 {
     TCanvas* c = Canvas();
     if (!c) return;
-    // 1., 2.
+    // 1. the base grid's paint, with a solid pen and brush
     c->Pen().SetStyle(psSolid);
     c->Brush().SetStyle(bsSolid);
     TBaseGrid::Paint();
-    // 3. the cell under the editor
+    // 2. the cell under the editor
     if (EditorMode()) {
         const TRect r = CellRect(Col(), Row());
         TColor pen = GridLineWidth() >= 1 ? GridLineColor() : Color();
@@ -55,12 +55,12 @@ void TExStringGrid::Paint()
         c->Pen().SetColor(pen);
         c->Rectangle(r);
     }
-    // 4., 5.
+    // 3. the area beyond the cells
     c->Pen().SetColor(clBlack);
     if (!FParts->FBackGround->Bitmap().Empty() || FParts->FBackGround->ColorTo() != clNone) FParts->Paint.PaintEmptyArea(*c);
-    // 6. the quick-configuration panel exists only while designing
+    // 4. the quick-configuration panel exists only while designing
     if (Designing()) PaintDesignHelper();
-    // What the mouse handling keeps on screen between paints.
+    // 5. what the mouse handling keeps on screen between paints
     if (!FParts->Paint.FSizingLines.empty()) {
         c->SaveState();
         c->Pen().SetColor(clBlack);
@@ -79,8 +79,8 @@ void TExStringGrid::Paint()
         }
         c->RestoreState();
     }
+    // 6. the look's border, then OnPainted
     FParts->Paint.PaintLookBorder(*c);
-    // 7.
     if (OnPainted) OnPainted(this);
 }
 
@@ -179,12 +179,11 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
     Rect = ARect;
     TCanvas& C = ACanvas;
 
-    // 1. (no 3-D window edge on this platform: Ctl3D has no effect)
-    // 2.
+    // 1. the real column, the row of the selection flags, the filter button
     P.RCol = Model().RealCol(ACol);
     P.SelRow = FParts->FMouseActions->DisjunctRowSelect() && FParts->FMouseActions->RowSelectPersistent ? Model().RealRow(ARow) : ARow;
     P.FilterButton = ARow == FilterDropDownRow() && GetColumnFilter(P.RCol);
-    // 3. An in-cell scroll bar whose text does not fit is drawn at the
+    // 2. An in-cell scroll bar whose text does not fit is drawn at the
     // cell's right edge; the text scrolls by its position.
     if (HasScrollBar(P.RCol, ARow)) {
         const TScrollProp prop = GetScrollProp(P.RCol, ARow);
@@ -198,29 +197,31 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         }
     }
 
-    // 4.
+    // 3. the cell's looks
     P.WW = WordWrap;
     GetVisualProperties(ACol, ARow, P.State, false, false, true, &C.Brush(), P.ColorTo, P.MirrorColor,
                         P.MirrorColorTo, &C.Font(), P.HA, P.VA, P.WW, P.GD);
-    // 5.
+    // 4. the cell's graphic and its room (a node's by its level)
     P.Graphic =
         FParts->Paint.GetCellGraphicInfo(P.RCol, ARow, P.GraphicVA, P.GraphicHA, P.TextAllowed, P.GraphicH, P.GraphicW);
     if (P.RCol == 0 && IsNodeRow(ARow)) P.GraphicW = GetNodeLevel(ARow) * 12 + 4;
-    // 6.
+    // 5. a selected cell without the focus: the highlight, unless the grid
+    // has a selection colour
     if (P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && SelectionColor == clNone)
         C.Brush().SetColor(clHighlight);
-    // 7.
+    // 6. the zoom; the colours to restore after each part
     if (ZoomFactor != 0) C.Font().SetSize(C.Font().Size() + ZoomFactor);
     P.SavedBrush = C.Brush().Color();
     P.SavedFont = C.Font().Color();
-    // 8.
+    // 7. whether the cell draws as fixed (not in a hovered row that covers
+    // fixed cells)
     bool isFixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
     if (HoverRow && ARow == HoverRowIdx && HoverRowCells.Contains(hcFixed)) isFixed = false;
     P.IsFixed = isFixed;
-    // 9. no application-wide visual styles on this platform
+    // The desktop's visual styles are not used: fixed cells draw the looks.
     const bool styled = false;
 
-    // 10. fixed cells of the gradient looks
+    // 8. fixed cells of the gradient looks
     if (isFixed && !styled && IsGradientLook(FParts->FLook)) {
         const bool hoverApplies = HoverFixedCells == hfAll ||
                                   (HoverFixedCells == hfFixedColumns && ACol < FixedCols()) ||
@@ -276,7 +277,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         C.Brush().SetColor(P.SavedBrush);
     }
 
-    // 11. row indicator
+    // 9. row indicator
     if (P.RCol == 0 && ARow == Row() && FixedCols() > 0 && !FParts->Paint.FRowIndicator.Empty() &&
         !(RowCount() == FixedRows() && FixedRowAlways)) {
         int y = Rect.Top;
@@ -288,7 +289,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         Rect.Left += FParts->Paint.FRowIndicator.Width() + 2;
     }
 
-    // 12. list-view headers
+    // 10. list-view headers
     if (FParts->FLook == glListView && isFixed && !styled && !Flat) {
         if (FParts->FIsWinXP && IsThemeActive()) {
             Rect.Bottom += 1;
@@ -310,7 +311,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         }
     }
 
-    // 13. modified marker
+    // 11. modified marker
     if (ACol == 0 && FParts->FShowModified->Enabled && FModel->FRowFlags.Modified(Model().RealRow(ARow))) {
         C.Brush().SetColor(FParts->FShowModified->Color());
         C.Pen().SetColor(FParts->FShowModified->Color());
@@ -318,11 +319,11 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         C.Brush().SetColor(P.SavedBrush);
     }
 
-    // 14.
+    // 12. the application's background
     if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, &C, P.RCol, ARow, P.State, Rect, false);
     const int savedRight = Rect.Right;
 
-    // 15. editor buttons shown in cells at rest
+    // 13. editor buttons shown in cells at rest
     if (!IsFixed(ACol, ARow) &&
         (FParts->FControlLook->DropDownAlwaysVisible() || FParts->FControlLook->SpinButtonsAlwaysVisible())) {
         int style = FParts->FControlLook->FlatButton() ? cpkFlat : (FParts->FIsWinXP && IsThemeActive() ? cpkThemed : cpkClassic);
@@ -342,7 +343,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         C.Brush().SetColor(P.SavedBrush);
     }
 
-    // 16. an interface graphic drawn behind the text
+    // 14. an interface graphic drawn behind the text
     IGridCellGraphic* igc = nullptr;
     if (P.Graphic && P.Graphic->CellType == ctInterface)
         igc = dynamic_cast<IGridCellGraphic*>(P.Graphic->CellBitmap);
@@ -353,21 +354,21 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         Rect = Grown(Rect, -1);
     }
 
-    // 17. text
+    // 15. text
     const bool drawEvents = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
     if (!(NoDefaultDraw && drawEvents) && !(P.Graphic && NoImageAndText)) FParts->Paint.PaintCellText(P);
 
-    // 18. borders
+    // 16. borders
     Rect.Right = savedRight;
     C.Brush().SetColor(P.SavedBrush);
     C.Font().SetColor(P.SavedFont);
     Rect = Grown(Rect, 1);
     FParts->Paint.PaintCellBorders(C, P.RCol, ARow, Rect);
 
-    // 19.
+    // 17. the current row's first cell takes back the row indicator's room
     if (ACol == 0 && ARow == Row() && FixedCols() > 0 && !FParts->Paint.FRowIndicator.Empty()) Rect.Left -= FParts->Paint.FRowIndicator.Width();
 
-    // 20. fixed-cell edges
+    // 18. fixed-cell edges
     if (isFixed && !styled && !Flat) {
         const bool fhl = Options().Contains(goFixedHorzLine);
         const bool fvl = Options().Contains(goFixedVertLine);
@@ -427,7 +428,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         }
     }
 
-    // 21. fixed right columns of a flat grid
+    // 19. fixed right columns of a flat grid
     if (FixedRightCols > 0 && FixedRightCols >= AllColCount() - P.RCol && FParts->FLook != glClassic && Flat) {
         C.Pen().SetColor(clGray);
         C.Pen().SetWidth(1);
@@ -445,7 +446,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         }
     }
 
-    // 22. node tree lines
+    // 20. node tree lines
     if (P.RCol == 0 && HasNodes() && ARow >= FixedRows() && FParts->FCellNode->ShowTree()) {
         C.Pen().SetColor(FParts->FCellNode->TreeColor());
         C.Pen().SetWidth(1);
@@ -483,7 +484,7 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         C.Pen().SetStyle(psSolid);
     }
 
-    // 23. graphic
+    // 21. graphic
     if (P.Graphic && !behind) {
         if (P.Graphic->CellType == ctInterface) {
             FParts->Paint.PaintCellGraphic(P);
@@ -495,14 +496,14 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
         }
     }
 
-    // 24., 25. the application's drawing
+    // 22. the application's drawing
     if (OnDrawCell)
         OnDrawCell(this, P.RCol, ARow,
                    TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - GridLineWidth(), Rect.Bottom - GridLineWidth()},
                    P.State);
     if (OnCustomCellDraw) OnCustomCellDraw(this, &C, P.RCol, ARow, P.State, Rect, false);
 
-    // 26. focus rectangle
+    // 23. focus rectangle
     if (!HideFocusRect) {
         const TPoint b = BaseCell(ACol, ARow);
         if (b.X == Col() && b.Y == Row() && Focused() && !Options().Contains(goRowSelect) && Row() >= FixedRows() &&
@@ -513,44 +514,44 @@ void TExStringGrid::PaintCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
             C.DrawFocusRect(f);
         }
     }
-    // 27. column numbers are shown only while designing, which this
-    // program never does.
+    // Column numbers would show only while designing, which this program
+    // never does.
 }
 
 void TGridPaintPart::PaintCellBorders(TCanvas& ACanvas, int ACol, int ARow, TRect ARect)
 {
-    // 1.
+    // 1. the cell's borders and pen (OnGetCellBorder)
     TPen pen;
     pen.Assign(ACanvas.Pen());
     TCellBorders borders = 0;
     G.GetCellBorder(ACol, ARow, &pen, borders);
     if (borders == 0 && !G.OnGetCellBorderProp) return;
-    // 2.
+    // 2. each side's pen (OnGetCellBorderProp)
     TPen left(pen), top(pen), right(pen), bottom(pen);
     if (G.OnGetCellBorderProp) G.OnGetCellBorderProp(&G, ARow, ACol, &left, &top, &right, &bottom);
     if (borders == 0) return;
     ACanvas.SaveState();
-    // 3.
+    // 3. half the pen's width inside the grid lines
     const int h = (pen.Width() + 1) / 2;
     const int hx = G.Options().Contains(goVertLine) ? h : 0;
     const int hy = G.Options().Contains(goHorzLine) ? h : 0;
     TRect& R = ARect;
     R.Left += hx;
     R.Bottom -= hy;
-    // 4.
+    // 4. left
     if (borders & CellBorderBit(cbLeft)) {
         ACanvas.Pen().Assign(left);
         ACanvas.MoveTo(std::max(0, R.Left), R.Top);
         ACanvas.LineTo(std::max(0, R.Left), R.Bottom);
     }
-    // 5.
+    // 5. right
     R.Right -= hx;
     if (borders & CellBorderBit(cbRight)) {
         ACanvas.Pen().Assign(right);
         ACanvas.MoveTo(R.Right - 1, R.Top);
         ACanvas.LineTo(R.Right - 1, R.Bottom);
     }
-    // 6.
+    // 6. top
     if (borders & CellBorderBit(cbTop)) {
         ACanvas.Pen().Assign(top);
         R.Top += hy;
@@ -558,13 +559,13 @@ void TGridPaintPart::PaintCellBorders(TCanvas& ACanvas, int ACol, int ARow, TRec
         ACanvas.MoveTo(R.Left, y);
         ACanvas.LineTo(R.Right, y);
     }
-    // 7.
+    // 7. bottom
     if (borders & CellBorderBit(cbBottom)) {
         ACanvas.Pen().Assign(bottom);
         ACanvas.MoveTo(R.Left - G.GridLineWidth() - 1, R.Bottom - 1);
         ACanvas.LineTo(R.Right, R.Bottom - 1);
     }
-    // 8.
+    // 8. the canvas as it was
     ACanvas.RestoreState();
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/DrawText.h"
 
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 
 #include <algorithm>
 #include <tuple>
@@ -44,7 +44,7 @@ void TExStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
         AFont->Assign(printFonts ? FParts->FPrintSettings->FixedFont() : FParts->FFixedFont);
     const bool fixed = !normal || IsFixed(ACol, ARow);
 
-    // 2.
+    // 2. the real column and the row of the row flags
     const int RCol = Remap ? Model().RealCol(ACol) : ACol;
     const bool enabledRows = FModel->FRowFlags.EnablingInUse();
     const int selRow =
@@ -52,7 +52,7 @@ void TExStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
             ? Model().RealRow(ARow)
             : ARow;
 
-    // 3.
+    // 3. no colours yet
     TColor brush = clNone;
     AColorTo = clNone;
     AMirrorColor = clNone;
@@ -72,7 +72,7 @@ void TExStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
         AColorTo = p->BrushColorTo();
         GD = p->GradientDirection;
     }
-    // 5.
+    // 5. a selected cell's gradient runs vertically
     if (AState.Contains(gdSelected)) GD = GradientVertical;
 
     // 6. grid colour, bands, fixed colour
@@ -110,7 +110,7 @@ void TExStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
     else
         GetCellColor(RCol, ARow, AState, ABrush, AFont);
 
-    // 9.
+    // 9. the gradient hook
     if (OnGetCellGradient) {
         TColor c = ABrush->Color();
         OnGetCellGradient(this, ARow, RCol, c, AColorTo, AMirrorColor, AMirrorColorTo, GD);
@@ -177,7 +177,7 @@ void TExStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
     // 16. selected rows other than the current one, a little lighter
     if (AState.Contains(gdSelected) && ARow != Row() && disRow && SelectionColorTo == clNone)
         ABrush->SetColor(ChangeColorPercent(ABrush->Color(), 7));
-    // 17., 18.
+    // 17. word wrap and alignment
     GetCellWordWrap(RCol, ARow, WW);
     std::tie(HA, VA) = GetCellAlignment(RCol, ARow);
 }
@@ -312,12 +312,12 @@ void TExStringGrid::SetFlat(bool Value)
 
 void TExStringGrid::SetColorTones(const TColorTones& ATones)
 {
-    // 1.
+    // 1. the tones, with the flat look and Metro scroll bars
     FParts->Paint.FTones = ATones;
     SetLook(glClassic);
     SetFlat(true);
     SetScrollType(ssMetro);
-    // 2., 3.
+    // 2. the colours of fixed and normal cells, in the desktop's font
     const std::string ui = DefaultUIFontName();
     SetFixedColor(ATones.Foreground.BrushColor);
     FParts->FFixedFont.SetColor(ATones.Foreground.TextColor);
@@ -325,15 +325,15 @@ void TExStringGrid::SetColorTones(const TColorTones& ATones)
     SetColor(ATones.Background.BrushColor);
     Font().SetName(ui);
     Font().SetColor(ATones.Background.TextColor);
-    // 4.
+    // 3. the selection
     SetSelectionColor(ATones.Selected.BrushColor);
     SetSelectionTextColor(ATones.Selected.TextColor);
     SetSelectionColorTo(clNone);
-    // 5.
+    // 4. the grid lines; no border
     SetGridLineColor(0xE6E6E6);
     SetGridFixedLineColor(ChangeColorPercent(ATones.Foreground.BrushColor, -20));
     BorderStyle = TGridBorderStyle::bsNone;
-    // 6.
+    // 5. the check box and radio glyphs
     FParts->FControlLook->SetControlStyle(csGlyph);
     EnsureGridBitmaps();
     auto glyph = [](const char* name) {
@@ -345,9 +345,9 @@ void TExStringGrid::SetColorTones(const TColorTones& ATones)
     FParts->FControlLook->SetUnCheckedGlyph(glyph("metrocheckoff"));
     FParts->FControlLook->SetRadioOffGlyph(glyph("metroradiooff"));
     FParts->FControlLook->SetRadioOnGlyph(glyph("metroradioon"));
-    // 7., 8. The grid holds no editor or drop-down editor objects of its
-    // own yet; they take the tones when they are created.
-    // 9.
+    // The grid holds no editor or drop-down editor objects of its own yet;
+    // they take the tones when they are created.
+    // 6. flat buttons, the search footer, flat nodes
     FParts->FControlLook->SetFlatButton(true);
     FParts->FSearchFooter->SetColor(ATones.Foreground.BrushColor);
     FParts->FSearchFooter->SetColorTo(ATones.Foreground.BrushColor);

@@ -279,8 +279,8 @@ public:
     TPoint FWheelPanPos{};
     TPoint FWheelPanPointer{};  // the pointer while panning (the window has the mouse)
     TCursor FWheelPanCursor = crDefault;
-    // The mouse messages of the grid's window (the class library's handlers
-    // first run from inside these, as each step says).
+    // The mouse messages of the grid's window (the base grid's handlers
+    // run from inside these, at the step that names them).
     void HandleLButtonDownMessage(TWMMouse& Message);
     void HandleLButtonUpMessage(TWMMouse& Message);
     void HandleLButtonDblClkMessage(TWMMouse& Message);
@@ -419,8 +419,6 @@ public:
     // when the combo is left).
     void FinishCellControlEdit(TObject* Sender);
     void ControlComboSelect(TObject* Sender);
-    // A date picker placed on the grid changed its date (0 when cleared).
-    void DateTimeChanged(double ADateTime);
     // The fixed-cell editors (Editor_FixedCell.cpp; made on first use) and
     // the displayed column and the row of the fixed cell last opened.
     std::unique_ptr<TFixedCellEditors, void (*)(TFixedCellEditors*)> FFixedCellEditors{nullptr,
@@ -469,8 +467,8 @@ public:
     // Type tests on the base cell of a merged area; False for negative
     // indices.
     bool HasCellGraphicType(int ACol, int ARow, std::initializer_list<TCellType> Types);
-    // The class library's single border and the system scroll bars'
-    // breadth (counted by the integral height).
+    // The grid's single border and the system scroll bars' breadth
+    // (counted by the integral height).
     bool SingleBorder = true;
     static constexpr int SystemHScrollHeight = 17;
     static constexpr int SystemVScrollWidth = 17;
@@ -551,7 +549,8 @@ public:
     TIntList FOrigColSizes{0, 0};
     TControlList FControlList;
     std::vector<TGridChangeNotifier*> FNotifiers;
-    // objects whose classes are not built yet (never created here)
+    // The look objects: made with the grid's settings (SetupSettings) and
+    // deleted with the grid.
     TControlLook* FControlLook = nullptr;
     TBackGround* FBackGround = nullptr;
     TGridProgressAppearance* FProgressAppearance = nullptr;
@@ -733,7 +732,7 @@ public:
 bool GridIsPasswordCell(TExStringGrid* Grid, int ACol, int ARow);
 
 // The program's hint windows show mini-HTML (a grid set UseHTMLHints; the
-// class library's hint window class is global).
+// hint window class is one for the whole program).
 bool HTMLHintWindowsInUse();
 
 // The form a control is on: the control itself when it is a form, else the

@@ -5,7 +5,7 @@
 
 #include "widgets/grid_render/PictureContainer.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/PictureDecode.h"
 
 #include <map>

@@ -4,9 +4,9 @@
 // animated GIF files), the cache of pictures fetched by address, and the
 // container of named pictures a form gives its grids.
 
-#include "platform/ClassBase.h"
+#include "platform/services/ClassBase.h"
 #include "platform/Graphics.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "widgets/grid_render/RichText.h"
 
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/services/SysUtils.h"
+#include "platform/services/TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -99,7 +99,7 @@ void TExStringGrid::SetScrollProportional(bool Value)
 void TExStringGrid::AdjustScrollInfo(TGridScrollInfo& Horz, TGridScrollInfo& Vert)
 {
     if (!ScrollProportional || Loading() || Designing()) return;
-    // The lines as the class library lays the cells out.
+    // The lines as the base grid lays the cells out.
     const int lw = TCustomGrid::GridLineWidth();
 
     // Rows: the fixed rows, all scrolling rows, each with its line.

@@ -1,5 +1,5 @@
-// Prints the component records of a file as text with the class library's
-// own decoder (Free Pascal's ObjectBinaryToText), one record after another
+// Prints the component records of a file as text with an independent
+// decoder (Free Pascal's ObjectBinaryToText), one record after another
 // until fewer than two bytes are left.
 program objtext;
 {$mode objfpc}{$H+}

@@ -89,7 +89,10 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
     EXPECT_EQ(d.LastRow, 3);
     EXPECT_EQ(d.LastCol, 4);
     std::vector<std::string> got;
-    for (const auto& c : d.Cells) got.push_back(SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + "=" + c.Text);
+    for (std::size_t i = 0; i < d.CellCount(); ++i) {
+        const TSheetData::TCell c = d.Cell(i);
+        got.push_back(SpreadsheetColumnLetters(c.Col) + std::to_string(c.Row) + "=" + std::string(c.Text));
+    }
     EXPECT_EQ(got, (std::vector<std::string>{"B2=second", "C2=runs & ", "A3=first", "B3=2.5", "C3=TRUE", "D3=second"}));
 
     WriteXlsx(path, "<row r=\"7\"><c r=\"E7\" t=\"s\"><v>2</v></c></row>", "", "<si><t>a</t></si><si><t>b</t></si>");
@@ -103,6 +106,21 @@ TEST(OfficeSheetLimits, TheStreamedSheetKeepsEveryKindOfCell)
     WriteXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "",
               "<si><t>used</t></si><si><t>never read<");
     const TSheetData head = ReadSpreadsheet(path, "", TSheetLimits(), found);
-    ASSERT_EQ(head.Cells.size(), 1u);
-    EXPECT_EQ(head.Cells[0].Text, "used");
+    ASSERT_EQ(head.CellCount(), 1u);
+    EXPECT_EQ(head.Cell(0).Text, "used");
+}
+
+// A row number a sheet cannot have is refused as the file writes it, also
+// one past 32 bits.
+TEST(OfficeSheetLimits, ARowNumberPastTheSheetIsNamedAsTheFileHoldsIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("rows.xlsx");
+    for (const char* number : {"2147483648", "4294967296", "99999999999", "1048577", "0", "-1", "7x"}) {
+        WriteXlsx(path, std::string("<row r=\"") + number + "\"><c><v>1</v></c></row>");
+        bool found = false;
+        EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }),
+                  std::string("Damaged XML (row number \"") + number + "\"): " + path + ", part xl/worksheets/sheet1.xml")
+            << number;
+    }
 }

@@ -1,6 +1,6 @@
 // The CAN receive and transmit frame tables on bare grids: files, load
 // defaults, checks, and the device image built from what they write.
-#include "RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "image/ImageFixture.h"
 #include "rules/can_mqtt/UReceiveCAN.h"
 #include "rules/can_mqtt/UTransmitCAN.h"

@@ -3,12 +3,12 @@
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/ControlInput.h"
+#include "core/windows/ULanguage.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rules/can_mqtt/UDefOffset.h"
-#include "rules/can_mqtt/URuleFrame.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

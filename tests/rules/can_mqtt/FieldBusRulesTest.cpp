@@ -1,6 +1,6 @@
 // The CANopen SDO server, DeviceNet slave list, J1939 and NMEA 2000 rule
 // tables on bare grids: files and checks.
-#include "RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/can_mqtt/UDNet.h"
 #include "rules/can_mqtt/UReceiveJ1939.h"
 #include "rules/can_mqtt/UReceiveNMEA.h"

@@ -1,8 +1,8 @@
 // The MQTT topic tables on bare grids: file, validation and the frame's
 // decisions on odd files.
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
-#include "platform/XmlDoc.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "app/UWindows.h"
 #include "platform/GridView.h"
 #include "platform/WindowImage.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
 #include "rules/field/UDALI_Access.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +136,10 @@ TEST_F(RuleWindowClose, ACloseRequestWhileACellIsEditedIsACancelAndTheNextShowin
         Show_Window(w.id);
         ASSERT_EQ(where.size(), 4u);
         for (TKind kind : {TKind::Text, TKind::List, TKind::ListEdit, TKind::Check}) {
-            const auto [grid, col] = where[static_cast<size_t>(kind)];
+            // Plain names, not a structured binding: the lambdas below
+            // capture them.
+            const int grid = where[static_cast<size_t>(kind)].first;
+            const int col = where[static_cast<size_t>(kind)].second;
             if (col < 0) continue;
             SCOPED_TRACE(form.Caption() + ", " + Name(kind));
             ++tried;

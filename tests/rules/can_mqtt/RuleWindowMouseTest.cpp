@@ -5,7 +5,8 @@
 #include "app/UWindows.h"
 #include "platform/WindowImage.h"
 #include "rules/can_mqtt/UMQTT_Set_Topic.h"
-#include "rules/can_mqtt/URuleWindow.h"
+#include "rules/frame/URuleWindow.h"
+#include "support/gui/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,48 @@ TEST_F(RuleWindowMouse, ACellHintStaysWhileThePointerRestsInTheCell)
         MovePointerOver(v, below.X, below.Y);
         EXPECT_EQ(ShownApplicationHint(), nullptr);
         SendMouseLeave(v);
+        ClickButton(*w.Btn_Cancel);
+    });
+    Show_Window(TWindowId::MQTT_Set_Topic);
+    EXPECT_TRUE(acts.empty());
+}
+
+// The same on a real X server, the pointer moved by the server: the hint,
+// shown at the cell's top, lies under the pointer that rests high in the
+// cell; the pointer goes through it to the grid, which therefore does not
+// see the pointer leave, and the hint stays wherever in the cell the
+// pointer rests.
+TEST_F(RuleWindowMouse, OnARealDisplayACellHintStaysWhereverThePointerRestsInTheCell)
+{
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X server (CTest's x11_rule_windows)";
+    const std::string topic = "plant/boiler-room/boiler-2/temperature/outlet/water";
+    acts.push_back([&](TForm& f) {
+        auto& w = static_cast<TFMQTT_Set_Topic&>(f);
+        TExColumnGrid& g = *w.ECG_Pub;
+        ASSERT_TRUE(WaitUntilExposed(f));
+        TypeCell(f, g, Topic_Col::Topic, 1, topic);
+        ASSERT_EQ(g.GetCellEx(Topic_Col::Topic, 1), topic);
+        const TRect r = g.CellRect(Topic_Col::Topic, 1);
+        const TPoint elsewhere = g.ClientToScreen(Mid(g.CellRect(Topic_Col::Topic, 3)));
+        for (const int below : {3, 8, 12, 16, 20}) {
+            if (r.Top + below >= r.Bottom) continue;
+            SCOPED_TRACE(std::to_string(below) + " px below the cell's top");
+            MoveRealPointer(elsewhere.X, elsewhere.Y);
+            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 5000));
+            const TPoint p = g.ClientToScreen({(r.Left + r.Right) / 2, r.Top + below});
+            MoveRealPointer(p.X, p.Y);
+            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() != nullptr; }, 5000));
+            EXPECT_EQ(ShownApplicationHint()->Caption(), topic);
+            // The pointer rests for a while, moving a pixel now and then.
+            for (int i = 0; i < 4; ++i) {
+                PumpFor(300);
+                MoveRealPointer(p.X + i % 2, p.Y);
+                ASSERT_NE(ShownApplicationHint(), nullptr) << "after " << (i + 1) * 300 << " ms";
+            }
+        }
+        // On to another cell: the hint goes.
+        MoveRealPointer(elsewhere.X, elsewhere.Y);
+        EXPECT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 5000));
         ClickButton(*w.Btn_Cancel);
     });
     Show_Window(TWindowId::MQTT_Set_Topic);

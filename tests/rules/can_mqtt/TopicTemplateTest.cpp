@@ -3,8 +3,8 @@
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/ControlInput.h"
+#include "core/windows/ULanguage.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "rules/can_mqtt/UTopicTemplate.h"
 #include "widgets/ExColumnGrid.h"
@@ -97,6 +97,15 @@ TEST(TopicTemplate, SplitterDraggedWithTheMouseTradesHeightWithTheKeywords)
     EXPECT_EQ(bar.Top(), w.Panel1->Top() + w.Panel1->Height());
     EXPECT_EQ(w.RE_TopicTemplate->Height(), 164);
     EXPECT_EQ(w.P_Legend->Height(), 108);
+    // The keyword grid at its design place and size in the legend, its
+    // frame around 615 by 82 of cells.
+    TExStringGrid& kw = *w.ESG_Keywords;
+    EXPECT_EQ(kw.Left(), 8);
+    EXPECT_EQ(kw.Top(), 18);
+    EXPECT_EQ(kw.Width(), 617);
+    EXPECT_EQ(kw.Height(), 84);
+    EXPECT_EQ(kw.ClientWidth(), 615);
+    EXPECT_EQ(kw.ClientHeight(), 82);
     const int keywords = w.ESG_Keywords->View()->Height();
     auto drag = [&](int dy) {
         SendMouseDown(bar, 200, 1);

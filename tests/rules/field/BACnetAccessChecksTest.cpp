@@ -1,7 +1,7 @@
 // The BACnet client rules' value checks as plain functions: object types,
 // properties, data types with the expected text, byte maxima, destination
 // addresses with the messages shown, and the read grid's byte-count hint.
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "rules/field/UBACnetAccess_Checks.h"
 #include "support/TestSupport.h"
 

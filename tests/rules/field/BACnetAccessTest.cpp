@@ -1,7 +1,7 @@
 // The BACnet client rules' tables on bare grids: the client type read at
 // every showing, the checks of the read and write rows in their order and
 // wording, loading with the load defaults, the hidden columns and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UBACnetAccess.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The BACnet server objects' tables on bare grids: the checks in their order
 // and wording, the object limit of the long-name mode, loading and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UBACnetSlaveSetAccess.h"
 
 #include <gtest/gtest.h>

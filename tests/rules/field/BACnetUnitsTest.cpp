@@ -1,9 +1,9 @@
 // The BACnet engineering units: the names of the codes, the categories of
 // the picker, and the picker as a person uses it (its lists chosen with
 // keys, its buttons pressed with the mouse, codes typed).
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Input.h"
 #include "rules/field/UBACnet_Eng_Unit.h"
 #include "widgets/LbButton.h"

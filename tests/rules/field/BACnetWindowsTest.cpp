@@ -4,7 +4,7 @@
 // opened with a double click and answered with the mouse and keys.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"
 #include "platform/Shell.h"
@@ -61,7 +61,7 @@ protected:
     // Engineering Unit", then OK (or Cancel).
     void Pick_Celsius(bool ok)
     {
-        acts.push_back([this, ok](TForm& f) {
+        acts.push_back([ok](TForm& f) {
             ASSERT_EQ(&f, FBACnet_Eng_Unit);
             TFBACnet_Eng_Unit& p = *FBACnet_Eng_Unit;
             ActivateWindowOf(f);

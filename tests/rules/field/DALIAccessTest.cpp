@@ -2,15 +2,17 @@
 // DALI-2 checks in their order and wording, both files written together,
 // the row buttons and the address map.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/Menus.h"
-#include "platform/Paths.h"
-#include "platform/SysUtils.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SysUtils.h"
 #include "rules/field/UDALI_Access.h"
 #include "support/FormatGuard.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // The DMX default values' table on a bare grid: the channel count of the
 // communication parameter file, loading, the check and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UDMXDefVal.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the golden file, its cases, the exports it refuses, and Python's CSV
 // reader on what we write.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/DateUtils.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/DateUtils.h"
+#include "platform/services/Paths.h"
 #include "rules/field/UBACnet_EDE_File.h"
 #include "support/TestSupport.h"
 

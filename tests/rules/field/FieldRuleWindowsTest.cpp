@@ -4,7 +4,7 @@
 // buttons.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/GridView.h"
 #include "rules/field/UDMXDefVal.h"
 #include "rules/field/UKNXAccess.h"

@@ -2,7 +2,7 @@
 // fields of a line, the objects taken (fixtures of the layout we write
 // ourselves and of the standard layout, in ANSI and UTF-16), and the rules
 // appended to the client tables with their running positions.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UBACnetAccess.h"
 #include "rules/field/UImportEDEFile.h"
 

@@ -1,6 +1,6 @@
 // The KNX rules' table on a bare grid: the checks in their order and
 // wording, loading and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UKNXAccess.h"
 #include "support/FormatGuard.h"
 

@@ -1,6 +1,6 @@
 // The Modbus RTU and Modbus TCP master tables on bare grids: the topic
 // column, the checks, loading and the files.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/UModbus_TCP_Master_Set_Access.h"
 #include "rules/field/USetAccess.h"
 

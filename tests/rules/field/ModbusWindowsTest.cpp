@@ -4,7 +4,7 @@
 // typed, buttons pressed with the mouse.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "core/ULanguage.h"
+#include "core/windows/ULanguage.h"
 #include "platform/GridView.h"
 #include "rules/field/UModbus_TCP_Master_Set_Access.h"
 #include "rules/field/USetAccess.h"

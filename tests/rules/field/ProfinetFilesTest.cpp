@@ -2,10 +2,10 @@
 // parameter file: the templates byte for byte, the values they take, the
 // save dialogs and questions, and the GSDML file read by a real XML reader.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
-#include "platform/XmlDoc.h"
+#include "platform/services/XmlDoc.h"
 #include "rules/field/UGSD.h"
 #include "rules/field/UGSDML.h"
 #include "rules/field/USideFile.h"

@@ -4,7 +4,7 @@
 // the mouse, the save dialog answered through its seam.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
-#include "platform/DateUtils.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Shell.h"
 #include "rules/field/UProfinetFileName.h"
 
@@ -31,7 +31,7 @@ protected:
     // The file-name window's action: the user part typed, OK pressed.
     std::function<void(TForm&)> Type_User_Part(const std::string& text, bool refused = false)
     {
-        return [this, text, refused](TForm& f) {
+        return [text, refused](TForm& f) {
             ASSERT_EQ(&f, FProfinetFileName);
             TFProfinetFileName& w = *FProfinetFileName;
             ActivateWindowOf(f);

@@ -3,8 +3,8 @@
 // refuses, the question before replacing a file, and the module read by a
 // real MIB reader.
 #include "core/UComon.h"
-#include "core/ULanguage.h"
-#include "platform/Paths.h"
+#include "core/windows/ULanguage.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
 #include "rules/field/USNMP_MIB.h"
 #include "rules/field/USideFile.h"

@@ -1,6 +1,6 @@
 // The SNMP manager rules' table on a bare grid: the checks in their order
 // and wording, the duplicate requests, loading and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/USNMPManagerAccess.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The SNMP agent objects' tables on bare grids: the checks in their order
 // and wording, the description duplicates over both pages, the numbering of
 // the enabled objects, loading and the file.
-#include "../can_mqtt/RuleTables.h"
+#include "../frame/RuleTables.h"
 #include "rules/field/USNMP_MIB.h"
 #include "rules/field/USNMP_Trap_Access.h"
 

@@ -1,6 +1,6 @@
 // The side files' byte form: lines ended by CR LF, in Windows-1252 or in
 // UTF-8 with a byte-order mark, written atomically.
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "rules/field/USideFile.h"
 #include "support/TestSupport.h"
 

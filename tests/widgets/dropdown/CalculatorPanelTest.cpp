@@ -1,7 +1,7 @@
 // The calculator's key pad: the standard keys and their layout, clicks as
 // a mouse gives them, hot and pressed keys, custom mode and the key colours.
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/WindowImage.h"

@@ -2,7 +2,7 @@
 // mouse as a person moves and presses it, the keys of the picker and the
 // box borders on its picture (0x00BBGGRR).
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/ColorBoxSelector.h"

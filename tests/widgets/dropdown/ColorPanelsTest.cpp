@@ -1,7 +1,7 @@
 // The colour cube and the spectrum on a form, driven by the mouse as a
 // person drives them; their pictures read pixel by pixel (0x00BBGGRR).
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Cursors.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/ColorNames.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Screens.h"
 #include "platform/WindowImage.h"

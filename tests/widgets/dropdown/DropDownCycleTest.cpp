@@ -4,7 +4,7 @@
 #include "support/FakeSeams.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/ImgList.h"
 #include "platform/Forms.h"
 #include "platform/PopupWindow.h"

@@ -1,6 +1,6 @@
 // The drop-down arrow button: its looks and when it reports a click.
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Themes.h"
 #include "platform/WindowImage.h"

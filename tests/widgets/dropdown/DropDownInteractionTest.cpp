@@ -6,7 +6,7 @@
 #include "PickerForm.h"
 
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/ExDropDown.h"

@@ -7,7 +7,7 @@
 #include "PickerForm.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "widgets/LbButton.h"
 #include "widgets/dropdown/DropDownForm.h"

@@ -3,7 +3,7 @@
 
 #include "DropDownDoubles.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Input.h"
 #include "platform/WindowImage.h"

@@ -4,7 +4,7 @@
 
 #include "DropDownDoubles.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/DropDownDraw.h"

@@ -5,7 +5,7 @@
 
 #include "support/FakeSeams.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/DropDownForm.h"

@@ -6,10 +6,10 @@
 #include "support/FakeSeams.h"
 #include "support/TestSupport.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/DropDownForm.h"
 #include "widgets/dropdown/ExImagePickerDropDown.h"

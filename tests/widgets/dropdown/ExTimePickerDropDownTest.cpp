@@ -5,7 +5,7 @@
 // another window, and grabbed as a picture (colours 0x00BBGGRR).
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/DateTimePicker.h"
 #include "platform/Forms.h"
 #include "platform/Screens.h"

@@ -4,7 +4,7 @@
 // colour presets, and what it draws (colours 0x00BBGGRR).
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/ExWatch.h"

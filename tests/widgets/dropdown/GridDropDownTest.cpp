@@ -7,7 +7,7 @@
 #include "PickerForm.h"
 
 #include "platform/BalloonWindow.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/ImgList.h"
 #include "platform/KeyCodes.h"

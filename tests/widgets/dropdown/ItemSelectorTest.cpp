@@ -3,12 +3,12 @@
 // scroll bar's thumb, and the faces of hot items on grabbed pictures.
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
-#include "platform/ScrollBoxInput.h"
+#include "support/gui/ScrollBoxInput.h"
 #include "platform/Screens.h"
-#include "platform/SysUtils.h"
+#include "platform/services/SysUtils.h"
 #include "platform/WindowImage.h"
 #include "widgets/dropdown/ItemSelector.h"
 
@@ -361,12 +361,14 @@ TEST(ItemSelector, ADisabledItemShowsItsPictureGreyed)
     f.selector->UpdateSelectorPanel();
     const TPoint on = f.Centre(0), off = f.Centre(1);
     TBitmap p = ControlImage(&f.Panel());
-    EXPECT_EQ(p.Pixel(on.X, on.Y), ColorToRGB(clRed));
-    EXPECT_EQ(p.Pixel(off.X, off.Y), DisabledGrey(clRed));
+    // Red greyed: 96 + half the mean of its components (255 / 3 = 85).
+    const TColor greyedRed = 0x8A8A8A;
+    EXPECT_EQ(p.Pixel(on.X, on.Y), 0x0000FFu);
+    EXPECT_EQ(p.Pixel(off.X, off.Y), greyedRed);
     f.ClickOn(1);
     EXPECT_EQ(f.selector->ItemIndex(), -1);
     p = ControlImage(&f.Panel());
-    EXPECT_EQ(p.Pixel(off.X, off.Y), DisabledGrey(clRed));
+    EXPECT_EQ(p.Pixel(off.X, off.Y), greyedRed);
 }
 
 // An image list destroyed elsewhere is let go: the selector shows its items

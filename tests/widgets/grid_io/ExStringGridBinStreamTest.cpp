@@ -7,7 +7,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/ComponentRecords.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
@@ -113,7 +113,7 @@ TEST(GridBinStream, OneCellWithoutPropertiesIsAHeaderAndTheKnown49Bytes)
 
 TEST(GridBinStream, AnIndependentDecoderReadsOurRecords)
 {
-    // Free Pascal's reader of the class library's binary object format
+    // Free Pascal's reader of the binary object format
     // (Debian fp-compiler, installed by scripts/install-deps).
     TempDir dir;
     RunTool("fpc -v0 -FE'" + dir.path() + "' -FU'" + dir.path() + "' '" + TestDataPath("grid_stream/objtext.pas") +

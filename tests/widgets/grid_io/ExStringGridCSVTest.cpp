@@ -7,13 +7,14 @@
 #include "widgets/grid_io/GridFiles.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -386,4 +387,61 @@ TEST(GridCSV, LargeFilesWriteAndReadBackInEveryEncoding)
         for (int r = 0; r < Rows; r += 331)
             for (int c = 0; c < 4; ++c) ASSERT_EQ(back.Cells(c, r), g.Cells(c, r)) << c << "," << r;
     }
+}
+
+// The reader takes a file a megabyte at a time: a record whose quotes,
+// doubled quotes or line ends straddle two pieces reads as one that does
+// not.
+TEST(GridCSV, RecordsAcrossTheReadersPiecesReadTheSame)
+{
+    struct Case {
+        std::string records;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"a,\"b\"\"c\"\r\nd,e\r\n", {{"a", "b\"c"}, {"d", "e"}}},
+        {"a,\"two\r\nlines\"\r\nd,e\r\n", {{"a", "two\r\nlines"}, {"d", "e"}}},
+        {"a,\"\"\r\n\"\",e\r\n", {{"a", ""}, {"", "e"}}},
+        // A quote never closed loses only its own line.
+        {"a,\"open\r\nd,e\r\nf,g", {{"a", "open"}, {"d", "e"}, {"f", "g"}}},
+    };
+    TempDir dir;
+    for (const Case& k : cases) {
+        for (std::size_t shift = 0; shift < 12; ++shift) {
+            SCOPED_TRACE(k.records + " shifted by " + std::to_string(shift));
+            // The first record ends a few bytes before the first megabyte.
+            const std::string filler(std::size_t(1 << 20) - 2 - shift, 'f');
+            const std::string text = filler + "\r\n" + k.records;
+            WriteFile(dir.file("p.csv"), text);
+            TExStringGrid g;
+            Shape(g, 1, 1);
+            g.Delimiter = ',';
+            g.LoadFromCSV(dir.file("p.csv"));
+            ASSERT_EQ(g.RowCount(), static_cast<int>(k.rows.size()) + 1);
+            EXPECT_EQ(g.Cells(0, 0), filler);
+            for (std::size_t r = 0; r < k.rows.size(); ++r) {
+                std::vector<std::string> want = k.rows[r];
+                want.resize(static_cast<std::size_t>(g.ColCount()));
+                EXPECT_EQ(Row(g, static_cast<int>(r) + 1), want);
+            }
+        }
+    }
+}
+
+// A file is not refused for its size: one larger than the 64 MiB the
+// program's other files may have loads (here 70 lines of a megabyte).
+TEST(GridCSV, AFileLargerThanTheOtherFilesLimitLoads)
+{
+    TempDir dir;
+    const std::string path = dir.file("big.csv");
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string line = std::string(std::size_t(1) << 20, 'x') + ",y\r\n";
+        for (int i = 0; i < 70; ++i) f << line;
+    }
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    g.LoadFromCSV(path);
+    ASSERT_EQ(g.RowCount(), 70);
+    EXPECT_EQ(g.Cells(0, 69).size(), std::size_t(1) << 20);
+    EXPECT_EQ(g.Cells(1, 69), "y");
 }

@@ -9,11 +9,11 @@
 
 #include "platform/Application.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
-#include "platform/DateUtils.h"
+#include "support/gui/ControlInput.h"
+#include "platform/services/DateUtils.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/FormatGuard.h"
 #include "support/TestSupport.h"
@@ -161,7 +161,8 @@ TEST_F(ClipGrid, RichTextGoesAsRichTextFormatAndPastesBackInBothForms)
     EXPECT_EQ(g.Cells(3, 3), rtf);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(cols, 1);
-    // The 16-bit block of the other platform, ended by its 0.
+    // A block of 16-bit characters, as some programs put rich text on the
+    // clipboard, ended by a 0.
     std::string wide;
     for (char ch : "{\\rtf1 w}"s) wide += std::string{ch, '\0'};
     wide += "\0\0junk"s;

@@ -3,12 +3,12 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridIniStore.h"
 
-#include "platform/ConfigFolder.h"
-#include "platform/ControlInput.h"
+#include "platform/services/ConfigFolder.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
-#include "platform/IniFiles.h"
+#include "platform/services/IniFiles.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
 #include "GridIoTest.h"

@@ -2,8 +2,8 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
+#include "platform/services/Paths.h"
+#include "platform/services/TextFile.h"
 
 #include "support/TestSupport.h"
 

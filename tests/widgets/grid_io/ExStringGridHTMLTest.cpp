@@ -8,9 +8,9 @@
 
 #include "platform/Clipbrd.h"
 #include "platform/Graphics.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Shell.h"
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
@@ -17,7 +17,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,6 +215,88 @@ TEST(GridXLSX, WritingASheetIntoAWorkbookKeepsItsOtherSheetsAndParts)
     }
 }
 
+// A sheet far larger than the pieces it is written in: the rows are asked
+// for one by one while the file is written, with the export notifications
+// and the progress in their order, and every cell reads back, in openpyxl
+// and here.
+TEST(GridXLSX, ALargeSheetIsWrittenRowByRowAndReadsBack)
+{
+    struct TWatched : TExStringGrid {
+        std::vector<std::pair<int, int>> seen;
+        void ExportNotification(int State, int Row) override { seen.emplace_back(State, Row); }
+    };
+    constexpr int Rows = 30000, Cols = 4;
+    const auto text = [](int c, int r) {
+        switch (c) {
+        case 0: return CellText(c, r);
+        case 1: return "a & b <" + std::to_string(r) + ">";
+        case 2: return r % 7 ? std::to_string(r * 3) : std::string();
+        default: return " \xC3\xA9t\xC3\xA9 " + std::to_string(r);
+        }
+    };
+    TempDir dir;
+    TWatched g;
+    Shape(g, Cols, Rows);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) g.SetCells(c, r, text(c, r));
+    std::vector<int> progress;
+    g.OnFileProgress = [&](TObject*, std::int16_t p) { progress.push_back(p); };
+    const std::string path = dir.file("big.xlsx");
+    g.SaveToXLSSheet(path, "Data");
+
+    ASSERT_EQ(g.seen.size(), std::size_t(Rows) + 2);
+    EXPECT_EQ(g.seen.front(), std::make_pair(0, 0));
+    for (int r = 0; r < Rows; ++r) ASSERT_EQ(g.seen[std::size_t(r) + 1], std::make_pair(5, r));
+    EXPECT_EQ(g.seen.back(), std::make_pair(2, -1));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+
+    EXPECT_EQ(Python(dir,
+                     "import sys, openpyxl\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)['Data']\n"
+                     "rows = list(ws.iter_rows(values_only=True))\n"
+                     "print(len(rows), ws.calculate_dimension())\n"
+                     "for r in (0, 7, 12345, len(rows) - 1):\n"
+                     "    sys.stdout.buffer.write(('|'.join('-' if v is None else v for v in rows[r]) + '\\n').encode())\n",
+                     {path}),
+              std::to_string(Rows) + " A1:D" + std::to_string(Rows) + "\n" +
+                  "r0c0|a & b <0>|-| \xC3\xA9t\xC3\xA9 0\n"
+                  "r7c0|a & b <7>|-| \xC3\xA9t\xC3\xA9 7\n"
+                  "r12345c0|a & b <12345>|37035| \xC3\xA9t\xC3\xA9 12345\n"
+                  "r29999c0|a & b <29999>|89997| \xC3\xA9t\xC3\xA9 29999\n");
+
+    TExStringGrid back;
+    back.LoadFromXLSSheet(path, "Data");
+    ASSERT_EQ(back.RowCount(), Rows);
+    ASSERT_EQ(back.ColCount(), Cols);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) ASSERT_EQ(back.Cells(c, r), text(c, r)) << c << "," << r;
+}
+
+// An error while the rows are written (here raised by the export
+// notification of a row far into the sheet) leaves the workbook as it was,
+// with no temporary file beside it.
+TEST(GridXLSX, AnErrorWhileRowsAreWrittenKeepsTheWorkbook)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.xlsx");
+    Python(dir, MakeWorkbook, {path});
+    const std::string before = ReadFile(path);
+    TStopsAtRow g(20000);
+    FillGrid(g, 5, 25000);
+    for (const bool newWorkbook : {false, true}) {
+        EXPECT_EQ(ThrownMessage([&] {
+                      if (newWorkbook)
+                          g.SaveToXLS(path, true);
+                      else
+                          g.SaveToXLSSheet(path, "Data");
+                  }),
+                  "stopped at row 20000");
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(FileNames(dir.path(), "script.py"), std::vector<std::string>{"book.xlsx"});
+    }
+}
+
 TEST(GridXLSX, LoadTakesTheUsedRangeWithValuesAsTexts)
 {
     TempDir dir;
@@ -254,7 +339,7 @@ TEST(GridXLSX, LoadTakesTheUsedRangeWithValuesAsTexts)
     EXPECT_EQ(inner.FixedCols(), 1);
     EXPECT_EQ(inner.FixedRows(), 1);
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Excel worksheet Third not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "Third"); }), "Worksheet Third not found: " + path);
 }
 
 TEST(GridXLSX, SaveToXLSWritesANewWorkbookOrTheFirstSheetOfTheFile)
@@ -397,6 +482,38 @@ TEST(GridXLSX, TheHourglassShowsWhileAnExchangeRunsAndGoesAfterAnError)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+// A folder, a pipe, a device or a dangling link in a workbook's place is
+// named for what it is, never taken as missing nor waited on (the pipe's
+// writer here never writes).
+TEST(GridXLSX, SomethingElseThanAFileIsNamedAndNotWaitedOn)
+{
+    TempDir dir;
+    for (const char* ext : {".xlsx", ".xls"}) {
+        for (NonFile::Kind kind : NonFile::All) {
+            const std::string path = dir.file("book" + std::to_string(kind) + ext);
+            SCOPED_TRACE(path);
+            NonFile thing(path, kind);
+            auto load = std::async(std::launch::async, [&] {
+                TExStringGrid g;
+                return std::make_pair(ThrownMessage([&] { g.LoadFromXLS(path); }),
+                                      ThrownMessage([&] { g.GetXLSSheets(path); }));
+            });
+            if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                ADD_FAILURE() << "the reader waits on " << path;
+                thing.Release();
+            }
+            const auto [loaded, listed] = load.get();
+            const std::string expected = std::string("Cannot read the file (it is ") + NonFile::Name(kind) +
+                                         (kind == NonFile::Folder ? ", not a file" : ", not a readable file") + "): " + path;
+            EXPECT_EQ(loaded, expected);
+            EXPECT_EQ(listed, expected);
+            EXPECT_TRUE(thing.Unchanged());
+        }
+    }
+    EXPECT_EQ(ThrownMessage([&] { TExStringGrid().LoadFromXLS(dir.file("none.xlsx")); }),
+              "File not found: " + dir.file("none.xlsx"));
+}
+
 // --- .xls --------------------------------------------------------------------------------------
 
 TEST(GridXLS, SheetsWrittenByXlwtLoadWithTheirCells)
@@ -441,7 +558,7 @@ TEST(GridXLS, SheetsWrittenByXlwtLoadWithTheirCells)
     EXPECT_EQ(inner.Cells(1, 1), "name");
     EXPECT_EQ(inner.Cells(2, 5), "2023-12-31");
 
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Excel worksheet None not found: " + path);
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXLSSheet(path, "None"); }), "Worksheet None not found: " + path);
 }
 
 // --- .docx -------------------------------------------------------------------------------------

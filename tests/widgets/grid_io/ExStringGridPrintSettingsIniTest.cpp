@@ -3,8 +3,8 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/PrintSettings.h"
 
-#include "platform/IniFiles.h"
-#include "platform/Paths.h"
+#include "platform/services/IniFiles.h"
+#include "platform/services/Paths.h"
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

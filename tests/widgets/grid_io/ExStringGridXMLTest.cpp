@@ -5,13 +5,14 @@
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +73,87 @@ TEST(GridXML, XmllintReadsOurFilesAndTheyReloadToTheSameCells)
     EXPECT_NE(latin1.find("20 \xB0" "C"), std::string::npos);
     EXPECT_NE(latin1.find("&#8364; 5"), std::string::npos);
     EXPECT_NE(latin1.find("<FIELD0>l1&#13;\nl2</FIELD0>"), std::string::npos) << latin1;
+}
+
+// A grid far larger than the pieces the file is written in reads back cell
+// for cell, texts of plain ASCII and texts beyond it side by side, in a
+// single-byte encoding and in UTF-8.
+TEST(GridXML, ALargeGridIsWrittenPieceByPieceAndReadsBack)
+{
+    constexpr int Rows = 20000, Cols = 4;
+    const auto text = [](int c, int r) {
+        switch (c) {
+        case 0: return "r" + std::to_string(r);
+        case 1: return "a&b <" + std::to_string(r) + "> \"q\"";
+        case 2: return r % 100 ? "\xC3\xA9t\xC3\xA9 & \xE2\x82\xAC" + std::to_string(r) : "two\r\nlines";
+        default: return r % 3 ? std::string() : std::to_string(r);
+        }
+    };
+    TempDir dir;
+    for (const char* encoding : {"ISO-8859-1", "UTF-8"}) {
+        SCOPED_TRACE(encoding);
+        TExStringGrid g;
+        Shape(g, Cols, Rows);
+        g.XMLEncoding = encoding;
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) g.SetCells(c, r, text(c, r));
+        const std::string path = dir.file("big.xml");
+        g.SaveToXML(path, "List", "Record", nullptr, true);
+        const std::string bytes = ReadFile(path);
+        EXPECT_NE(bytes.find("<Record>\r\n<FIELD0>r7</FIELD0>\r\n<FIELD1>a$amp;b &lt;7&gt; &quot;q&quot;</FIELD1>\r\n"),
+                  std::string::npos);
+        const std::string end = "</FIELD3>\r\n</Record>\r\n</List>\r\n";
+        ASSERT_GT(bytes.size(), end.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+
+        TExStringGrid h;
+        Shape(h, 1, 1);
+        h.LoadFromXML(path);
+        ASSERT_EQ(h.RowCount(), Rows);
+        ASSERT_EQ(h.ColCount(), Cols);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) ASSERT_EQ(h.Cells(c, r), text(c, r)) << c << "," << r;
+    }
+}
+
+// An error while the rows are written (here raised by the export
+// notification of a row far into the grid, after much of the file was
+// written) leaves the file that was there as it was, with no temporary
+// file beside it.
+TEST(GridXML, AnErrorWhileRowsAreWrittenLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("keep.xml");
+    WriteFile(path, "<List/>");
+    TStopsAtRow g(20000);
+    Shape(g, 5, 25000);
+    for (int r = 0; r < 25000; ++r)
+        for (int c = 0; c < 5; ++c) g.SetCells(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
+    EXPECT_EQ(ThrownMessage([&] { g.SaveToXML(path, "List", "Record"); }), "stopped at row 20000");
+    EXPECT_EQ(ReadFile(path), "<List/>");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"keep.xml"});
+}
+
+// The progress goes from 0 at the first saved row to 100 at the last,
+// also when the saved area starts below the fixed rows.
+TEST(GridXML, TheProgressRunsFromNoneToAll)
+{
+    const struct {
+        bool saveFixed;
+        std::vector<int> progress;
+    } cases[] = {{true, {0, 25, 50, 75, 100}}, {false, {0, 33, 67, 100}}};
+    TempDir dir;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.saveFixed);
+        TExStringGrid g;
+        g.SetColCount(2);
+        g.SetRowCount(5);
+        g.SaveFixedCells = k.saveFixed;
+        std::vector<int> seen;
+        g.OnFileProgress = [&](TObject*, std::int16_t p) { seen.push_back(p); };
+        g.SaveToXML(dir.file("p.xml"), "List", "Record");
+        EXPECT_EQ(seen, k.progress);
+    }
 }
 
 TEST(GridXML, FieldNamesAreCheckedAndFillUpWithFieldNumbers)
@@ -170,7 +252,7 @@ TEST(GridXML, DeeplyNestedFilesDoNotExhaustTheStack)
     for (int i = 0; i < 2000; ++i) branches += "<a><b/>";
     for (int i = 0; i < 2000; ++i) branches += "</a>";
     WriteFile(path, branches + "</R></L>");
-    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXML(path); }), "XML file nested more than 1000 levels deep");
+    EXPECT_EQ(ThrownMessage([&] { g.LoadFromXML(path); }), "XML file nested more than 1000 levels deep: " + path);
 }
 
 // A field of blanks or a tab reads back as it was written; a record or a
@@ -244,4 +326,82 @@ TEST(GridXML, FieldsNamedByTheirColumnGoToThatColumn)
     ASSERT_EQ(k.ColCount(), 5);
     EXPECT_EQ(Row(k, 0), (std::vector<std::string>{"1", "3", "", "", ""}));
     EXPECT_EQ(Row(k, 1), (std::vector<std::string>{"", "", "x", "4", "z"}));
+}
+
+// A file is checked whole before the grid changes: one damaged at its end,
+// or needing more columns than a grid has, is refused naming the file and
+// leaves the grid as it was.
+TEST(GridXML, AFileDamagedOrTooLargeLeavesTheGridUntouched)
+{
+    TempDir dir;
+    std::string records;
+    for (int r = 0; r < 2000; ++r) records += "<R><FIELD0>v" + std::to_string(r) + "</FIELD0></R>\r\n";
+    std::string wide = "<R>";
+    for (int c = 0; c <= 10000; ++c) wide += "<f>x</f>";
+    wide += "</R>";
+    struct Case {
+        const char* name;
+        std::string xml, refusal;
+    } cases[] = {
+        {"cut.xml", "<L>\r\n" + records + "<R><FIELD0>last</FIELD0>", "XMLDOM Parsing error 1 on line 2002 in "},
+        {"wide.xml", "<L>" + records + wide + "</L>", "XML file needs more than 10000 columns: "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string path = dir.file(k.name);
+        WriteFile(path, k.xml);
+        TExStringGrid g;
+        Shape(g, 2, 2);
+        g.SetCells(1, 1, "kept");
+        const std::string message = ThrownMessage([&] { g.LoadFromXML(path); });
+        EXPECT_EQ(message.rfind(k.refusal, 0), 0u) << message;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(g.ColCount(), 2);
+        EXPECT_EQ(g.RowCount(), 2);
+        EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"", "kept"}));
+    }
+}
+
+// A file is read piece by piece and converted as it comes: UTF-16 whose
+// surrogate pairs straddle the pieces reads whole; a file larger than the
+// 64 MiB the program's other files may have loads.
+TEST(GridXML, LargeAndUtf16FilesReadWhole)
+{
+    TempDir dir;
+    const std::string smile = "\xF0\x9F\x99\x82";
+    std::string utf16 = "\xFF\xFE";
+    const auto put = [&utf16](char16_t u) {
+        utf16 += static_cast<char>(u & 0xFF);
+        utf16 += static_cast<char>(u >> 8);
+    };
+    for (char ch : std::string("<L><R><F>a")) put(static_cast<char16_t>(ch));
+    for (int i = 0; i < 40000; ++i) {
+        put(0xD83D);
+        put(0xDE42);
+    }
+    for (char ch : std::string("</F></R></L>")) put(static_cast<char16_t>(ch));
+    WriteFile(dir.file("u16.xml"), utf16);
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    g.LoadFromXML(dir.file("u16.xml"));
+    std::string expected = "a";
+    for (int i = 0; i < 40000; ++i) expected += smile;
+    EXPECT_EQ(g.Cells(0, 0), expected);
+
+    const std::string path = dir.file("big.xml");
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<List>\r\n";
+        const std::string field(std::size_t(1) << 20, 'x');
+        for (int i = 0; i < 70; ++i) f << "<Record>\r\n<FIELD0>" << field << "</FIELD0>\r\n<FIELD1>\xB0" << i << "</FIELD1>\r\n</Record>\r\n";
+        f << "</List>\r\n";
+    }
+    TExStringGrid big;
+    Shape(big, 1, 1);
+    big.LoadFromXML(path);
+    ASSERT_EQ(big.RowCount(), 70);
+    ASSERT_EQ(big.ColCount(), 2);
+    EXPECT_EQ(big.Cells(0, 69).size(), std::size_t(1) << 20);
+    EXPECT_EQ(big.Cells(1, 69), "\xC2\xB0" "69");
 }

@@ -69,6 +69,43 @@ TEST(GridFilterLevels, TogglingTheFilterKeepsLevelAndHiddenRows)
     EXPECT_EQ(Names(*g), (V{"r1", "r2", "r3", "r4", "r5"}));
 }
 
+// Hidden rows leave the grid with everything they hold and come back with
+// it: texts (hidden columns' too), property objects and heights. A
+// condition changed between two passes is read anew.
+TEST(GridFilterLevels, FilteredRowsComeBackWithTextsPropertiesAndHeights)
+{
+    auto g = TextGrid({"keep", "drop", "keep", "DROP"});
+    g->SetColors(0, 2, 0x0000FF);
+    g->SetRowHeights(2, 40);
+    g->SetRowHeights(4, 33);
+    g->SetCells(2, 4, "r4 hidden column");
+    g->HideColumn(2);
+    TFilterData* f = g->Filter().Add();
+    f->Column = 1;
+    f->Condition = "keep";
+    g->SetFilterActive(true);
+    ASSERT_EQ(g->NumHiddenRows(), 2);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->AllCells(1, 2), "drop");
+    EXPECT_EQ(g->Colors(0, 2), clNone) << "the third row moved up";
+    g->SetFilterActive(false);
+    EXPECT_EQ(g->Cells(1, 2), "drop");
+    EXPECT_EQ(g->Colors(0, 2), 0x0000FF);
+    EXPECT_EQ(g->RowHeights(2), 40);
+    EXPECT_EQ(g->RowHeights(4), 33);
+    EXPECT_EQ(g->Cells(2, 4), "r4 hidden column");
+
+    f->Condition = "drop";
+    f->CaseSensitive = false;
+    g->SetFilterActive(true);
+    g->UnHideColumn(2);
+    EXPECT_EQ(Names(*g), (V{"r2", "r4 hidden column"}));
+    EXPECT_EQ(g->Colors(0, 1), 0x0000FF);
+    EXPECT_EQ(g->RowHeights(1), 40);
+    g->SetFilterActive(false);
+    EXPECT_EQ(Names(*g), (V{"r1", "r2", "r3", "r4 hidden column"}));
+}
+
 TEST(GridFilterLevels, RemoveLastAndAllFilters)
 {
     auto g = TextGrid({"a", "b", "c"});

@@ -1,11 +1,14 @@
 #pragma once
 // Helpers of the grid file tests: a grid without fixed cells and a row's
-// texts, the bytes of a memory stream, bytes in hexadecimal.
+// texts, the bytes of a memory stream, bytes in hexadecimal, a grid whose
+// save stops at a row, the files of a folder.
 
 #include "widgets/ExStringGrid.h"
 
-#include "platform/Streams.h"
+#include "platform/services/Streams.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,5 +54,26 @@ inline std::string LowerHex(const std::string& s)
         r += digits[c >> 4];
         r += digits[c & 15];
     }
+    return r;
+}
+
+// A grid whose export notification of one row raises EExGridError
+// "stopped at row <row>": an error in the middle of a save.
+struct TStopsAtRow : TExStringGrid {
+    explicit TStopsAtRow(int Row) : StopRow(Row) {}
+    void ExportNotification(int State, int Row) override
+    {
+        if (State == 5 && Row == StopRow) throw EExGridError("stopped at row " + std::to_string(Row));
+    }
+    int StopRow;
+};
+
+// The names of the files in a folder, sorted, but the one named Except.
+inline std::vector<std::string> FileNames(const std::string& Folder, const std::string& Except = std::string())
+{
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+        if (e.path().filename() != Except) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
     return r;
 }

@@ -10,7 +10,7 @@
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/LoMetricCanvas.h"
-#include "platform/Paths.h"
+#include "platform/services/Paths.h"
 #include "platform/Printers.h"
 
 #include "support/TestSupport.h"

@@ -4,6 +4,7 @@
 
 #include "widgets/grid_model/Hidden.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,11 +34,23 @@ struct RowHost : IHiddenRowHost {
         }
     }
     int RowCount() const override { return static_cast<int>(rows.size()); }
-    std::vector<std::string> RowCells(int d) const override { return rows.at(static_cast<std::size_t>(d)); }
     int RowHeight(int d) const override { return heights.at(static_cast<std::size_t>(d)); }
-    void SetRow(int d, const std::vector<std::string>& c, int h) override
+    std::unique_ptr<TGridRowCells> TakeRow(int d) override
     {
-        rows.at(static_cast<std::size_t>(d)) = c;
+        auto& row = rows.at(static_cast<std::size_t>(d));
+        auto cells = std::make_unique<TGridRowCells>();
+        for (std::size_t c = 0; c < row.size(); ++c) cells->SetText(static_cast<int>(c), row[c]);
+        row.clear();
+        return cells;
+    }
+    void PutRow(int d, std::unique_ptr<TGridRowCells> cells, int h) override
+    {
+        auto& row = rows.at(static_cast<std::size_t>(d));
+        row.clear();
+        if (cells) {
+            row.resize(static_cast<std::size_t>(cells->Width()));
+            cells->ForEach([&](int c, const TGridRowCells::Cell& cell) { row[static_cast<std::size_t>(c)] = cell.Text; });
+        }
         heights.at(static_cast<std::size_t>(d)) = h;
     }
     void InsertRows(int d, int n) override

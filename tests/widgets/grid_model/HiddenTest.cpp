@@ -149,7 +149,7 @@ TEST(GridHiddenRows, MappingBothWays)
     EXPECT_EQ(hidden.RealRowIndex(-1), -1);
     EXPECT_EQ(hidden.RealRowIndex(5), 7);
     ASSERT_NE(hidden.Find(3), nullptr);
-    EXPECT_EQ(hidden.Find(3)->Cells.at(1), "h3");
+    EXPECT_EQ(hidden.Find(3)->Text(1), "h3");
     EXPECT_EQ(hidden.Find(3)->Height, 23);
     EXPECT_EQ(host.FirstTexts(), Texts({0, 1, 2, 5, 6, 7}));
 }
@@ -161,7 +161,7 @@ TEST(GridHiddenRows, HidingARangeAroundAHiddenRowAndUnhidingRestoresEveryRowInOr
     hidden.HideRow(host, 4);
     hidden.HideRows(host, 3, 6);
     EXPECT_EQ(host.FirstTexts(), Texts({0, 1, 2, 7, 8}));
-    EXPECT_EQ(hidden.Find(5)->Cells.at(1), "h5");
+    EXPECT_EQ(hidden.Find(5)->Text(1), "h5");
 
     hidden.UnHideRows(host, 3, 6);
     EXPECT_EQ(hidden.Count(), 0);
@@ -300,7 +300,7 @@ TEST(GridHiddenRows, RowListsComeBackLevelByLevelInTheirPlaces)
         }
         // Every hidden row keeps its own cells and height under its real index.
         for (const auto& item : hidden.Items()) {
-            EXPECT_EQ(item.Cells.at(1), "h" + std::to_string(item.Idx)) << k.name;
+            EXPECT_EQ(item.Text(1), "h" + std::to_string(item.Idx)) << k.name;
             EXPECT_EQ(item.Height, 20 + item.Idx) << k.name;
         }
         for (std::size_t level = k.levels.size(); level > 0; --level) {

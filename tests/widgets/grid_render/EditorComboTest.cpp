@@ -3,7 +3,7 @@
 #include "widgets/grid_render/Editor_Combo.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Input.h"
 #include "platform/Themes.h"

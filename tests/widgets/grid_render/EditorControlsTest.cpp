@@ -9,7 +9,7 @@
 
 #include "platform/Application.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"
@@ -393,6 +393,34 @@ TEST_F(EditorFixture, IntegerEditButtonBeepsOnCtrlVButTakesThePasteMessage)
     EXPECT_EQ(e.Text(), "1234") << "pasted without the line break";
 }
 
+TEST_F(EditorFixture, EachButtonEditorKindFiltersTheTypedCharacters)
+{
+    FormatGuard fmt(',', '.', '/', "dd/mm/yyyy");
+    const struct {
+        TEditorType kind;
+        bool unit;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {edEditBtn, false, "a1-2,5", 0},        {edMaskEditBtn, false, "a1-2,5", 0},
+        {edNumericEditBtn, false, "125", 3},    {edFloatEditBtn, false, "12,5", 1},
+        {edUnitEditBtn, true, "a1-2,5", 0},     {edNumericUnitEditBtn, true, "125", 3},
+        {edFloatUnitEditBtn, true, "12,5", 1},
+    };
+    for (const auto& c : cases) {
+        BeepCount beeps;
+        kind = c.kind;
+        Open(1, 1);
+        TEsgEditBtn* e = c.unit ? static_cast<TEsgEditBtn*>(grid->Editors().UnitEditBtn()) : grid->Editors().EditBtn();
+        ASSERT_TRUE(e && e->Visible()) << c.kind;
+        TypeKeys(form, "a1-2,5");
+        EXPECT_EQ(e->Text(), c.text) << c.kind;
+        EXPECT_EQ(beeps.beeps, c.beeps) << c.kind;
+        Key(VK_ESCAPE);
+        Settle();
+    }
+}
+
 TEST_F(EditorFixture, TheEllipsisButtonAsksTheGrid)
 {
     kind = edEditBtn;
@@ -487,6 +515,12 @@ TEST_F(EditorFixture, EscapeOnTheButtonEditorRestoresTheCell)
 TEST_F(EditorFixture, DateCellsThatAreNoDatesOpenOnToday)
 {
     FormatGuard fmt('.', ',', '/', "dd/mm/yyyy");
+    // Today is a fixed day, a second before midnight.
+    const TNowSource previousNow = SetNowSource([] { return EncodeDate(2024, 6, 15) + EncodeTime(23, 59, 59, 0); });
+    struct RestoreNow {
+        TNowSource previous;
+        ~RestoreNow() { SetNowSource(previous); }
+    } restoreNow{previousNow};
     kind = edDateEdit;
     grid->SetCells(1, 1, "31/02/2024");
     grid->SetCells(1, 2, "abc");
@@ -494,7 +528,7 @@ TEST_F(EditorFixture, DateCellsThatAreNoDatesOpenOnToday)
         EXPECT_NO_THROW(Open(1, row));
         TGridDatePicker& p = *grid->Editors().DatePicker();
         ASSERT_TRUE(p.Visible());
-        EXPECT_EQ(std::trunc(p.DateTime()), std::trunc(Now()));
+        EXPECT_EQ(std::trunc(p.DateTime()), EncodeDate(2024, 6, 15));
         // Escape sets the picker from the cell's text, which is no date, so
         // it shows today; the cell keeps its text all the same.
         Key(VK_ESCAPE);

@@ -4,7 +4,7 @@
 #include "widgets/grid_render/Editor_DateTime.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Input.h"
 #include "platform/Themes.h"

@@ -3,7 +3,7 @@
 #include "widgets/grid_render/Editor_EditBtn.h"
 
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 

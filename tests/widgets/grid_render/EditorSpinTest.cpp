@@ -5,7 +5,7 @@
 #include "support/FormatGuard.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Input.h"
 

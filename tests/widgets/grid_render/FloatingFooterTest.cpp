@@ -5,7 +5,7 @@
 #include "widgets/grid_render/FloatingFooter.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/WindowImage.h"
 
@@ -70,10 +70,24 @@ TEST(FloatingFooter, CalculationsOverTheDataRows)
     g.CalcFooter(3);
     EXPECT_EQ(g.Cells(3, 9), "grid");
 
-    // Columns the grid does not have are no calculation.
+    // Columns the grid does not have are no calculation: a changed cell is
+    // not taken in, the footer row stays as it was and no event is asked.
     EXPECT_EQ(ff.GetColumnCalc(-1), acNONE);
-    EXPECT_NO_THROW(g.CalcFooter(40));
-    EXPECT_NO_THROW(g.CalcFooter(-7));
+    g.SetCells(1, 8, "1000");
+    int asks = 0;
+    g.OnFooterCalc = [&](TObject*, int, int, std::string& v) {
+        ++asks;
+        v = "asked";
+    };
+    for (int col : {4, 40, -7}) {
+        SCOPED_TRACE(col);
+        EXPECT_NO_THROW(g.CalcFooter(col));
+        EXPECT_EQ(g.Cells(0, 9), "8");
+        EXPECT_EQ(g.Floats(1, 9), 128.0);
+        EXPECT_EQ(g.Floats(2, 9), 2.0);
+        EXPECT_EQ(g.Cells(3, 9), "grid");
+        EXPECT_EQ(asks, 0);
+    }
 }
 
 TEST(FloatingFooter, NoCalculationWhileHiddenOtherStyleOrSwitchedOff)

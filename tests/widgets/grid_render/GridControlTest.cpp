@@ -4,28 +4,12 @@
 #include "widgets/ExColumnGrid.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
+#include "support/GoneWatcher.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Hears when a component goes.
-class GoneWatcher : public TComponent {
-public:
-    std::vector<TComponent*> gone;
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        if (Operation == opRemove) gone.push_back(AComponent);
-        TComponent::Notification(AComponent, Operation);
-    }
-};
-
-} // namespace
 
 TEST(GridControl, SitsAmongTheFormsControlsForBoundsTabOrderAndFocus)
 {
@@ -83,7 +67,7 @@ TEST(GridControl, SitsAmongTheFormsControlsForBoundsTabOrderAndFocus)
 
 TEST(GridControl, FollowsItsFormsSizeAndGoesWithTheForm)
 {
-    GoneWatcher watcher;
+    TGoneWatcher<> watcher;
     auto* form = new TForm;
     form->SetBorderStyle(TFormBorderStyle::bsSizeable);
     form->SetClientSize(500, 300);

@@ -9,7 +9,7 @@
 #include "support/FakeSeams.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/ImgList.h"

@@ -5,7 +5,7 @@
 #include "widgets/grid_render/Editor_Controls.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/Clipbrd.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/WindowImage.h"

@@ -9,7 +9,7 @@
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"

@@ -4,7 +4,7 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/SortSettings.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 
 #include <gtest/gtest.h>

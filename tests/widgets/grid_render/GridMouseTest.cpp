@@ -11,7 +11,7 @@
 #include "widgets/grid_render/HTMLHintWindow.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/HintWindow.h"
 #include "platform/Menus.h"
@@ -115,7 +115,7 @@ TEST(GridMouse, PressOnADataCheckBoxTogglesItWithoutEditorAndReportsInOrder)
     EXPECT_EQ(g.Cells(2, 1), "");
     EXPECT_EQ(g.Row(), 1);
     // The range selection the press began ends with OnClick before the
-    // class library's release reports OnMouseUp.
+    // base grid's release reports OnMouseUp.
     EXPECT_EQ(log, (Log{"OnMouseDown", "OnClickCell 1,2", "OnClick", "OnMouseUp"}));
 }
 
@@ -562,7 +562,7 @@ TEST(GridMouse, RightClickSelectsTheCellOrKeepsASelectionItLiesIn)
         SendMouseDown(*s.view, p.X, p.Y, mbRight);
         SendMouseUp(*s.view, p.X, p.Y, mbRight);
     };
-    // Without OnRightClickCell: the class library's left press and release
+    // Without OnRightClickCell: the base grid's left press and release
     // on the cell, which becomes current (no OnClickCell: that belongs to
     // the window's own press).
     rightClick(3, 4);

@@ -12,7 +12,7 @@
 #include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Parts.h"
 
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/GridView.h"
 #include "platform/Input.h"
 #include "platform/WindowImage.h"

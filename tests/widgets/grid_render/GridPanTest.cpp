@@ -6,10 +6,10 @@
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
-#include "platform/TickClock.h"
+#include "platform/services/TickClock.h"
 #include "platform/WindowImage.h"
 
 #include <gtest/gtest.h>

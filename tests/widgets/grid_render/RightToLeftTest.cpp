@@ -20,7 +20,7 @@
 
 #include "platform/Application.h"
 #include "platform/BiDi.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Controls.h"
 #include "platform/GridView.h"
@@ -544,7 +544,7 @@ TEST(RightToLeft, InPlaceEditorCoversAMergedArea)
         ASSERT_TRUE(g->View()->EditorWindowShown());
         const TRect m = g->CellRect(1, 2);
         const TRect e = g->InplaceEditor()->BoundsRect();
-        EXPECT_EQ(e, TRect(m.Left, m.Top, m.Right - 1, m.Bottom - 1)) << "inside the area's last grid lines";
+        EXPECT_EQ(e, Rect(m.Left, m.Top, m.Right - 1, m.Bottom - 1)) << "inside the area's last grid lines";
         EXPECT_EQ(g->View()->EditorBounds(), g->MirrorRect(e));
     }
 }
@@ -603,7 +603,7 @@ TEST(RightToLeft, NodeGlyphColumnSizingAndResizerFollowTheMirroredLayout)
     const TRect n = g.CellRect(0, 2);
     // The glyph of a level-1 node with the default indent.
     const TPoint glyph{n.Left + 8, Mid(n).Y};
-    ASSERT_TRUE(g.IsOnNodeGlyph(2, glyph.X));
+    ASSERT_TRUE(g.IsOnNodeGlyph(2, s.At(glyph).X));
     s.Click(glyph);
     EXPECT_TRUE(g.GetNodeState(2)) << "contracted";
 
@@ -627,6 +627,61 @@ TEST(RightToLeft, NodeGlyphColumnSizingAndResizerFollowTheMirroredLayout)
     SendMouseDown(*s.view, shown.Left + 2, shown.Bottom - 2);
     EXPECT_TRUE(g.Parts().Input.FMouseResize);
     SendMouseUp(*s.view, shown.Left + 2, shown.Bottom - 2);
+}
+
+// A program's own look at the grid speaks of its window as it shows, in
+// both reading orders: the hit tests take a point of the window (right to
+// left, column 0 near the right edge), and a mouse handler of the program,
+// given the point pressed, finds the pressed cell with them.
+TEST(RightToLeft, HitTestsAndTheProgramsMouseEventsUseTheWindowsCoordinates)
+{
+    for (const TBiDiMode mode : {bdRightToLeft, bdLeftToRight}) {
+        const bool rtl = mode == bdRightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        ShownRtl<TExStringGrid> s(5, 5);
+        TExStringGrid& g = s.grid;
+        g.SetBiDiMode(mode);
+        Application_ProcessMessages();
+        const int W = g.ClientWidth();
+        const int y = Mid(g.CellRect(1, 2)).Y;
+        // Columns 64 wide (and a line): 5 of them fill 325 of the 420.
+        struct Case {
+            int fromEdge;  // pixels in from the window's edge where column 0 shows
+            TGridCoord cell;
+        };
+        const Case cases[] = {{2, {0, 2}}, {63, {0, 2}}, {66, {1, 2}}, {200, {3, 2}}, {W - 3, {-1, -1}}};
+        for (const Case& c : cases) {
+            const int x = rtl ? W - 1 - c.fromEdge : c.fromEdge;
+            int col = -2, row = -2;
+            g.MouseToCell(x, y, col, row);
+            EXPECT_EQ((TGridCoord{col, row}), c.cell) << c.fromEdge;
+            EXPECT_EQ(g.MouseCoord(x, y), c.cell) << c.fromEdge;
+        }
+
+        // A level-1 node with the default indent (12) and flat glyph (4 wide):
+        // right to left the whole first indent and two pixels beyond, from
+        // the right edge of the cell area; left to right the glyph itself.
+        g.AddNode(2, 3);
+        const int L = 1, I = 12, w = 4, m = 4;
+        for (int fromEdge = 0; fromEdge < 30; ++fromEdge) {
+            const int x = rtl ? W - 1 - fromEdge : fromEdge;
+            const bool expected = rtl ? W - L * I - w - 2 <= x && x < W - (L - 1) * I
+                                      : m + (L - 1) * I < x && x < w + L * I;
+            EXPECT_EQ(g.IsOnNodeGlyph(2, x), expected) << fromEdge;
+        }
+
+        // The program's handler is given the point pressed as the window
+        // shows it, and asks for the cell there.
+        std::vector<TGridCoord> asked;
+        g.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+            asked.push_back(g.MouseCoord(X, Y));
+        };
+        for (const int col : {1, 3}) {
+            const TPoint p = Mid(g.CellRect(col, 3));
+            SendClick(*s.view, g.MirrorX(p.X), p.Y);
+        }
+        EXPECT_EQ(asked, (std::vector<TGridCoord>{{1, 3}, {3, 3}}));
+    }
 }
 
 // Right to left the node glyph is hit over the whole indent of its level

@@ -5,7 +5,7 @@
 #include "widgets/grid_render/ScrollControl.h"
 
 #include "platform/Application.h"
-#include "platform/ControlInput.h"
+#include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/WindowImage.h"

@@ -1,2 +1,3 @@
 #include "rules/field/Modbus.h"
+#include "mbus/windows/ScanWindow.h"
 #include "core/State.h"

@@ -1,3 +1,3 @@
 #pragma once
-#include "widgets/Grid.h"
-#include "platform/Window.h"
+#include "platform/services/Paths.h"
+#include <pugixml.hpp>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/services/Paths.h"
 #include <QWidget>
 #include <sys/stat.h>
 #include <string>

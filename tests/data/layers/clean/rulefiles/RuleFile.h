@@ -1,3 +1,4 @@
 #pragma once
 #include "core/State.h"
-#include "platform/Window.h"
+#include "platform/services/Paths.h"
+#include <pugixml.hpp>

@@ -1,3 +1,3 @@
-#include "platform/Net.h"
+#include "platform/services/Net.h"
 #include <cstdint>
 #include <unistd.h>

@@ -1,2 +1,2 @@
-#include "platform/Text.h"
+#include "platform/services/Text.h"
 #include <QString>

@@ -1,3 +1,4 @@
 #pragma once
-#include "core/State.h"
+#include "core/windows/Frame.h"
+#include "rules/frame/Frame.h"
 #include "rulefiles/RuleFile.h"

@@ -1,1 +1,1 @@
-#include "rules/can_mqtt/Frames.h"
+#include "rules/frame/Frame.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "core/State.h"
+#include "widgets/Grid.h"
+#include "platform/Window.h"

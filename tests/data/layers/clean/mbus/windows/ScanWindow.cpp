@@ -1,0 +1,2 @@
+#include "mbus/Scan.h"
+#include "core/windows/Frame.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "core/State.h"
+#include <pugixml.hpp>
+#include <toml.hpp>

@@ -1,0 +1,2 @@
+#pragma once
+#include "rules/frame/Frame.h"

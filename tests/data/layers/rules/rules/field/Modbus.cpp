@@ -1,0 +1,2 @@
+#include "rules/frame/Frame.h"
+#include "rules/can_mqtt/Frames.h"

@@ -1,0 +1,2 @@
+#include "platform/Controls.h"
+#include "support/gui/ControlInput.h"

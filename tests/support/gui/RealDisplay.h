@@ -1,0 +1,25 @@
+#pragma once
+// What the tests that need a real X server use: the pointer moved by the X
+// server itself (so the server, not the test, decides which window it is
+// in and sends the crossing events), and windows a window manager places.
+// Such tests run in CTest's x11_* entries (tests/scripts/x11_run.sh starts
+// Xvfb and openbox); in the offscreen runs they are skipped.
+
+#include <functional>
+
+class TControl;
+
+// Whether the tests run on a real X server. Fails the calling test when
+// x11_run.sh started it and yet the X11 platform is not in use.
+bool OnRealDisplay();
+// Processes events until Done() holds (true) or Ms milliseconds passed
+// (false).
+bool PumpUntil(const std::function<bool()>& Done, int Ms);
+// Processes events for Ms milliseconds.
+void PumpFor(int Ms);
+// Waits, processing events, until the window of c is shown on the screen
+// and placed by the window manager; false after 10 s.
+bool WaitUntilExposed(TControl& c);
+// Moves the pointer to a screen position as the X server moves it (the
+// server sends motion and crossing events to the windows it passes).
+void MoveRealPointer(int ScreenX, int ScreenY);
