@@ -9,6 +9,7 @@
 
 #include "platform/Application.h"
 #include "support/gui/ControlInput.h"
+#include "support/gui/RealDisplay.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/ScrollBar.h"
@@ -363,7 +364,11 @@ std::string UnlikeAWholePaint(TExStringGrid& g)
 // window's edges, without fixed rows, right to left, with rows of other
 // heights and with what keeps the view from moving its pixels (a merged
 // area, the search footer, a background gradient).
-TEST(GridScrollPaint, AfterEveryNotchTheScreenShowsTheWholeGridsPaint)
+namespace {
+
+// The wheel notches and keys of the test below over each case; on a real
+// X server each window is waited for until the server shows it.
+void EveryNotchShowsTheWholePaint(bool realDisplay)
 {
     struct Case {
         const char* name;
@@ -402,10 +407,14 @@ TEST(GridScrollPaint, AfterEveryNotchTheScreenShowsTheWholeGridsPaint)
                 g->SetCells(col, r, std::to_string(r) + (col % 2 ? " left" : " a longer text") + std::to_string(col));
         c.setUp(*g);
         f.ShowForm();
+        if (realDisplay) {
+            ASSERT_TRUE(WaitUntilExposed(f));
+        }
         ActivateWindowOf(f);
         g->SetFocus();
         g->FocusCell(1, 1, true);
         Application_ProcessMessages();
+        if (realDisplay) PumpFor(100);
         ASSERT_EQ(UnlikeAWholePaint(*g), "") << "before any notch";
         // Down past the bottom of the view (the current row first moves
         // inside it, then the view follows), back up past its top, then
@@ -429,4 +438,16 @@ TEST(GridScrollPaint, AfterEveryNotchTheScreenShowsTheWholeGridsPaint)
         }
         f.Close();
     }
+}
+
+} // namespace
+
+TEST(GridScrollPaint, AfterEveryNotchTheScreenShowsTheWholeGridsPaint) { EveryNotchShowsTheWholePaint(false); }
+
+// The same where the window system keeps the window's pixels: the rows
+// moved on an X server's window.
+TEST(GridScrollPaint, OnARealDisplayAfterEveryNotchTheScreenShowsTheWholeGridsPaint)
+{
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X server (CTest's x11_widgets)";
+    EveryNotchShowsTheWholePaint(true);
 }
