@@ -7,6 +7,8 @@
 #include "platform/Dialogs.h"
 #include "platform/services/Paths.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 460;
@@ -69,10 +71,50 @@ void TFParGen::Register(const std::string& name, TControl* control)
     controls_[name] = control;
 }
 
-TControl* TFParGen::FindControl(const std::string& name) const
+TControl* TFParGen::Made_Control(const std::string& name) const
 {
     auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+TControl* TFParGen::FindControl(const std::string& name)
+{
+    if (TControl* c = Made_Control(name)) return c;
+    if (madePanels_.size() == panels_.size()) return nullptr;
+    Make_Panel_Controls(panels_);
+    return Made_Control(name);
+}
+
+// --- the panels' controls ---------------------------------------------------------
+// Making some 700 controls for 33 panels of which this build shows nine
+// would take most of the window's first opening and memory: the panels of
+// this build (V10) get theirs when the window is made, any other panel when
+// it is first shown (another variant's panel order) or when one of its
+// controls is first asked for by name.
+
+void TFParGen::Create_Controls() { Make_Panel_Controls(Variant_Panels(TModelVariant::V10)); }
+
+void TFParGen::Make_Panel_Controls(const std::vector<TCategoryPanel*>& panels)
+{
+    for (TCategoryPanel* p : panels_) {
+        if (std::find(panels.begin(), panels.end(), p) == panels.end() || !madePanels_.insert(p).second) continue;
+        const size_t octets = octetEdits_.size(), steps = textSteps_.size();
+        Create_Controls_Of(p);
+        p->BodyControl()->ForEachControl([this](TControl* control) {
+            if (auto* e = dynamic_cast<TEdit*>(control)) {
+                e->OnChange = [this](TControl* s) { On_Change(s); };
+            } else if (auto* c = dynamic_cast<TComboBox*>(control)) {
+                c->OnChange = [this](TControl* s) { On_Change(s); };
+            } else if (auto* b = dynamic_cast<TCheckBox*>(control)) {
+                b->OnClick = [this](TControl* s) { On_Click(s); };
+            }
+        });
+        // Octet edits of every panel share the '.' handling.
+        for (size_t i = octets; i < octetEdits_.size(); ++i)
+            octetEdits_[i]->OnKeyPress = [this](TControl* s, char32_t& key) { KeyPress(s, key); };
+        // Made after the window took its texts: the panel takes them now.
+        if (textsSet_) Apply_Text_Steps(steps);
+    }
 }
 
 // --- frame ----------------------------------------------------------------------
@@ -168,25 +210,11 @@ void TFParGen::Create_Panels()
 
 void TFParGen::Wire_Events()
 {
+    // The chains run over edits of this build's panels.
     for (const auto& chain : Octet_Chains())
         for (size_t i = 0; i + 1 < chain.size(); ++i)
             successors_[FindControl(chain[i])] = Find<TEdit>(chain[i + 1]);
-
-    for (const auto& [name, control] : controls_) {
-        if (auto* e = dynamic_cast<TEdit*>(control)) {
-            e->OnChange = [this](TControl* s) { On_Change(s); };
-        } else if (auto* c = dynamic_cast<TComboBox*>(control)) {
-            c->OnChange = [this](TControl* s) { On_Change(s); };
-        } else if (auto* b = dynamic_cast<TCheckBox*>(control)) {
-            b->OnClick = [this](TControl* s) { On_Click(s); };
-        }
-    }
-    // Octet edits of every panel share the '.' handling.
-    for (TEdit* e : octetEdits_)
-        e->OnKeyPress = [this](TControl* s, char32_t& key) { KeyPress(s, key); };
     CP_MQTT->OnExpand = [this](TCategoryPanel* p) { CP_Expand(p); };
-    for (TLbButton* b : {Btn_TLS_Server_Cert, Btn_TLS_CA_Cert, Btn_TLS_Client_Cert, Btn_TLS_Client_Cert_Key})
-        b->OnClick = [this](TControl* s) { Btn_OnCertificate(s); };
     OnShow = [this](TControl*) { FormShow(); };
 }
 
@@ -262,11 +290,13 @@ void TFParGen::KeyPress(TControl* sender, char32_t& key)
     key = 0;
 }
 
+// The senders are compared with the controls made: a control not made
+// cannot have sent anything.
 void TFParGen::On_Change(TControl* sender)
 {
     if (sender == CB_Select_Device_Device || sender == CB_WiFi2_Type || sender == CB_WiFi2_Secure_Type ||
-        sender == FindControl("CB_WiFi_Type") || sender == FindControl("CB_WiFi_Secure_Type") ||
-        sender == FindControl("CB_MBus_OnWire_Present") || sender == FindControl("CB_wMBus_Wireless_Present"))
+        sender == Made_Control("CB_WiFi_Type") || sender == Made_Control("CB_WiFi_Secure_Type") ||
+        sender == Made_Control("CB_MBus_OnWire_Present") || sender == Made_Control("CB_wMBus_Wireless_Present"))
         Move_GroupBoxs();
 }
 
@@ -275,8 +305,8 @@ void TFParGen::On_Click(TControl* sender)
     if (sender == CB_EthConn_En_DHCP_Cable || sender == CB_EthConn_En_DHCP_WiFi || sender == CB_MQTT_WillFlag ||
         sender == CB_MQTT_PublishTopicConnection || sender == CB_MQTT_Enable_ReProgram || sender == CB_TLS_Enable ||
         sender == CB_TLS_En_Server_Auth || sender == CB_TLS_En_Client_Auth || sender == CB_WiFi2_En_DHCP ||
-        sender == CB_GSM_GPRS_En_Second_SIM || sender == FindControl("CB_WiFi_IP_Auto") ||
-        sender == FindControl("CB_WiFi_En_DHCP") || sender == FindControl("CB_SNMP_Agent_Version3"))
+        sender == CB_GSM_GPRS_En_Second_SIM || sender == Made_Control("CB_WiFi_IP_Auto") ||
+        sender == Made_Control("CB_WiFi_En_DHCP") || sender == Made_Control("CB_SNMP_Agent_Version3"))
         Move_GroupBoxs();
 }
 
@@ -292,7 +322,14 @@ void TFParGen::Set_Lang()
     Btn_Cancel->SetCaption(T(403));
     Btn_OK->SetHint(T(404));
     Btn_Cancel->SetHint(T(405));
-    for (const TTextStep& s : textSteps_) {
+    Apply_Text_Steps(0);
+    textsSet_ = true;
+}
+
+void TFParGen::Apply_Text_Steps(size_t from)
+{
+    for (size_t i = from; i < textSteps_.size(); ++i) {
+        const TTextStep& s = textSteps_[i];
         switch (s.what) {
         case TTextStep::Caption:
             if (auto* l = dynamic_cast<TLabel*>(s.control)) l->SetCaption(T(s.ids.front()));

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,9 +245,11 @@ public:
 
     // Every named control of the window (the 33 panels' controls, the
     // separators and the frame), by its name; nullptr for an unknown name.
-    TControl* FindControl(const std::string& name) const;
+    // The panels this build does not show get their controls on first need:
+    // a name not among the controls made so far makes those of every panel.
+    TControl* FindControl(const std::string& name);
     template <class T>
-    T* Find(const std::string& name) const
+    T* Find(const std::string& name)
     {
         return dynamic_cast<T*>(FindControl(name));
     }
@@ -354,8 +357,18 @@ private:
 
     void Create_Frame();
     void Create_Panels();
-    void Create_Controls(); // UParGen_Controls.cpp
+    // The controls of this build's panels.
+    void Create_Controls();
+    // Makes the controls of those of the panels that have none yet, with
+    // their events, and with their texts once the window has taken its own.
+    void Make_Panel_Controls(const std::vector<TCategoryPanel*>& panels);
+    // One panel's controls (UParGen_Controls.cpp).
+    void Create_Controls_Of(TCategoryPanel* panel);
     void Register(const std::string& name, TControl* control);
+    // The control of that name when it is made, else nullptr (makes nothing).
+    TControl* Made_Control(const std::string& name) const;
+    // Set_Lang's steps from the from-th on.
+    void Apply_Text_Steps(size_t from);
     std::string T(int id) const;
     void Select_Device_Rule();
     int Panel_Height(const TControl* last) const;
@@ -376,6 +389,8 @@ private:
     void BACnet_Type_Rows(bool slave);
 
     std::vector<TCategoryPanel*> panels_;
+    std::set<TCategoryPanel*> madePanels_;
+    bool textsSet_ = false;
     std::map<std::string, TControl*> controls_;
     std::vector<TTextStep> textSteps_;
     std::map<TControl*, TEdit*> successors_;

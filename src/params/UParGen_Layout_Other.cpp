@@ -17,7 +17,7 @@ constexpr int kRow = 28;
 
 namespace {
 
-TControl* Need(const TFParGen& f, const std::string& name)
+TControl* Need(TFParGen& f, const std::string& name)
 {
     TControl* c = f.FindControl(name);
     if (!c) throw Exception("The communication window has no control " + name + ".");

@@ -77,6 +77,8 @@ std::vector<TCategoryPanel*> TFParGen::Variant_Panels(TModelVariant v) const
 void TFParGen::Order_TAB_Panels_Of(TModelVariant v)
 {
     const std::vector<TCategoryPanel*> list = Variant_Panels(v);
+    // A panel has its controls before it is first shown.
+    Make_Panel_Controls(list);
     for (TCategoryPanel* p : list) p->SetVisible(true);
     for (size_t k = 0; k < list.size(); ++k)
         list[k]->SetTop(k == 0 ? 0 : list[k - 1]->Top() + list[k - 1]->Height());

@@ -229,6 +229,12 @@ bool ControlHook::Filter(QObject* watched, QEvent* event)
 
 // --- TControl -------------------------------------------------------------------------------
 
+// The Qt parent a control's widget is made on. A widget made on its parent
+// takes the parent's font and palette as it is made; one moved there
+// afterwards takes them again (a combo box then builds its drop-down list at
+// once), and moving it scans the queue of posted events.
+QWidget* WidgetParent(TWinControl* parent) { return parent ? parent->ClientWidget() : nullptr; }
+
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), impl_(std::make_unique<Impl>())
 {
     if (widget) AttachWidget(widget);
@@ -238,7 +244,7 @@ void TControl::AttachWidget(QWidget* widget)
 {
     widget_ = widget;
     if (parent_) {
-        widget_->setParent(parent_->ClientWidget());
+        if (widget_->parentWidget() != parent_->ClientWidget()) widget_->setParent(parent_->ClientWidget());
         parent_->Adopt(this);
         tabOrder_ = parent_->ControlCount() - 1;
         // A new control starts at the parent's left (its right, mirrored).
@@ -621,7 +627,7 @@ void TWinControl::Realign()
 
 // --- TLabel ---------------------------------------------------------------------------------------
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel)
+TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(WidgetParent(parent)))
 {
     auto* l = static_cast<QLabel*>(widget_);
     l->setTextFormat(Qt::PlainText);
@@ -685,7 +691,7 @@ void TLabel::Fit()
 
 // --- TLinkLabel -------------------------------------------------------------------------------------
 
-TLinkLabel::TLinkLabel(TWinControl* parent) : TControl(parent, new QLabel)
+TLinkLabel::TLinkLabel(TWinControl* parent) : TControl(parent, new QLabel(WidgetParent(parent)))
 {
     auto* l = static_cast<QLabel*>(widget_);
     l->setTextFormat(Qt::RichText);
@@ -724,6 +730,7 @@ namespace {
 // the selection the edit had.
 class EditWidget : public QLineEdit {
 public:
+    explicit EditWidget(QWidget* parent) : QLineEdit(parent) {}
     bool keptFocus = false; // the focus only left with the window
 
 protected:
@@ -779,7 +786,7 @@ TypingLimit* LimitOf(QWidget* w) { return w->findChild<TypingLimit*>(QString(), 
 
 } // namespace
 
-TEdit::TEdit(TWinControl* parent) : TControl(parent, new EditWidget)
+TEdit::TEdit(TWinControl* parent) : TControl(parent, new EditWidget(WidgetParent(parent)))
 {
     tabStop_ = true;
     auto* e = static_cast<QLineEdit*>(widget_);
@@ -930,7 +937,7 @@ struct TMemo::MemoLines : TStrings {
     }
 };
 
-TMemo::TMemo(TWinControl* parent) : TControl(parent, new QPlainTextEdit)
+TMemo::TMemo(TWinControl* parent) : TControl(parent, new QPlainTextEdit(WidgetParent(parent)))
 {
     tabStop_ = true;
     auto* e = static_cast<QPlainTextEdit*>(widget_);
@@ -1017,7 +1024,7 @@ struct TComboBox::ComboItems : TStrings {
 // The box's list opens as wide as DroppedWidth and, with DropLeftwards,
 // with its right edge on the box's.
 struct TComboBox::QtCombo : QComboBox {
-    explicit QtCombo(TComboBox* c) : control(c) {}
+    QtCombo(TComboBox* c, QWidget* parent) : QComboBox(parent), control(c) {}
     TComboBox* control;
 
     QWidget* Popup() const { return view()->window() != window() ? view()->window() : nullptr; }
@@ -1044,14 +1051,20 @@ struct TComboBox::QtCombo : QComboBox {
     }
 };
 
-TComboBox::TComboBox(TWinControl* parent) : TControl(parent, nullptr)
+TComboBox::TComboBox(TWinControl* parent) : TComboBox(parent, TComboBoxStyle::csDropDown) {}
+
+TComboBox::TComboBox(TWinControl* parent, TComboBoxStyle style) : TControl(parent, nullptr), style_(style)
 {
-    AttachWidget(new QtCombo(this));
+    // A box given a parent later builds its drop-down list at once for the
+    // parent's font, which a box made there does only when it first opens.
+    AttachWidget(new QtCombo(this, WidgetParent(parent)));
     tabStop_ = true;
     auto* c = static_cast<QComboBox*>(widget_);
     items_ = std::make_unique<ComboItems>(c, &programmatic_);
-    c->setEditable(true);
-    c->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    if (style == TComboBoxStyle::csDropDown) {
+        c->setEditable(true);
+        c->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    }
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     widget_->resize(145, 21);
@@ -1204,6 +1217,7 @@ namespace {
 // item, and after a drag or a key that changed the selected item.
 class ListWidget : public QListWidget {
 public:
+    explicit ListWidget(QWidget* parent) : QListWidget(parent) {}
     std::function<void()> userChoice;
 
 protected:
@@ -1240,7 +1254,7 @@ protected:
 
 } // namespace
 
-TListBox::TListBox(TWinControl* parent) : TControl(parent, new ListWidget)
+TListBox::TListBox(TWinControl* parent) : TControl(parent, new ListWidget(WidgetParent(parent)))
 {
     tabStop_ = true;
     auto* l = static_cast<ListWidget*>(widget_);
@@ -1285,7 +1299,7 @@ void TListBox::UserSelect(int i)
 
 // --- TCheckBox / TRadioButton --------------------------------------------------------------------------
 
-TCheckBox::TCheckBox(TWinControl* parent) : TControl(parent, new QCheckBox)
+TCheckBox::TCheckBox(TWinControl* parent) : TControl(parent, new QCheckBox(WidgetParent(parent)))
 {
     tabStop_ = true;
     auto* c = static_cast<QCheckBox*>(widget_);
@@ -1307,7 +1321,7 @@ void TCheckBox::Click()
     if (enabled_) SetChecked(!Checked());
 }
 
-TRadioButton::TRadioButton(TWinControl* parent) : TControl(parent, new QRadioButton)
+TRadioButton::TRadioButton(TWinControl* parent) : TControl(parent, new QRadioButton(WidgetParent(parent)))
 {
     tabStop_ = true;
     auto* r = static_cast<QRadioButton*>(widget_);
@@ -1336,6 +1350,7 @@ void TRadioButton::Click()
 namespace {
 class PanelWidget : public QFrame {
 public:
+    explicit PanelWidget(QWidget* parent) : QFrame(parent) {}
     QString caption;
     void paintEvent(QPaintEvent* e) override
     {
@@ -1348,7 +1363,7 @@ public:
 };
 } // namespace
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget)
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(WidgetParent(parent)))
 {
     widget_->resize(185, 41);
     SetBevelOuter(TBevelCut::bvRaised);
@@ -1379,7 +1394,7 @@ void TPanel::SetColor(TColor c)
 
 void TPanel::SetParentBackground(bool v) { widget_->setAutoFillBackground(!v); }
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox) { widget_->resize(185, 105); }
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox(WidgetParent(parent))) { widget_->resize(185, 105); }
 std::string TGroupBox::Caption() const { return static_cast<QGroupBox*>(widget_)->title().toStdString(); }
 void TGroupBox::SetCaption(const std::string& s) { static_cast<QGroupBox*>(widget_)->setTitle(Q(s)); }
 
@@ -1451,7 +1466,7 @@ void TShape::SetBrushClear(bool clear)
 
 // --- TImage ------------------------------------------------------------------------------------------------------
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new QLabel)
+TImage::TImage(TWinControl* parent) : TControl(parent, new QLabel(WidgetParent(parent)))
 {
     auto* l = static_cast<QLabel*>(widget_);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);

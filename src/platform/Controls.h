@@ -381,6 +381,9 @@ private:
 class TComboBox : public TControl {
 public:
     explicit TComboBox(TWinControl* parent);
+    // A box made with its style (SetStyle later changes it): a list-only
+    // box is made without the parts a box the user types into needs.
+    TComboBox(TWinControl* parent, TComboBoxStyle style);
     ~TComboBox() override;
     const char* ClassName() const override { return "TComboBox"; }
     TStrings& Items();

@@ -12,6 +12,9 @@
 int ToVirtualKey(int qtKey);
 TShiftState ToShift(Qt::KeyboardModifiers m);
 
+// The Qt parent a control's widget is made on (null without a parent).
+QWidget* WidgetParent(TWinControl* parent);
+
 struct TControl::Impl {
     std::optional<TFont> font;   // own font; empty: the parent's
     mutable TFont fontCache;     // returned by Font() when not set

@@ -333,7 +333,7 @@ TModalHandler SetModalHandler(TModalHandler handler)
 
 class CustomWidget : public QWidget {
 public:
-    explicit CustomWidget(TCustomControl* c) : control(c) {}
+    CustomWidget(TCustomControl* c, QWidget* parent) : QWidget(parent), control(c) {}
     TCustomControl* control;
 
 protected:
@@ -411,7 +411,7 @@ protected:
 
 TCustomControl::TCustomControl(TWinControl* parent) : TWinControl(parent, nullptr)
 {
-    auto* w = new CustomWidget(this);
+    auto* w = new CustomWidget(this, WidgetParent(parent));
     w->setMouseTracking(false);
     AttachWidget(w);
     SetTabStop(true);

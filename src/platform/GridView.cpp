@@ -516,6 +516,22 @@ struct TGridView::Impl : IGridHost {
     {
         if (widget) widget->viewport()->repaint();
     }
+    bool ScrollRect(const TRect& r, int dy) override
+    {
+        if (!widget || !widget->isVisible() || !widget->updatesEnabled()) return false;
+        QWidget* area = widget->viewport();
+        const QRect moved = ToQRect(r) & area->rect();
+        // A window on the cells (the editor's field, a control on a cell, a
+        // bar along an edge) stays where it is: what lies under it cannot
+        // move with the rows.
+        for (QObject* o : area->children())
+            if (o->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(o);
+                if (w->isVisible() && w->geometry().intersects(moved)) return false;
+            }
+        area->scroll(0, dy, moved);
+        return true;
+    }
     void SetRedraw(bool on) override
     {
         if (widget) widget->setUpdatesEnabled(on);
@@ -910,7 +926,9 @@ void GridWidget::paintEvent(QPaintEvent* e)
     if (!view->grid) return;
     QPainter p(viewport());
     TCanvas canvas(&p);
-    view->grid->PaintOn(canvas, FromQRect(e->rect()));
+    std::vector<TRect> dirty;
+    for (const QRect& r : e->region()) dirty.push_back(FromQRect(r));
+    view->grid->PaintOn(canvas, dirty);
 }
 
 void GridWidget::resizeEvent(QResizeEvent* e)

@@ -753,10 +753,40 @@ void TCustomGrid::MoveTopLeft(int ALeft, int ATop)
     ALeft = std::clamp(ALeft, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
     ATop = std::clamp(ATop, fixedRows_, std::max(fixedRows_, MaxTopRow()));
     if (ALeft == topLeft_.X && ATop == topLeft_.Y) return;
+    const TGridCoord old = topLeft_;
     topLeft_ = {ALeft, ATop};
-    Invalidate();
+    if (old.X != ALeft || !ScrollByCopy(old.Y)) Invalidate();
     UpdateScrollRange();
     TopLeftChanged();
+}
+
+bool TCustomGrid::CanScrollByCopy(TRect&) const
+{
+    // The sizing line and the drop mark of a move stand at window places.
+    return state_ == gsNormal || state_ == gsSelecting;
+}
+
+bool TCustomGrid::ScrollByCopy(int OldTop)
+{
+    if (!host_ || redrawLock_ != 0) return false;
+    const TRect rows{0, FixedHeight(), ClientWidth(), ClientHeight()};
+    TRect area = rows;
+    if (!CanScrollByCopy(area)) return false;
+    // The rows between the two top rows are the distance every scrolling
+    // row moves; a move by the area's height or more shows new rows only.
+    const int room = area.Bottom - area.Top;
+    int distance = 0;
+    for (int r = std::min(OldTop, topLeft_.Y); r < std::max(OldTop, topLeft_.Y) && distance < room; ++r)
+        distance += RowHeights(r) + gridLineWidth_;
+    if (room <= 0 || distance >= room) return false;
+    const int dy = topLeft_.Y > OldTop ? -distance : distance;
+    // The window marks the rows that came into view; the strips along the
+    // edges that did not move are marked here.
+    if (!host_->ScrollRect(MirrorRect(area), dy)) return false;
+    for (const TRect& still : {TRect{rows.Left, rows.Top, rows.Right, area.Top},
+                               TRect{rows.Left, area.Bottom, rows.Right, rows.Bottom}})
+        if (!IsRectEmpty(still)) host_->Invalidate(&still);
+    return true;
 }
 
 void TCustomGrid::SetTopRow(int r) { MoveTopLeft(topLeft_.X, r); }
@@ -1461,9 +1491,13 @@ void TCustomGrid::SetRedraw(bool on)
     }
 }
 
-void TCustomGrid::PaintOn(TCanvas& canvas, const TRect&)
+void TCustomGrid::PaintOn(TCanvas& canvas, const TRect& dirty) { PaintOn(canvas, std::vector<TRect>{dirty}); }
+
+void TCustomGrid::PaintOn(TCanvas& canvas, const std::vector<TRect>& dirty)
 {
     canvas_ = &canvas;
+    paintArea_.clear();
+    for (const TRect& r : dirty) paintArea_.push_back(MirrorRect(r));
     // Right to left the whole picture is mirrored across the client width.
     const int mirror = canvas.MirrorWidth();
     canvas.SetMirrorWidth(UseRightToLeftAlignment() ? ClientWidth() : 0);
@@ -1477,6 +1511,13 @@ void TCustomGrid::PaintOn(TCanvas& canvas, const TRect&)
     }
     canvas.SetMirrorWidth(mirror);
     canvas_ = nullptr;
+}
+
+bool TCustomGrid::InPaintArea(const TRect& r) const
+{
+    for (const TRect& a : paintArea_)
+        if (r.Right > a.Left && r.Left < a.Right && r.Bottom > a.Top && r.Top < a.Bottom) return true;
+    return false;
 }
 
 void TCustomGrid::SetBiDiMode(TBiDiMode m)
@@ -1534,6 +1575,9 @@ void TCustomGrid::Paint()
             TRect rc{x, y, x + ColWidths(col), y + RowHeights(r)};
             maxX = std::max(maxX, rc.Right + gridLineWidth_);
             maxY = std::max(maxY, rc.Bottom + gridLineWidth_);
+            // A cell with its lines outside the area to paint keeps what
+            // the window shows of it.
+            if (!InPaintArea({rc.Left, rc.Top, rc.Right + gridLineWidth_, rc.Bottom + gridLineWidth_})) continue;
             bool fixed = col < fixedCols_ || r < fixedRows_;
             TGridDrawState st;
             if (fixed) st += gdFixed;

@@ -149,6 +149,11 @@ public:
     virtual void Invalidate(const TRect* r) = 0;
     // Repaints what is marked, now.
     virtual void Update() = 0;
+    // Moves what the window shows in r (client coordinates) by dy pixels
+    // down (up when negative), together with what is marked for repainting
+    // there, and marks for repainting what the move uncovered. False when
+    // the window cannot move it (nothing moved then: the caller repaints).
+    virtual bool ScrollRect(const TRect& /*r*/, int /*dy*/) { return false; }
     virtual void SetRedraw(bool on) = 0;
     virtual void UpdateScrollBars(const TGridScrollInfo& horz, const TGridScrollInfo& vert) = 0;
     // Posts a message that reaches the grid's WndProc from the event loop.
@@ -481,8 +486,12 @@ public:
     void InvalidateCol(int ACol);
     void InvalidateRect(const TRect& r);
     void Repaint();
-    // Paints the visible cells (the host calls it with its canvas).
+    // Paints the visible cells that lie in dirty, the part of the window to
+    // paint in the window's pixels (mirrored right to left, as the window
+    // shows the grid); the host calls it with its canvas and the rectangles
+    // its window marked.
     void PaintOn(TCanvas& canvas, const TRect& dirty);
+    void PaintOn(TCanvas& canvas, const std::vector<TRect>& dirty);
     // Redraw lock (WM_SETREDRAW).
     void SetRedraw(bool on);
 
@@ -619,6 +628,14 @@ protected:
     virtual void InputMessage(const TMessage& /*Message*/) {}
     // Drawn over the painted grid, last.
     virtual void PaintOverlay(TCanvas& /*Canvas*/) {}
+    // Whether a move of the top row (the view already at the new row) may
+    // move the pixels of the scrolling rows on the window and repaint only
+    // what comes into view: true while what is drawn there is drawn cell by
+    // cell. Area, the client area below the fixed rows, is the part whose
+    // pixels move; a grid that draws something along an edge of the window
+    // leaves that strip out (it is repainted with the rows that came into
+    // view).
+    virtual bool CanScrollByCopy(TRect& Area) const;
     // The thumb steps above: the view follows a moving thumb only with
     // goThumbTracking.
     virtual void ThumbTracked(bool Vertical, int Pos);
@@ -664,6 +681,10 @@ private:
     void ClampCurrent();
     int ColLeft(int c) const;  // client x of a visible column, -1 if not
     int RowTop(int r) const;
+    // Moves the pixels of the scrolling rows after the top row moved from
+    // OldTop (the left column unchanged); false when the grid is to be
+    // repainted whole instead.
+    bool ScrollByCopy(int OldTop);
     bool SizingHit(int X, int Y, bool& isCol, int& index) const;
     void DrawTracking(TCanvas& canvas);
 
@@ -680,6 +701,10 @@ private:
     TBiDiMode bidiMode_ = bdLeftToRight;
     int clientW_ = 300, clientH_ = 150;
     TCanvas* canvas_ = nullptr;
+    // The parts of the client area the paint under way is for: Paint
+    // leaves out the cells outside them.
+    std::vector<TRect> paintArea_;
+    bool InPaintArea(const TRect& r) const;
     mutable std::unique_ptr<TBitmap> scratch_;
     int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
     int defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;

@@ -360,6 +360,10 @@ void TBaseGrid::SetGraphicObjectEx(int c, int r, TObject* Value)
 void TBaseGrid::RepaintCell(int c, int r)
 {
     if (!HandleAllocated()) return;
+    // A plain cell out of view has nothing on the window (its rectangle
+    // would only keep its size, at the window's corner); a merged area or a
+    // control of a cell may still show.
+    if (!GridCellProperties(c, r) && IsRectEmpty(TStringGrid::CellRect(c, r))) return;
     InvalidateRect(CellRect(c, r));
 }
 

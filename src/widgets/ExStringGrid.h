@@ -1550,6 +1550,9 @@ protected:
     void Resize() override;
     // Paints the grid, then OnPainted.
     void Paint() override;
+    // Scrolling rows move their pixels unless the grid draws things at
+    // places of the window rather than of cells (grid_render/Scroll_Bars.cpp).
+    bool CanScrollByCopy(TRect& Area) const override;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
 

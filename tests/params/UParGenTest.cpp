@@ -310,8 +310,13 @@ TEST_F(ParGenFixture, SetLangReadsExactlyTheWindowsTexts)
         return "T" + std::to_string(id);
     };
     f->Set_Lang();
+    // The other variants' panels get their controls on first need, and
+    // their controls their texts then: a name of one of them makes them.
+    ASSERT_EQ(read.count(4138), 0u);
+    ASSERT_NE(f->FindControl("CB_Serial_Serial"), nullptr);
     EXPECT_EQ(read, ExpectedTextIds());
     EXPECT_EQ(read.size(), 626u);
+    EXPECT_EQ(f->Find<TComboBox>("CB_Serial_Serial")->Hint(), "T4138");
 
     // A few placements.
     EXPECT_EQ(f->Caption(), "T400");

@@ -673,8 +673,9 @@ bool TExStringGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint Mouse
             }
             if (Options().Contains(goRowSelect) && FParts->FNavigation->KeepHorizScroll) SetLeftCol(l0);
         }
+        // The moves repainted what they changed: the cells left and
+        // reached, and the rows a scroll brought into view.
         ResetUpdate();
-        Invalidate();
     }
     bool handled = true;
     AfterWheelMove(delta, handled);

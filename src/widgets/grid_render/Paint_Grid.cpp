@@ -84,7 +84,7 @@ void TExStringGrid::Paint()
     if (OnPainted) OnPainted(this);
 }
 
-void TGridPaintPart::PaintLookBorder(TCanvas& ACanvas)
+bool TGridPaintPart::DrawsLookBorder() const
 {
     switch (G.FParts->FLook) {
     case glSoft:
@@ -94,9 +94,15 @@ void TGridPaintPart::PaintLookBorder(TCanvas& ACanvas)
     case glVista:
     case glWin7:
     case glOffice2007: break;
-    default: return;
+    default: return false;
     }
-    if (G.BorderStyle == TGridBorderStyle::bsNone || G.FParts->FBorderColor == clNone || G.Flat) return;
+    return G.BorderStyle != TGridBorderStyle::bsNone && G.FParts->FBorderColor != clNone && !G.Flat &&
+           (G.FitCellsInGrid || G.FParts->FIsComCtl6);
+}
+
+void TGridPaintPart::PaintLookBorder(TCanvas& ACanvas)
+{
+    if (!DrawsLookBorder()) return;
     const int W = G.ClientWidth(), H = G.ClientHeight();
     ACanvas.SaveState();
     ACanvas.Pen().SetColor(G.FParts->FBorderColor);

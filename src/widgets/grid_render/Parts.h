@@ -87,6 +87,8 @@ public:
     // The window border in BorderColor for the looks that have one; each
     // paint draws it over the client edges.
     void PaintLookBorder(TCanvas& ACanvas);
+    // Whether PaintLookBorder draws a border along the window's edges.
+    bool DrawsLookBorder() const;
     // Dotted tracking lines of a column (row) being sized, kept by the grid
     // and drawn by each paint; drawing the same line again removes it.
     void DrawColSizingLine(int X);

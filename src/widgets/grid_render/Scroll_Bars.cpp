@@ -1,11 +1,13 @@
 // TExStringGrid: the scroll bars — the hint window that names the row or
 // column a dragged thumb points at (beside the pointer while the thumb is
-// held), and the view following the thumb while it moves.
+// held), and the view following the thumb while it moves — and what a
+// vertical scroll may move on the window instead of repainting it.
 // This platform's bars count rows and columns themselves (a thumb's
 // position is the top row or the left column) and have no flat kinds:
 // ssFlat and ssEncarta behave as ssNormal.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/GridControlLook.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_render/HTMLHintWindow.h"
 #include "widgets/grid_model/Model.h"
@@ -237,4 +239,31 @@ void TExStringGrid::FireScrollCell(int ACol, int ARow)
     const int min = serves ? bar->Min() : 0;
     const int max = serves ? bar->Max() : prop.Range;
     OnScrollCell(this, ACol, ARow, GetScrollPosition(ACol, ARow), min, max);
+}
+
+// --- scrolling by moving pixels ----------------------------------------------------------
+
+bool TExStringGrid::CanScrollByCopy(TRect& Area) const
+{
+    // A background picture or gradient, the selection rectangle, sizing
+    // lines, the pan glyph and what OnPainted draws stand at places of the
+    // window, not of cells.
+    const TBackGround& bg = *FParts->FBackGround;
+    const bool gradient = bg.Display() == bdGradientHorz || bg.Display() == bdGradientVert;
+    const bool background = !bg.Bitmap().Empty() || (gradient && bg.ColorTo() != clNone);
+    if (!TBaseGrid::CanScrollByCopy(Area) || Designing() || background || SelectionRectangle ||
+        !FParts->Paint.FSizingLines.empty() || FParts->Input.FWheelPan || OnPainted)
+        return false;
+    // A merged area is drawn over its whole rectangle, also the part under
+    // the fixed rows or above the view.
+    const int last = std::min(RowCount() - 1, TopRow() + VisibleRowCount());
+    for (int r = TopRow(); r <= last; ++r)
+        for (int c = 0; c < AllColCount(); ++c)
+            if (IsMergedCell(c, r)) return false;
+    // The look's border runs along the window's edges, two pixels deep.
+    if (FParts->Paint.DrawsLookBorder()) {
+        Area.Top = std::max(Area.Top, 2);
+        Area.Bottom = std::min(Area.Bottom, ClientHeight() - 2);
+    }
+    return true;
 }

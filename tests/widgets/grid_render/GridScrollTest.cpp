@@ -1,17 +1,25 @@
 // The grid's scroll bars in a real window: which bars show, thumbs sized by
-// the pixel extent of the rows and columns, and a thumb dragged with the
-// mouse.
+// the pixel extent of the rows and columns, a thumb dragged with the mouse,
+// and what the window shows after the view scrolled.
 #include "widgets/ExStringGrid.h"
+#include "widgets/GridControlLook.h"
+#include "widgets/GridSettings.h"
+#include "widgets/grid_io/SearchPanel.h"
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/Application.h"
 #include "support/gui/ControlInput.h"
+#include "support/gui/RealDisplay.h"
 #include "platform/Forms.h"
 #include "platform/GridView.h"
 #include "platform/ScrollBar.h"
 #include "platform/WindowImage.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -322,4 +330,124 @@ TEST_F(ScrollFixture, TheInCellScrollBarScrollsItsCellsText)
     grid->SetRowCount(60);
     grid->SetTopRow(10);
     EXPECT_FALSE(bar->Visible());
+}
+
+// --- what the window shows after the view scrolled --------------------------------------------
+
+namespace {
+
+// Where the screen shows the cell area differently from the grid painted
+// whole in its present state: the count of such pixels and the first.
+std::string UnlikeAWholePaint(TExStringGrid& g)
+{
+    const TBitmap shown = ScreenImage(g.View());
+    const TRect cells = g.View()->CellAreaBounds();
+    TBitmap whole(g.ClientWidth(), g.ClientHeight());
+    g.PaintOn(whole.Canvas(), {0, 0, g.ClientWidth(), g.ClientHeight()});
+    whole.Canvas().Flush();
+    // The search bar is a window of its own over the bottom of the cells.
+    const int bottom = whole.Height() - (g.SearchPanel().Visible() ? g.SearchPanel().Height : 0);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < whole.Width(); ++x)
+            if (shown.Pixel(cells.Left + x, cells.Top + y) != whole.Pixel(x, y) && differ++ == 0)
+                first = " from (" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(shown.Pixel(cells.Left + x, cells.Top + y)) + " vs " + std::to_string(whole.Pixel(x, y));
+    return differ ? std::to_string(differ) + " pixels" + first : "";
+}
+
+} // namespace
+
+// Each wheel notch (and arrow key at the edge of the view) changes only
+// part of the window: the screen must show after every one exactly what a
+// paint of the whole grid shows, with the looks that draw along the
+// window's edges, without fixed rows, right to left, with rows of other
+// heights and with what keeps the view from moving its pixels (a merged
+// area, the search footer, a background gradient).
+namespace {
+
+// The wheel notches and keys of the test below over each case; on a real
+// X server each window is waited for until the server shows it.
+void EveryNotchShowsTheWholePaint(bool realDisplay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TExStringGrid&)> setUp;
+    };
+    const Case cases[] = {
+        {"default look", [](TExStringGrid&) {}},
+        {"classic look", [](TExStringGrid& g) { g.SetLook(glClassic); }},
+        {"no fixed row", [](TExStringGrid& g) { g.SetFixedRows(0); }},
+        {"cells fitted in the grid", [](TExStringGrid& g) { g.FitCellsInGrid = true; }},
+        {"right to left", [](TExStringGrid& g) { g.SetBiDiMode(bdRightToLeft); }},
+        {"wheel scrolls the view", [](TExStringGrid& g) { g.MouseActions().SetWheelAction(waScroll); }},
+        {"rows of other heights",
+         [](TExStringGrid& g) {
+             for (int r = 1; r < g.RowCount(); r += 3) g.SetRowHeights(r, 2 * g.DefaultRowHeight() + r % 5);
+         }},
+        {"row selection", [](TExStringGrid& g) { g.SetOptions(g.Options() + goRowSelect); }},
+        {"merged area", [](TExStringGrid& g) { g.MergeCells(1, 20, 2, 3); }},
+        {"search footer", [](TExStringGrid& g) { g.SearchFooter().SetVisible(true); }},
+        {"background gradient",
+         [](TExStringGrid& g) {
+             g.BackGround()->SetDisplay(bdGradientVert);
+             g.BackGround()->SetColorTo(clYellow);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm f;
+        f.SetClientSize(420, 320);
+        auto* g = new TExStringGrid(&f);
+        g->SetBounds(8, 8, 400, 300);
+        g->SetColCount(6);
+        g->SetRowCount(200);
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int col = 0; col < g->ColCount(); ++col)
+                g->SetCells(col, r, std::to_string(r) + (col % 2 ? " left" : " a longer text") + std::to_string(col));
+        c.setUp(*g);
+        f.ShowForm();
+        if (realDisplay) {
+            ASSERT_TRUE(WaitUntilExposed(f));
+        }
+        ActivateWindowOf(f);
+        g->SetFocus();
+        g->FocusCell(1, 1, true);
+        Application_ProcessMessages();
+        if (realDisplay) PumpFor(100);
+        ASSERT_EQ(UnlikeAWholePaint(*g), "") << "before any notch";
+        // Down past the bottom of the view (the current row first moves
+        // inside it, then the view follows), back up past its top, then
+        // the arrow keys at the bottom edge.
+        const int steps[] = {-120, -120, -120, -120, -120, -120, -120, -120, -120, -120, -120, -120,
+                             120,  120,  120,  120,  120,  120,  120,  120,  120,  120};
+        const int top0 = g->TopRow();
+        int lowest = top0;
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            SendMouseWheel(*g->View(), steps[i], 60, 60);
+            lowest = std::max(lowest, g->TopRow());
+            ASSERT_EQ(UnlikeAWholePaint(*g), "") << "after notch " << i << ", top row " << g->TopRow();
+        }
+        EXPECT_GT(lowest, top0 + 3) << "the view moved down";
+        EXPECT_LT(g->TopRow(), lowest) << "and up again";
+        g->FocusCell(1, g->TopRow() + g->VisibleRowCount() - 1, true);
+        ASSERT_EQ(UnlikeAWholePaint(*g), "") << "after FocusCell";
+        for (int i = 0; i < 3; ++i) {
+            PressKey(f, VK_DOWN);
+            ASSERT_EQ(UnlikeAWholePaint(*g), "") << "after Down " << i << ", top row " << g->TopRow();
+        }
+        f.Close();
+    }
+}
+
+} // namespace
+
+TEST(GridScrollPaint, AfterEveryNotchTheScreenShowsTheWholeGridsPaint) { EveryNotchShowsTheWholePaint(false); }
+
+// The same where the window system keeps the window's pixels: the rows
+// moved on an X server's window.
+TEST(GridScrollPaint, OnARealDisplayAfterEveryNotchTheScreenShowsTheWholeGridsPaint)
+{
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X server (CTest's x11_widgets)";
+    EveryNotchShowsTheWholePaint(true);
 }
