@@ -9,15 +9,7 @@
 
 namespace {
 
-Qt::KeyboardModifiers ModsOf(TShiftState s, int vk)
-{
-    Qt::KeyboardModifiers m;
-    if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
-    if (s.Contains(ssCtrl)) m |= Qt::ControlModifier;
-    if (s.Contains(ssAlt)) m |= Qt::AltModifier;
-    if (vk == VK_DECIMAL || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)) m |= Qt::KeypadModifier;
-    return m;
-}
+Qt::KeyboardModifiers ModsOf(TShiftState s, int vk) { return Qt::KeyboardModifiers::fromInt(QtModifiersOfKey(s, vk)); }
 
 // The widget that gets the control's keys (a compound control hands them
 // to its focus proxy).

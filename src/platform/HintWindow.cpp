@@ -188,5 +188,5 @@ bool PointerOnApplicationHint()
     if (!w) return false;
     const TRect r = w->BoundsRect();
     const QPoint p = QCursor::pos();
-    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+    return PtInRect(r, {p.x(), p.y()});
 }

@@ -128,3 +128,13 @@ int QtKeyFromVirtualKey(int vk)
     default: return 0;
     }
 }
+
+int QtModifiersOfKey(TShiftState s, int vk)
+{
+    Qt::KeyboardModifiers m;
+    if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
+    if (s.Contains(ssCtrl)) m |= Qt::ControlModifier;
+    if (s.Contains(ssAlt)) m |= Qt::AltModifier;
+    if (vk == VK_DECIMAL || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)) m |= Qt::KeypadModifier;
+    return m.toInt();
+}

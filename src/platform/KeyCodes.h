@@ -15,6 +15,10 @@ int VirtualKeyFromQtKey(int qtKey, bool keypad);
 // program or its tests make: numeric-pad codes give the digits (the caller
 // adds the keypad flag). 0 for keys without one.
 int QtKeyFromVirtualKey(int vk);
+// The window-system modifiers (Qt::KeyboardModifiers as an int) of a key
+// event made from a virtual key: the shift state's, and the keypad flag for
+// the numeric pad's keys.
+int QtModifiersOfKey(TShiftState shift, int vk);
 // The character a key press gives to KeyPress, 0 for none: text is what the
 // window system typed (UTF-16), used unless a control character applies.
 TKeyChar KeyPressChar(int vk, TShiftState shift, const std::u16string& text);

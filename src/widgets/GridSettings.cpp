@@ -130,7 +130,7 @@ void TNavigation::Assign(const TPersistent* Source)
 
 // --- TMouseActions ------------------------------------------------------------------
 
-TMouseActions::TMouseActions(TComponent* AOwner) : FOwner(AOwner) {}
+TMouseActions::TMouseActions(TComponent* /*AOwner*/) {}
 
 void TMouseActions::SetHotmailRowSelect(bool v)
 {

@@ -189,7 +189,6 @@ class TMouseActions : public TPersistent {
 public:
     explicit TMouseActions(TComponent* AOwner);
     std::string ClassName() const override { return "TMouseActions"; }
-    TComponent* Owner() const { return FOwner; }
     void Assign(const TPersistent* Source) override;
 
     // On: also DisjunctRowSelect and CheckAllCheck. Fires OnInvalidate for
@@ -258,7 +257,6 @@ private:
     bool Designing();
     void SetDisjunct(bool& field, bool v, bool& other1, bool& other2);
 
-    TComponent* FOwner;
     bool FHotmailRowSelect = false;
     bool FEditOnDblClickOnly = false;
     bool FDisjunctRowSelect = false;

@@ -20,11 +20,8 @@ namespace {
 // first package is read or written (SharedLibrary.h): it and the crypto
 // library it needs would otherwise load with every start of the program.
 #define ZEL_ZIP_FUNCTIONS(X) \
-    X(zip_close) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) \
-    X(zip_error_strerror) X(zip_fclose) X(zip_fdopen) X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_num_entries) X(zip_open_from_source) \
-    X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_buffer_create) X(zip_source_close) \
-    X(zip_source_free) X(zip_source_keep) X(zip_source_open) X(zip_source_read) X(zip_source_stat) \
-    X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
+    X(zip_discard) X(zip_error_fini) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) \
+    X(zip_fdopen) X(zip_fopen_index) X(zip_fread) X(zip_get_num_entries) X(zip_stat_index) X(zip_stat_init)
 
 struct TZipApi {
     ZEL_ZIP_FUNCTIONS(ZEL_SHARED_FUNCTION)
@@ -40,9 +37,6 @@ struct TZipCloser {
 struct TZipFileCloser {
     void operator()(zip_file_t* f) const { Zip().zip_fclose(f); }
 };
-struct TZipSourceFree {
-    void operator()(zip_source_t* s) const { Zip().zip_source_free(s); }
-};
 
 // The zlib functions the package's writer uses, loaded with the first
 // package written (the program's Qt libraries have loaded zlib already).
@@ -55,7 +49,7 @@ struct TZlibApi {
 
 const TZlibApi& Zlib() { return OfficeLibrary<TZlibApi>("libz.so.1", "zlib"); }
 
-// The level spreadsheet programs and their libraries deflate parts with.
+// zlib's default level: its balance of size and time suits parts of any size.
 constexpr int DeflateLevel = Z_DEFAULT_COMPRESSION;
 
 // A part that reached the ZIP64 threshold while written in the plain form.
@@ -215,7 +209,7 @@ public:
 private:
     static constexpr std::size_t BufSize = std::size_t(1) << 20;
     // Every part is dated 1980-01-01 00:00, the first date the format
-    // holds, as spreadsheet libraries do: the same cells give the same file.
+    // holds, so that the same cells always give the same file.
     static constexpr unsigned DosTime = 0, DosDate = (1 << 5) | 1;
 
     struct TEntry {
@@ -513,8 +507,7 @@ std::vector<std::string> TOfficePackage::PartNames() const
 
 void TOfficePackage::ParseXml(const std::string& PartName, pugi::xml_document& Doc) const
 {
-    const TPart& p = Find(PartName);
-    const std::size_t size = p.Unpacked ? p.Bytes.size() : p.Size;
+    const std::size_t size = PartSize(PartName);
     if (size > MaxTreePartSize) Fail("Part too large to read (" + std::to_string(size) + " bytes)", PartName);
     const std::string& bytes = Part(PartName);
     const pugi::xml_parse_result res =

@@ -9,10 +9,10 @@
 // vocabulary: TStringList, TForm and TEdit, TColor, TDateTime counting days
 // from 1899-12-30, VK_ key codes with KeyDown / KeyPress / KeyUp, messages
 // posted to a control and handled after the present event, modal results.
-// Those names stay because the grid's stored records carry their values
-// (colour numbers, class names) and because the grid and the pickers are
-// built on that order of events; the layer maps each of them onto Qt in one
-// place, so no code above it needs to know how.
+// The grid's stored records carry these values (colour numbers, class
+// names) and the grid and the pickers rely on this order of events; the
+// layer maps each of them onto Qt in one place, so no code above it needs
+// to know how.
 
 #include "platform/services/SysUtils.h"
 

@@ -314,8 +314,8 @@ TXmlFileEnc XmlFileEncoding(const std::string& Head)
 
 // One record of the file (a child of the root element) as a small tree, to
 // be read as a whole: the reader asks how many children a node has before
-// it reads them. Blank text is kept only as an element's only content, as
-// the document object keeps it; texts are unescaped by the parser.
+// it reads them. Blank text is kept only as an element's only content (a
+// field of blanks); the scanner has already decoded the texts' references.
 class TXmlRecord {
 public:
     struct TNode {

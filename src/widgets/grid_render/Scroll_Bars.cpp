@@ -255,11 +255,12 @@ bool TExStringGrid::CanScrollByCopy(TRect& Area) const
         !FParts->Paint.FSizingLines.empty() || FParts->Input.FWheelPan || OnPainted)
         return false;
     // A merged area is drawn over its whole rectangle, also the part under
-    // the fixed rows or above the view.
+    // the fixed rows or above the view (none without a cell property).
     const int last = std::min(RowCount() - 1, TopRow() + VisibleRowCount());
-    for (int r = TopRow(); r <= last; ++r)
-        for (int c = 0; c < AllColCount(); ++c)
-            if (IsMergedCell(c, r)) return false;
+    if (HasCellProps)
+        for (int r = TopRow(); r <= last; ++r)
+            for (int c = 0; c < AllColCount(); ++c)
+                if (IsMergedCell(c, r)) return false;
     // The look's border runs along the window's edges, two pixels deep.
     if (FParts->Paint.DrawsLookBorder()) {
         Area.Top = std::max(Area.Top, 2);

@@ -45,12 +45,7 @@ Qt::KeyboardModifiers Mods(TShiftState s)
 }
 
 // Keys of the numeric keypad carry the keypad flag.
-Qt::KeyboardModifiers KeyMods(TShiftState s, int vk)
-{
-    Qt::KeyboardModifiers m = Mods(s);
-    if (vk == VK_DECIMAL || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)) m |= Qt::KeypadModifier;
-    return m;
-}
+Qt::KeyboardModifiers KeyMods(TShiftState s, int vk) { return Qt::KeyboardModifiers::fromInt(QtModifiersOfKey(s, vk)); }
 
 void SendMouseTo(QWidget* w, QEvent::Type t, int x, int y, TMouseButton b, TShiftState shift = {})
 {
@@ -177,9 +172,9 @@ void SendKeyUp(TControl& c, int vk, TShiftState s)
 
 void SendKeyRepeat(TControl& c, int vk, TShiftState s)
 {
-    QKeyEvent up(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Mods(s), QString(), true);
+    QKeyEvent up(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), KeyMods(s, vk), QString(), true);
     QApplication::sendEvent(c.Widget(), &up);
-    QKeyEvent down(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Mods(s), QString(), true);
+    QKeyEvent down(QEvent::KeyPress, QtKeyFromVirtualKey(vk), KeyMods(s, vk), QString(), true);
     QApplication::sendEvent(c.Widget(), &down);
 }
 
@@ -364,13 +359,13 @@ void SendHintRequest(TGridView& v, int x, int y)
 
 void SendKeyDown(TGridView& v, int vk, TShiftState s, const std::string& text)
 {
-    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Mods(s), QString::fromStdString(text));
+    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), KeyMods(s, vk), QString::fromStdString(text));
     QApplication::sendEvent(v.Widget(), &e);
 }
 
 void SendKeyUp(TGridView& v, int vk, TShiftState s)
 {
-    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Mods(s));
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), KeyMods(s, vk));
     QApplication::sendEvent(v.Widget(), &e);
 }
 
