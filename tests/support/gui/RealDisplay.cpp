@@ -193,6 +193,4 @@ bool PressRealKey(int VirtualKey, TShiftState Shift)
     return PumpUntil([&] { return releases.seen >= 1; }, 10000);
 }
 
-bool ClickReal(int ScreenX, int ScreenY) { return Clicks(ScreenX, ScreenY, 1); }
-
 bool DoubleClickReal(int ScreenX, int ScreenY) { return Clicks(ScreenX, ScreenY, 2); }
