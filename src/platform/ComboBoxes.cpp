@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QFocusEvent>
@@ -38,6 +39,14 @@ private:
 
 } // namespace
 
+// A double click in the edit field is the box's: the field takes it (it
+// selects a word) and the control hears of it.
+struct FieldDblClick : QObject {
+    explicit FieldDblClick(TCustomComboBox* c) : control(c) {}
+    bool eventFilter(QObject*, QEvent* e) override;
+    TCustomComboBox* control;
+};
+
 // The list of a combo box without items, dropped down all the same (the
 // platform's own list opens only with items): an empty box one line high
 // below the field, closed by a click elsewhere, Escape, Enter, F4 or
@@ -69,10 +78,36 @@ protected:
     }
 };
 
+// The keys of an open list. The window system gives them to the list (a
+// pop-up holds the keyboard while it shows), not to the box; they are
+// offered to the control's own key steps first all the same, as the box's
+// keys are, so that a control that ends its edit on Enter, Escape, Tab or
+// an arrow sees those keys while its list is open. What the control leaves
+// is the list's: the keys that move in it make the item they reach the
+// box's choice at once, as the list shows it; Enter takes the highlighted
+// item and closes the list; Escape closes it and brings back the choice
+// the box had when it opened; F4 and Alt with Up or Down close it.
+struct ComboListKeys : QObject {
+    explicit ComboListKeys(TCustomComboBox::QtBox* b) : box(b) {}
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    TCustomComboBox::QtBox* box;
+    // Set while a key the control left goes on to the list.
+    bool passing = false;
+};
+
 struct TCustomComboBox::QtBox : QComboBox {
     explicit QtBox(TCustomComboBox* c) : control(c) {}
+    // The list goes after the box: its keys no longer reach the box.
+    ~QtBox() override
+    {
+        if (listKeys) listKeys->box = nullptr;
+    }
     TCustomComboBox* control;
     EmptyList* emptyList = nullptr;
+    ComboListKeys* listKeys = nullptr;
+    // The choice when the list opened (Escape in the list brings it back).
+    int droppedIndex = -1;
+    QString droppedText;
 
     bool EmptyListOpen() const { return emptyList && emptyList->isVisible(); }
     bool ListOpen() const { return view()->isVisible() || EmptyListOpen(); }
@@ -80,6 +115,9 @@ struct TCustomComboBox::QtBox : QComboBox {
     void showPopup() override
     {
         control->DropDown();
+        droppedIndex = currentIndex();
+        droppedText = currentText();
+        WatchListKeys(view());
         if (count() == 0) {
             ShowEmptyList();
             return;
@@ -87,6 +125,37 @@ struct TCustomComboBox::QtBox : QComboBox {
         view()->setMinimumWidth(std::max(control->droppedWidth_, width()));
         QComboBox::showPopup();
     }
+    // The list's keys go through the box's ComboListKeys before the list's
+    // own handling (a filter installed later runs first).
+    void WatchListKeys(QWidget* list)
+    {
+        if (!listKeys) {
+            listKeys = new ComboListKeys(this);
+            listKeys->setParent(this);
+        }
+        if (list->property("zelListKeys").toBool()) return;
+        list->setProperty("zelListKeys", true);
+        list->installEventFilter(listKeys);
+    }
+    // The item highlighted in the open list becomes the box's choice, as
+    // the user's.
+    void TakeHighlighted()
+    {
+        if (!view()->isVisible()) return;
+        const QModelIndex i = view()->currentIndex();
+        if (i.isValid() && (i.flags() & Qt::ItemIsEnabled) && i.row() != currentIndex()) setCurrentIndex(i.row());
+    }
+    // Escape in the open list: the choice it opened with, as the user's.
+    void RestoreDropped()
+    {
+        if (currentIndex() != droppedIndex) setCurrentIndex(droppedIndex);
+        if (isEditable() && currentText() != droppedText) setEditText(droppedText);
+    }
+    // A key of the open list: true when it is spent.
+    bool ListKey(QObject* list, QKeyEvent* e);
+    // The control's own key steps, as for a key of the box; true when they
+    // took the key.
+    bool ControlKeys(QEvent* e) { return control->impl_->hook->eventFilter(this, e); }
     void hidePopup() override
     {
         if (EmptyListOpen()) {
@@ -102,6 +171,7 @@ struct TCustomComboBox::QtBox : QComboBox {
         if (!emptyList) {
             emptyList = new EmptyList(this);
             emptyList->onClosed = [this] { FromQt([&] { control->CloseUp(); }); };
+            WatchListKeys(emptyList);
         }
         const int w = std::max(control->droppedWidth_, width());
         emptyList->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(w, fontMetrics().height() + 4)));
@@ -135,12 +205,82 @@ protected:
         control->MouseMove(ToShift(e->modifiers()), p.x(), p.y());
         QComboBox::mouseMoveEvent(e);
     }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        QComboBox::mouseDoubleClickEvent(e);
+        FromQt([&] { control->DblClick(); });
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QComboBox::resizeEvent(e);
         control->Resized();
     }
 };
+
+namespace {
+
+bool ClosesList(const QKeyEvent* e)
+{
+    const int k = e->key();
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F4 ||
+           (alt && (k == Qt::Key_Up || k == Qt::Key_Down));
+}
+
+} // namespace
+
+bool ComboListKeys::eventFilter(QObject* watched, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+    if (passing || !box || !box->ListOpen()) return false;
+    switch (t) {
+    case QEvent::ShortcutOverride: {
+        // The list's own handling of these keys would close it before the
+        // control sees the key: it waits for the key itself.
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (!ClosesList(ke)) return false;
+        ke->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        bool spent = true;
+        FromQt([&] { spent = box->ListKey(watched, static_cast<QKeyEvent*>(e)); });
+        return spent;
+    }
+    case QEvent::KeyRelease: return box->ControlKeys(e);
+    default: return false;
+    }
+}
+
+bool TCustomComboBox::QtBox::ListKey(QObject* list, QKeyEvent* e)
+{
+    const int k = e->key();
+    // Enter chooses the highlighted item, whoever then takes the key.
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) TakeHighlighted();
+    if (ControlKeys(e)) return true;
+    if (!ListOpen()) return true;
+    if (k == Qt::Key_Escape) {
+        RestoreDropped();
+        hidePopup();
+        return true;
+    }
+    if (ClosesList(e)) {
+        hidePopup();
+        return true;
+    }
+    listKeys->passing = true;
+    QCoreApplication::sendEvent(list, e);
+    listKeys->passing = false;
+    TakeHighlighted();
+    return true;
+}
+
+bool FieldDblClick::eventFilter(QObject*, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) FromQt([&] { control->FieldDoubleClicked(); });
+    return false;
+}
 
 struct TCustomComboBox::ItemList : TStrings {
     explicit ItemList(TCustomComboBox* c) : control(c) {}
@@ -283,6 +423,9 @@ void TCustomComboBox::SetStyle(TComboBoxStyle s)
             QObject::connect(e, &QLineEdit::textEdited, b, [this](const QString&) {
                 if (!programmatic_) Change();
             });
+            auto* clicks = new FieldDblClick(this);
+            clicks->setParent(e);
+            e->installEventFilter(clicks);
         }
     }
     --programmatic_;
@@ -455,6 +598,12 @@ void TCustomComboBox::DoExit()
 {
     if (focusReason_ == Qt::PopupFocusReason || DroppedDown()) return;
     Exit();
+}
+
+void TCustomComboBox::FieldDoubleClicked()
+{
+    if (OnDblClick) OnDblClick(this);
+    DblClick();
 }
 
 void TCustomComboBox::Enter() { TWinControl::DoEnter(); }

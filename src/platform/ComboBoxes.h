@@ -18,7 +18,9 @@
 //   (no DoExit, no DoEnter when it closes again);
 // - MouseWheel sees the wheel first (delta: 120 a notch away from the user,
 //   negative towards the user); true keeps it from the platform, which
-//   otherwise steps through the items.
+//   otherwise steps through the items;
+// - DblClick runs on a double click on the box or in its edit field, after
+//   OnDblClick.
 
 #include "platform/Controls.h"
 
@@ -94,6 +96,7 @@ protected:
     virtual void DropDown();
     virtual void CloseUp();
     virtual bool MouseWheel(int delta);
+    virtual void DblClick() {}
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     // After the platform painted the box, on its canvas.
     virtual void PaintAfter(TCanvas& Canvas);
@@ -111,6 +114,8 @@ protected:
 
 private:
     friend struct QtBox;
+    friend struct FieldDblClick;
+    void FieldDoubleClicked();
     struct ItemList;
     std::unique_ptr<ItemList> items_;
     TComboBoxStyle style_ = TComboBoxStyle::csDropDown;

@@ -490,11 +490,20 @@ struct TGridView::Impl : IGridHost {
     void SetClientSize(int w, int h) override
     {
         if (!widget) return;
-        Relayout();
-        // The frame and scroll bars stay around the cell area.
-        const QSize vp = widget->viewport()->size();
-        widget->resize(widget->width() + (w - vp.width()), widget->height() + (h - vp.height()));
-        Relayout();
+        // The frame and scroll bars stay around the cell area. The bars the
+        // cell area needs at its new size may differ from those the window
+        // shows now (a window is made at a size of its own, and one laid out
+        // right to left lays out the bars of that size at once): the window
+        // is sized again until the cell area has the size asked for with
+        // the bars the grid chose for it.
+        for (int pass = 0; pass < 4; ++pass) {
+            Relayout();
+            if (grid) grid->UpdateScrollRange();
+            Relayout();
+            const QSize vp = widget->viewport()->size();
+            if (vp.width() == w && vp.height() == h) break;
+            widget->resize(widget->width() + (w - vp.width()), widget->height() + (h - vp.height()));
+        }
     }
     // A window not shown yet gets its resize only when shown: the cell area
     // is laid out now, so that its size is known at once.
@@ -549,9 +558,20 @@ struct TGridView::Impl : IGridHost {
         };
         apply(widget->horizontalScrollBar(), h);
         apply(widget->verticalScrollBar(), v);
+        QWidget* area = widget->viewport();
+        const QSize before = area->size();
         widget->setHorizontalScrollBarPolicy(h.Visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         widget->setVerticalScrollBarPolicy(v.Visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         widget->settingBars = false;
+        // Bars that came or went as the window is being shown (it is laid
+        // out, its cell area not shown yet) change the cell area's size with
+        // no resize of it to follow: the grid hears of the new size as it
+        // does once the cell area shows (the bar along its bottom, the
+        // controls on the cells and the scroll range follow it).
+        if (area->size() != before && widget->isVisible() && !area->isVisible()) {
+            QResizeEvent e(area->size(), before);
+            QCoreApplication::sendEvent(area, &e);
+        }
     }
     void PostMessage(const TMessage& m) override
     {

@@ -118,6 +118,12 @@ bool Edit_Template_Cell(TExStringGrid& grid, int col, int row)
     Need_Window(TWindowId::TopicTemplate);
     if (!FTopicTemplate) return false;
     FTopicTemplate->TopicTemplate = 1;
+    // An edit still open in the grid (a double click in the cell's editor
+    // opens the template editor too) ends first with its text in the cell:
+    // the template editor starts from what the cell shows, and the cell's
+    // editor, closing later, cannot write its text over the template.
+    if (grid.EditMode()) grid.HideInplaceEdit();
+    if (grid.EditorMode()) grid.SetEditorMode(false);
     FTopicTemplate->Set_Text(grid.GetCellEx(col, row));
     if (FTopicTemplate->ShowModal() != mrOk) return false;
     grid.SetCellEx(col, row, FTopicTemplate->Text_CRLF());

@@ -30,7 +30,11 @@ void TFilterDropView::Follow()
         return;
     }
     if (!FGrid.Host() || !FGrid.Host()->HasWindow()) return;
-    const TPoint p = FGrid.Host()->ClientToScreen({FList.Left, FList.Top});
+    // The list's place is the grid's own (left to right); laid out right to
+    // left the window shows the mirror of that rectangle, its left edge
+    // where the grid's last pixel column of it stands.
+    const int x = FGrid.UseRightToLeftAlignment() ? FList.Left + FList.Width - 1 : FList.Left;
+    const TPoint p = FGrid.Host()->ClientToScreen({x, FList.Top});
     ShowActivePopup(*this, Rect(p.X, p.Y, p.X + FList.Width, p.Y + FList.Height));
     Invalidate();
 }

@@ -236,6 +236,11 @@ bool TGridCombo::MouseWheel(int delta)
     return true;
 }
 
+void TGridCombo::DblClick()
+{
+    if (FGrid && FGrid->OnDblClickCell) FGrid->OnDblClickCell(FGrid, FGrid->Row(), FGrid->Col());
+}
+
 void TGridCombo::ShowCell()
 {
     const std::string cell = FGrid->CurrentCell();

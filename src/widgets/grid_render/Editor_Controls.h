@@ -82,6 +82,8 @@ public:
 
 protected:
     bool MouseWheel(int delta) override;
+    // A double click in the editor is one on its cell (as in the text editor).
+    void DblClick() override;
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
     void KeyUp(int& Key, TShiftState Shift) override;

@@ -28,6 +28,9 @@
 #include <QWheelEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace {
 Qt::MouseButton QtButton(TMouseButton b)
@@ -243,6 +246,65 @@ void TypeKeys(TControl& window, const std::string& text)
         PressKey(window, vk, s, one);
     }
 }
+
+// The window system's entries into the platform's event path (exported by
+// Qt's GUI library for programs that stand in for the window system).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
+
+namespace {
+// The window the window system gives the keys to now: an open pop-up, which
+// grabs the keyboard while it shows, else the window of c.
+QWindow* KeyWindow(TControl& window)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return (popup ? popup : window.Widget()->window())->windowHandle();
+}
+} // namespace
+
+void PressSystemKey(TControl& window, int vk, TShiftState s, const std::string& text)
+{
+    const QString t = QString::fromStdString(text);
+    const int key = QtKeyFromVirtualKey(vk);
+    if (QWindow* w = KeyWindow(window)) qt_handleKeyEvent(w, QEvent::KeyPress, key, KeyMods(s, vk), t, false, 1);
+    // The key-up goes to the window that holds the keyboard after the key-down.
+    if (QWindow* w = KeyWindow(window)) qt_handleKeyEvent(w, QEvent::KeyRelease, key, KeyMods(s, vk), t, false, 1);
+}
+
+namespace {
+// The time stamps of the mouse events made here: a double click's second
+// press follows its first within the double-click time, separate clicks lie
+// further apart than that.
+int g_mouseTime = 100000;
+
+void SystemClicks(TGridView& v, int x, int y, int clicks)
+{
+    QWidget* area = v.Viewport();
+    QWidget* top = area->window();
+    QWindow* w = top->windowHandle();
+    if (!w) return;
+    const QPointF local(area->mapTo(top, QPoint(x, y)));
+    const QPointF global(area->mapToGlobal(QPoint(x, y)));
+    for (int i = 0; i < clicks; ++i) {
+        qt_handleMouseEvent(w, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                            ++g_mouseTime);
+        qt_handleMouseEvent(w, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                            ++g_mouseTime);
+    }
+    g_mouseTime += 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+}
+} // namespace
+
+void SystemClick(TGridView& v, int x, int y) { SystemClicks(v, x, y, 1); }
+
+void SystemDblClick(TGridView& v, int x, int y) { SystemClicks(v, x, y, 2); }
+
+bool PopupShown() { return QApplication::activePopupWidget() != nullptr; }
 
 TControl* FocusedControl(TControl& window)
 {

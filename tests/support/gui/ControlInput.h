@@ -40,8 +40,17 @@ void ActivateWindowOf(TControl& c);
 void PressKey(TControl& window, int virtualKey, TShiftState shift = {}, const std::string& text = "");
 // Types text character by character, as PressKey does.
 void TypeKeys(TControl& window, const std::string& text);
+// A key down then a key up on the window of c as the window system delivers
+// them, through the platform's own event path: to the window that holds
+// the keyboard (an open pop-up, such as a drop-down list, grabs it while it
+// shows), offered to the program's shortcuts first, then given to the
+// control with the focus there.
+void PressSystemKey(TControl& window, int virtualKey, TShiftState shift = {}, const std::string& text = "");
 // The control of c's window that has the keyboard focus (null when none).
 TControl* FocusedControl(TControl& window);
+// Whether a pop-up window (an open drop-down list, a menu) shows; it holds
+// the keyboard and the mouse while it does.
+bool PopupShown();
 
 // Mouse on a tree's items: positions are in the item area's client pixels
 // (TTreeView::DisplayRect, CheckBoxRect).
@@ -68,6 +77,14 @@ void SendClick(TGridView& v, int x, int y, TShiftState shift = {});
 // A double click as the window system delivers it: press, release, the
 // double-click press, release.
 void SendDblClick(TGridView& v, int x, int y, TShiftState shift = {});
+// A click (press, release) and a double click (press, release, press,
+// release at one place) of the left button at (x, y) of the cell area, as
+// the window system delivers them through the platform's own event path:
+// each event to the window under the pointer at that moment (a window the
+// first click brought up there, such as an editor on the cell, takes what
+// follows), the second press within the double-click time.
+void SystemClick(TGridView& v, int x, int y);
+void SystemDblClick(TGridView& v, int x, int y);
 // The pointer left the cell area.
 void SendMouseLeave(TGridView& v);
 // The pointer moved, no button held, to (x, y) of the cell area, delivered

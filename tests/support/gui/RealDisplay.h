@@ -5,6 +5,8 @@
 // Such tests run in CTest's x11_* entries (tests/scripts/x11_run.sh starts
 // Xvfb and openbox); in the offscreen runs they are skipped.
 
+#include "platform/Input.h"
+
 #include <functional>
 
 class TControl;
@@ -20,6 +22,18 @@ void PumpFor(int Ms);
 // Waits, processing events, until the window of c is shown on the screen
 // and placed by the window manager; false after 10 s.
 bool WaitUntilExposed(TControl& c);
+// Waits, processing events, until the window of c is the active one (the
+// one that gets the keys); false after 10 s.
+bool WaitUntilActive(TControl& c);
 // Moves the pointer to a screen position as the X server moves it (the
 // server sends motion and crossing events to the windows it passes).
 void MoveRealPointer(int ScreenX, int ScreenY);
+// A key (with the modifier keys of Shift held round it) and a double click
+// of the left button at a screen position, as the X server gets
+// them from a keyboard and a mouse (its XTEST extension): the server sends
+// them where it sends a person's input, to the window that holds the
+// keyboard (an open pop-up's grab included) or lies under the pointer.
+// Each returns once the program has taken the events in (true), or false
+// when it has not after 10 s or the server cannot be driven.
+bool PressRealKey(int VirtualKey, TShiftState Shift = {});
+bool DoubleClickReal(int ScreenX, int ScreenY);

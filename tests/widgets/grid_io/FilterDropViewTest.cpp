@@ -175,3 +175,40 @@ TEST(FilterDropView, APressOnAnotherWindowClosesWithoutFiltering)
         EXPECT_EQ(f.Names().size(), 6u);
     }
 }
+
+// Right to left the header's glyph stands at the mirrored place of the
+// cell and the list opens under it as the mirror image of its left-to-right
+// place, within the grid, for a column at either edge.
+TEST(FilterDropView, RightToLeftTheListOpensAtTheMirroredPlace)
+{
+    for (const int col : {1, 2}) {
+        TRect placed[2];
+        int client[2] = {0, 0};
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(std::string(rtl ? "right to left" : "left to right") + ", column " + std::to_string(col));
+            ShownFilterGrid f;
+            if (rtl) f.g.SetBiDiMode(bdRightToLeft);
+            Application_ProcessMessages();
+            const TRect cell = f.g.CellRect(col, 0);
+            // The glyph, where the window shows it.
+            const int x = f.g.MirrorX(cell.Right - 10);
+            SendMouseDown(f.view, x, cell.Top + 5);
+            SendMouseUp(f.view, x, cell.Top + 5);
+            ASSERT_TRUE(f.Open());
+            // The list in the cell area's own pixels, counted from its left
+            // edge as the window shows it.
+            client[rtl] = f.g.ClientWidth();
+            const TPoint origin = f.g.Host()->ClientToScreen({rtl ? client[rtl] - 1 : 0, 0});
+            const TFilterDropView& p = *f.Popup();
+            placed[rtl] = Rect(p.Left() - origin.X, p.Top() - origin.Y, p.Left() - origin.X + p.Width(),
+                               p.Top() - origin.Y + p.Height());
+            EXPECT_GE(placed[rtl].Left, 0);
+            EXPECT_LE(placed[rtl].Right, client[rtl]);
+        }
+        ASSERT_EQ(client[0], client[1]);
+        EXPECT_EQ(placed[1].Left, client[0] - placed[0].Right) << "column " << col;
+        EXPECT_EQ(placed[1].Right, client[0] - placed[0].Left) << "column " << col;
+        EXPECT_EQ(placed[1].Top, placed[0].Top);
+        EXPECT_EQ(placed[1].Bottom, placed[0].Bottom);
+    }
+}

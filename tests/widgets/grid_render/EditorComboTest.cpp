@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Shown {
@@ -227,4 +230,56 @@ TEST(EsgCombo, FocusColourComesAndGoesWithTheFocus)
     EXPECT_EQ(c->Color(), clYellow);
     other->SetFocus();
     EXPECT_EQ(c->Color(), clWhite);
+}
+
+// The keys of an open list, as the window system gives them (to the list,
+// which holds the keyboard while it shows): Down makes the item it reaches
+// the choice at once (reported as the user's), Escape closes the list and
+// brings back the choice it opened with, Enter takes the highlighted item
+// and closes it. The box's key steps see every key first.
+TEST(EsgCombo, KeysOfTheOpenListChooseAndEscapeBringsBackTheChoice)
+{
+    Shown s;
+    for (const TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
+        SCOPED_TRACE(style == TComboBoxStyle::csDropDown ? "drop-down" : "drop-down list");
+        auto* c = new TEsgComboBox(&s.form);
+        c->SetStyle(style);
+        for (const char* i : {"CAN", "MQTT", "Modbus"}) c->Items().Add(i);
+        c->SetItemIndex(0);
+        std::vector<std::string> chosen;
+        std::vector<int> keysSeen;
+        c->OnChange = [&](TControl*) { chosen.push_back(c->Text()); };
+        c->OnKeyDown = [&](TControl*, int& k, TShiftState) { keysSeen.push_back(k); };
+        c->SetFocus();
+        PressSystemKey(s.form, VK_DOWN, {ssAlt});
+        Application_ProcessMessages();
+        ASSERT_TRUE(c->DroppedDown());
+        PressSystemKey(s.form, VK_DOWN);
+        PressSystemKey(s.form, VK_DOWN);
+        EXPECT_TRUE(c->DroppedDown());
+        EXPECT_EQ(c->ItemIndex(), 2);
+        EXPECT_EQ(chosen, (std::vector<std::string>{"MQTT", "Modbus"}));
+        PressSystemKey(s.form, VK_ESCAPE, {}, "\x1b");
+        Application_ProcessMessages();
+        EXPECT_FALSE(c->DroppedDown());
+        EXPECT_EQ(c->ItemIndex(), 0);
+        EXPECT_EQ(c->Text(), "CAN");
+        EXPECT_EQ(chosen, (std::vector<std::string>{"MQTT", "Modbus", "CAN"}));
+        EXPECT_EQ(keysSeen, (std::vector<int>{VK_DOWN, VK_DOWN, VK_DOWN, VK_ESCAPE}));
+
+        PressSystemKey(s.form, VK_DOWN, {ssAlt});
+        PressSystemKey(s.form, VK_DOWN);
+        PressSystemKey(s.form, VK_RETURN, {}, "\r");
+        Application_ProcessMessages();
+        EXPECT_FALSE(c->DroppedDown());
+        EXPECT_EQ(c->ItemIndex(), 1);
+        EXPECT_EQ(c->Text(), "MQTT");
+        // The next key is the box's again: the list stays closed and Home
+        // goes to the first item.
+        if (style == TComboBoxStyle::csDropDownList) {
+            PressSystemKey(s.form, VK_HOME);
+            EXPECT_EQ(c->ItemIndex(), 0);
+        }
+        delete c;
+    }
 }

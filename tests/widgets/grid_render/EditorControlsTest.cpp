@@ -649,6 +649,81 @@ TEST_F(EditorFixture, AClickOnTheComboOpensItsListAndTheChosenItemIsCommitted)
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// The keys of an open list cell as the window system gives them (to the
+// list, which holds the keyboard while it shows): Enter takes the
+// highlighted item into the cell and ends the edit, so that the key after
+// it goes to the grid and no editor is left to take it; Left, Right and
+// Tab take the item and move on (Tab, with goTabs, into the editor of the
+// next cell); Escape keeps the cell's text. The list opened with F2 and
+// Alt+Down, and with a click on its button.
+TEST_F(EditorFixture, AChoiceMadeWithKeysInTheOpenListIsTheCellsAndTheNextKeyGoesToTheGrid)
+{
+    kind = edComboList;
+    Items({"CAN", "MQTT", "Modbus"});
+    grid->SetOptions(grid->Options() + goTabs);
+    struct Case {
+        const char* what;
+        bool click;  // the list opened by a click on its button
+        int key;     // the key in the open list, after Down
+        int next;    // the key after that (0: none)
+        TShiftState nextShift;
+        std::string cell;
+        TPoint at;
+        bool editsThere;  // the editor of the cell reached is open
+    };
+    // Cell (2, 3) holds "CAN"; Down highlights "MQTT".
+    const Case cases[] = {
+        {"Enter, Home", false, VK_RETURN, VK_HOME, {}, "MQTT", {1, 3}, false},
+        {"Enter, Ctrl+Home", false, VK_RETURN, VK_HOME, {ssCtrl}, "MQTT", {1, 1}, false},
+        {"Enter, End", false, VK_RETURN, VK_END, {}, "MQTT", {5, 3}, false},
+        {"Enter, Up", false, VK_RETURN, VK_UP, {}, "MQTT", {2, 2}, false},
+        {"Enter, Tab", false, VK_RETURN, VK_TAB, {}, "MQTT", {3, 3}, true},
+        {"Right", false, VK_RIGHT, 0, {}, "MQTT", {3, 3}, false},
+        {"Left", false, VK_LEFT, 0, {}, "MQTT", {1, 3}, false},
+        {"Tab", false, VK_TAB, 0, {}, "MQTT", {3, 3}, true},
+        {"Escape, Home", false, VK_ESCAPE, VK_HOME, {}, "CAN", {1, 3}, false},
+        {"clicked open, Enter, Home", true, VK_RETURN, VK_HOME, {}, "MQTT", {1, 3}, false},
+        {"clicked open, Escape, Home", true, VK_ESCAPE, VK_HOME, {}, "CAN", {1, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetCells(2, 3, "CAN");
+        grid->SetFocus();
+        Open(2, 3);
+        ASSERT_TRUE(Combo().Visible());
+        if (c.click) {
+            SendMouseDown(Combo(), Combo().Width() - 5, Combo().Height() / 2);
+            SendMouseUp(Combo(), Combo().Width() - 5, Combo().Height() / 2);
+        } else {
+            PressSystemKey(form, VK_DOWN, {ssAlt});
+        }
+        Settle();
+        ASSERT_TRUE(Combo().DroppedDown());
+        PressSystemKey(form, VK_DOWN);
+        PressSystemKey(form, c.key, {}, c.key == VK_RETURN ? "\r" : c.key == VK_ESCAPE ? "\x1b" : "");
+        Settle();
+        EXPECT_FALSE(Combo().DroppedDown());
+        EXPECT_EQ(grid->Cells(2, 3), c.cell);
+        if (c.next) {
+            EXPECT_FALSE(Combo().Visible());
+            EXPECT_FALSE(grid->EditMode());
+            PressSystemKey(form, c.next, c.nextShift);
+            Settle();
+        }
+        EXPECT_EQ(grid->Cells(2, 3), c.cell) << "after the next key";
+        EXPECT_EQ(grid->Col(), c.at.X);
+        EXPECT_EQ(grid->Row(), c.at.Y);
+        EXPECT_EQ(grid->EditMode(), c.editsThere);
+        EXPECT_EQ(Combo().Visible(), c.editsThere);
+        if (c.editsThere) {
+            EXPECT_EQ(Combo().Left(), grid->CellRect(c.at.X, c.at.Y).Left);
+            PressSystemKey(form, VK_ESCAPE, {}, "\x1b");
+            Settle();
+            EXPECT_FALSE(grid->EditMode());
+        }
+    }
+}
+
 TEST_F(EditorFixture, AClickOnTheEllipsisButtonAsksTheGridAndKeepsEditing)
 {
     kind = edEditBtn;

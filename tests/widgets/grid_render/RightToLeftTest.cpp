@@ -26,6 +26,7 @@
 #include "platform/GridView.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowImage.h"
+#include "support/gui/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,116 @@ TEST(RightToLeft, SearchBarMirrorsWithTheGridAndFollowsItsWidth)
     EXPECT_EQ(bar.ForwardButton().Left(), 140);
     EXPECT_EQ(bar.Edit().Left(), 25);
     EXPECT_EQ(bar.ForwardButton().BiDiMode(), bdLeftToRight);
+}
+
+namespace {
+
+struct TBarSetup {
+    const char* what;
+    bool directionFirst;  // the direction set before the grid has a window
+    int rows;
+    TScrollBarAlways always;
+    bool onForm;  // the grid made on the form (else placed there later)
+};
+
+const TBarSetup BarSetups[] = {
+    {"direction set before the window, 8 rows", true, 8, saNone, false},
+    {"direction set before the window, 100 rows", true, 100, saNone, false},
+    {"direction set on the window, 8 rows", false, 8, saNone, false},
+    {"bars kept", false, 8, saBoth, false},
+    {"direction set before the window, bars kept", true, 3, saBoth, false},
+    {"made on the form, 8 rows", false, 8, saNone, true},
+    {"made on the form, bars kept", false, 3, saBoth, true},
+};
+
+// Two grids as wide as each other on one form, one left to right and one
+// right to left, with the search bar shown: their cell areas are as wide
+// and as high (a grid's window is sized for the cell area the grid was
+// given, whichever scroll bars showed while the window was made), each bar
+// is as wide as its cell area along its bottom, and the right-to-left bar's
+// edit and buttons are the mirror images of the other's, none cut; the
+// floating footer's strip below the cells is as wide as they are. So also
+// when the grids' scroll bars come and go and when the grids are resized.
+void ExpectBarsAlikeInBothDirections(const TBarSetup& s, bool realDisplay)
+{
+    SCOPED_TRACE(s.what);
+    TForm form;
+    form.SetClientSize(1000, 320);
+    TExStringGrid* grids[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* g = s.onForm ? new TExStringGrid(&form) : new TExStringGrid();
+        if (i == 1 && s.directionFirst) g->SetBiDiMode(bdRightToLeft);
+        g->SetRowCount(s.rows);
+        g->ScrollBarAlways = s.always;
+        g->SetBounds(i * 500, 0, 480, 260);
+        if (!s.onForm) g->SetParent(&form);
+        if (i == 1 && !s.directionFirst) g->SetBiDiMode(bdRightToLeft);
+        g->SearchFooter().SetVisible(true);
+        g->FloatingFooter()->SetHeight(24);
+        g->FloatingFooter()->SetVisible(true);
+        grids[i] = g;
+    }
+    form.ShowForm();
+    if (realDisplay) {
+        ASSERT_TRUE(WaitUntilExposed(form));
+    }
+    Application_ProcessMessages();
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TExStringGrid& ltr = *grids[0];
+        TExStringGrid& rtl = *grids[1];
+        EXPECT_EQ(rtl.ClientWidth(), ltr.ClientWidth());
+        EXPECT_EQ(rtl.ClientHeight(), ltr.ClientHeight());
+        TSearchFooterView& a = *SearchFooterWindow(ltr);
+        TSearchFooterView& b = *SearchFooterWindow(rtl);
+        for (TExStringGrid* g : grids) {
+            TSearchFooterView& bar = *SearchFooterWindow(*g);
+            EXPECT_EQ(bar.Left(), 0);
+            EXPECT_EQ(bar.Width(), g->ClientWidth());
+            EXPECT_EQ(bar.Top(), g->ClientHeight() - 32);
+            // The floating footer's strip right below the cells, as wide.
+            const TRect area = g->View()->CellAreaBounds(), strip = g->View()->BottomStripBounds();
+            EXPECT_EQ(area.Right - area.Left, g->ClientWidth());
+            EXPECT_EQ(strip.Left, area.Left);
+            EXPECT_EQ(strip.Right, area.Right);
+            EXPECT_EQ(strip.Top, area.Bottom);
+        }
+        const int w = b.Width();
+        const TControl* plain[] = {&a.Edit(), &a.ExitButton(), &a.ForwardButton(), &a.BackwardButton(),
+                                   &a.HighlightButton()};
+        const TControl* mirrored[] = {&b.Edit(), &b.ExitButton(), &b.ForwardButton(), &b.BackwardButton(),
+                                      &b.HighlightButton()};
+        for (size_t k = 0; k < std::size(plain); ++k) {
+            EXPECT_EQ(mirrored[k]->Left(), w - plain[k]->Left() - plain[k]->Width()) << "control " << k;
+            EXPECT_GE(mirrored[k]->Left(), 0) << "control " << k;
+            EXPECT_LE(mirrored[k]->Left() + mirrored[k]->Width(), w) << "control " << k;
+        }
+    };
+    check("shown");
+    for (TExStringGrid* g : grids) g->SetRowCount(100);
+    Application_ProcessMessages();
+    check("rows added");
+    for (TExStringGrid* g : grids) g->SetRowCount(3);
+    Application_ProcessMessages();
+    check("rows taken away");
+    for (int i = 0; i < 2; ++i) grids[i]->SetBounds(i * 500, 0, 440, 250);
+    Application_ProcessMessages();
+    check("resized");
+}
+
+} // namespace
+
+TEST(RightToLeft, SearchBarIsAsWideAsTheCellAreaInBothDirections)
+{
+    for (const TBarSetup& s : BarSetups) ExpectBarsAlikeInBothDirections(s, false);
+}
+
+// The same on a real X server, whose scroll bars and window placement are
+// the window system's.
+TEST(RightToLeft, OnARealDisplaySearchBarIsAsWideAsTheCellAreaInBothDirections)
+{
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X server (CTest's x11_widgets)";
+    for (const TBarSetup& s : BarSetups) ExpectBarsAlikeInBothDirections(s, true);
 }
 
 TEST(RightToLeft, GridButtonShowsItsGlyphRightOfTheCaption)

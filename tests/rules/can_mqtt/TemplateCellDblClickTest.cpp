@@ -1,0 +1,156 @@
+// A double click on a Template cell of "Set MQTT Topics", as the window
+// system delivers it (press, release, press, release at one place, each to
+// the window under the pointer then): it opens the template editor whether
+// the cell was current or not, also when the first click opened the cell's
+// own editor; OK there writes the edited template into the cell, Cancel
+// leaves the cell as it was.
+#include "../RuleWindowDriving.h"
+#include "app/UWindows.h"
+#include "platform/services/XmlDoc.h"
+#include "rules/can_mqtt/UMQTT_Set_Topic.h"
+#include "rules/can_mqtt/UTopicTemplate.h"
+#include "support/gui/RealDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace UComon;
+
+namespace {
+
+class TemplateCellDblClick : public RuleWindowsFixture {
+protected:
+    // Rows 1 and 2 of both grids listed and valid, with template "$VALUE$".
+    static void FillRows(TFMQTT_Set_Topic& w)
+    {
+        using namespace Topic_Col;
+        for (int r = 1; r <= 2; ++r) {
+            for (TExColumnGrid* g : {w.ECG_Pub, w.ECG_Sub}) {
+                const bool pub = g == w.ECG_Pub;
+                g->SetCellEx(Topic, r, "plant/" + std::to_string(r));
+                g->SetCellEx(Data_Type, r, "Int");
+                g->SetCellEx(Dimension, r, "2");
+                g->SetCellEx(Position, r, "0");
+                g->SetCellEx(pub ? Pub_Template : Sub_Template, r, "$VALUE$");
+                g->SetCellEx(pub ? Pub_Mnemonic : Sub_Mnemonic, r, "m");
+            }
+        }
+    }
+    // The act of the template editor's showing: it shows, in template mode,
+    // with the cell's text; " kg" is typed at the end of the text and OK or
+    // Cancel pressed.
+    static std::function<void(TForm&)> TemplateEditor(bool ok, const std::string& text, int& shown)
+    {
+        return [ok, text, &shown](TForm& t) {
+            ++shown;
+            ASSERT_EQ(&t, FTopicTemplate);
+            EXPECT_TRUE(t.Showing());
+            EXPECT_EQ(FTopicTemplate->TopicTemplate, 1);
+            EXPECT_EQ(FTopicTemplate->RE_TopicTemplate->Text(), text);
+            FTopicTemplate->RE_TopicTemplate->SetFocus();
+            PressKey(t, VK_END, {ssCtrl});
+            TypeKeys(t, " kg");
+            ClickButton(ok ? *FTopicTemplate->Btn_OK : *FTopicTemplate->Btn_Cancel);
+        };
+    }
+};
+
+std::string TemplateOf(TXmlDocument& doc, const char* section, int row)
+{
+    pugi::xml_node s = ChildElement(doc.Root(), section);
+    int i = 0;
+    for (pugi::xml_node r : s.children("row"))
+        if (++i == row) return r.attribute("Template").value();
+    return "<no row>";
+}
+
+} // namespace
+
+TEST_F(TemplateCellDblClick, OpensTheTemplateEditorWhetherOrNotTheCellIsCurrent)
+{
+    using namespace Topic_Col;
+    struct Case {
+        int grid;      // 0 publish, 1 subscribe
+        int row;
+        bool current;  // the Template cell current before the double click
+        bool ok;       // OK (else Cancel) in the template editor
+    };
+    const Case cases[] = {
+        {0, 1, false, true}, {0, 2, true, true}, {1, 1, true, false}, {1, 2, true, true}, {0, 1, true, false},
+    };
+    acts.push_back([&](TForm& f) {
+        auto& w = static_cast<TFMQTT_Set_Topic&>(f);
+        FillRows(w);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.grid ? "subscribe" : "publish") + " row " + std::to_string(c.row) +
+                         (c.current ? " current" : " not current") + (c.ok ? ", OK" : ", Cancel"));
+            w.PageControl1->SetActivePage(w.Sheet(c.grid));
+            TExColumnGrid& g = *w.Grid(c.grid);
+            const int col = c.grid == 0 ? Pub_Template : Sub_Template;
+            const std::string before = g.GetCellEx(col, c.row);
+            ActivateWindowOf(f);
+            g.SetFocus();
+            g.FocusCell(c.current ? g.DisplColIndex(col) : 1, c.current ? c.row : 1);
+            Application_ProcessMessages();
+            int shown = 0;
+            acts.push_back(TemplateEditor(c.ok, before, shown));
+            const TPoint p = Mid(g.CellRect(g.DisplColIndex(col), c.row));
+            SystemDblClick(*g.View(), p.X, p.Y);
+            Application_ProcessMessages();
+            EXPECT_EQ(shown, 1) << "the template editor showed";
+            EXPECT_FALSE(FTopicTemplate->Showing());
+            EXPECT_FALSE(g.EditMode());
+            EXPECT_EQ(g.GetCellEx(col, c.row), c.ok ? before + " kg" : before);
+        }
+        ClickButton(*w.Btn_OK);
+    });
+    Show_Window(TWindowId::MQTT_Set_Topic);
+    EXPECT_TRUE(acts.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    TXmlDocument doc;
+    ASSERT_EQ(doc.LoadFromFile(File_MQTT_Set_Topic), TXmlLoad::Read);
+    // Publish row 1: OK, then Cancel; row 2: OK. Subscribe row 1: Cancel; row 2: OK.
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Publish", 1), "$VALUE$ kg");
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Publish", 2), "$VALUE$ kg");
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Subscribe", 1), "$VALUE$");
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Subscribe", 2), "$VALUE$ kg");
+}
+
+// The same on a real X server: the double click comes from the server and
+// goes to the window under the pointer (the cell's editor, once the first
+// click opened it); the template editor is a window of its own.
+TEST_F(TemplateCellDblClick, OnARealDisplayOpensTheTemplateEditorWhetherOrNotTheCellIsCurrent)
+{
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X server (CTest's x11_rule_windows)";
+    using namespace Topic_Col;
+    acts.push_back([&](TForm& f) {
+        auto& w = static_cast<TFMQTT_Set_Topic&>(f);
+        ASSERT_TRUE(WaitUntilExposed(f));
+        FillRows(w);
+        TExColumnGrid& g = *w.ECG_Pub;
+        for (const bool current : {false, true}) {
+            SCOPED_TRACE(current ? "current" : "not current");
+            const int row = current ? 2 : 1;
+            ASSERT_TRUE(WaitUntilActive(f));
+            g.SetFocus();
+            g.FocusCell(current ? g.DisplColIndex(Pub_Template) : 1, current ? row : 1);
+            Application_ProcessMessages();
+            int shown = 0;
+            acts.push_back(TemplateEditor(true, "$VALUE$", shown));
+            const TPoint p = g.ClientToScreen(Mid(g.CellRect(g.DisplColIndex(Pub_Template), row)));
+            ASSERT_TRUE(DoubleClickReal(p.X, p.Y));
+            EXPECT_EQ(shown, 1) << "the template editor showed";
+            EXPECT_FALSE(g.EditMode());
+            EXPECT_EQ(g.GetCellEx(Pub_Template, row), "$VALUE$ kg");
+        }
+        ClickButton(*w.Btn_OK);
+    });
+    Show_Window(TWindowId::MQTT_Set_Topic);
+    EXPECT_TRUE(acts.empty());
+    TXmlDocument doc;
+    ASSERT_EQ(doc.LoadFromFile(File_MQTT_Set_Topic), TXmlLoad::Read);
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Publish", 1), "$VALUE$ kg");
+    EXPECT_EQ(TemplateOf(doc, "MQTT_Publish", 2), "$VALUE$ kg");
+}
