@@ -1,11 +1,12 @@
 // TExStringGrid: row and column insertion, removal and clearing; grid size,
 // selection flags, row states, the update lock and change notifications.
 //
-// Rows move with every real column (hidden columns keep their cells at their
-// real index, so a row's data reaches up to AllColCount). Property objects
-// travel with their cells: a moved cell's slot is handed over, never copied,
-// and the slots a move leaves behind are emptied before a smaller row count
-// cuts them off (which would free what they point at).
+// Rows move whole, with every cell they hold (hidden columns keep their
+// cells at their real index, and cells kept beyond a lowered column count
+// stay in their row): a row changes places with the one it moves to, so no
+// cell and no property object is ever in two rows. The grid owns the
+// property objects wherever their cells are: whatever drops a cell frees
+// its object, at any column.
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
@@ -54,7 +55,7 @@ void TExStringGridPrivate::EmptyRowData(int ARow)
     // would be lost with the row, and is freed.
     std::unique_ptr<TGridRowCells> cells = G.TakeRowCells(ARow);
     if (!cells) return;
-    cells->ForEach([this](int, const TGridRowCells::Cell& cell) {
+    cells->ForEach([](int, const TGridRowCells::Cell& cell) {
         if (cell.Object) FreeDetachedProperties(cell.Object);
     });
     G.InvalidateRow(ARow);

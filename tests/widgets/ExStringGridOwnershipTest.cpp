@@ -5,6 +5,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "widgets/CellGraphic.h"
+#include "widgets/ExColumnGrid.h"
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_model/Model.h"
 
@@ -265,9 +266,13 @@ struct OwnershipModel {
 
 class OwnershipRun {
 public:
+    // A column grid (whose column inserts add column items) on odd seeds.
     explicit OwnershipRun(unsigned seed) : rng(seed)
     {
-        g = std::make_unique<TExStringGrid>();
+        if (seed % 2)
+            g = std::make_unique<TExColumnGrid>();
+        else
+            g = std::make_unique<TExStringGrid>();
         g->SetColCount(8);
         g->SetRowCount(9);
         m.rows.assign(9, ModelRow{});
@@ -597,7 +602,7 @@ public:
 
 TEST(ExStringGridOwnership, RandomStoreChangesKeepCellsAndFreeEveryPropertyObjectOnce)
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         std::vector<std::string> steps;
         const auto listing = [&] {
             std::string s = "seed " + std::to_string(seed) + ", steps:\n";
@@ -608,7 +613,7 @@ TEST(ExStringGridOwnership, RandomStoreChangesKeepCellsAndFreeEveryPropertyObjec
         int graphics = 0;
         {
             OwnershipRun run(seed);
-            for (int i = 0; i < 400; ++i) {
+            for (int i = 0; i < 500; ++i) {
                 std::string what;
                 if (!run.Step(what)) continue;
                 steps.push_back(what);
