@@ -1,9 +1,13 @@
 #pragma once
 // The cells of one row of a string grid: a text and an object per column.
 //
-// The cells are one array indexed by column; a cell written far beyond both
-// the grid's column count and what the array holds (a stray index) goes to
-// a small ordered side list instead, so that it cannot make the array huge.
+// A dense row's cells are one array indexed by column (a read is one index
+// step). The array reaches a column only while at least half of it is in
+// use (or while it is no wider than a narrow grid): a cell further out goes
+// to a small ordered side list instead, so that a row's memory follows the
+// cells it holds, not their columns (one cell in column 9999 costs one
+// entry, not 10 000 slots). Once the side list's cells would make a dense
+// enough array with the others, they move into it.
 // A cell that becomes empty (no text, no object) counts as not stored.
 //
 // The grid's cell store keeps each row that holds a cell as one of these,
@@ -12,6 +16,7 @@
 // are never copied. The objects are not owned: destroying a row frees its
 // texts only.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,7 +56,7 @@ public:
         return cell ? cell->Object : nullptr;
     }
     // Writes (negative indices are ignored). Cols is the grid's column
-    // count: how far the array may grow at once. SetText answers whether
+    // count: how wide a new row is made at once. SetText answers whether
     // the text changed.
     bool SetText(int c, std::string_view v, int Cols = 0);
     void SetObject(int c, TObject* v, int Cols = 0);
@@ -68,10 +73,26 @@ public:
     // shift by one; two cells change places. Negative indices: nothing.
     void InsertCells(int c, int n);
     void RemoveCells(int c, int n, const std::function<void(TObject*)>& freeObject);
+    // The same within the columns below end (the grid's columns; the cells
+    // from end on are kept beyond a lowered column count): inserting, the
+    // cells c .. end - 1 move right by n and the kept cells they land on
+    // (end .. end + n - 1) go, columns c .. c + n - 1 are left empty;
+    // removing (n at most end - c), the cells c .. c + n - 1 go and those
+    // up to end - 1 move left by n. Kept cells further out stay where they
+    // are. The objects of cells that go are handed to freeObject.
+    void InsertCellsWithin(int c, int n, int end, const std::function<void(TObject*)>& freeObject);
+    void RemoveCellsWithin(int c, int n, int end, const std::function<void(TObject*)>& freeObject);
     void MoveCell(int From, int To);
     void SwapCells(int a, int b);
     // Empties the texts of columns c1 .. c2 (objects stay).
     void ClearTexts(int c1, int c2);
+
+    // Cells allocated: the array's slots (used or not) and the side list's
+    // entries.
+    size_t Allocated() const;
+    // Columns the array covers (0 .. ArrayWidth() - 1, read in one index
+    // step); the row's cells beyond are in its side list.
+    int ArrayWidth() const { return int(Cells.size()); }
 
     // The text of every cell not stored.
     static const std::string& EmptyText();
@@ -79,10 +100,19 @@ public:
 private:
     friend class TGridCellStore;
     const Cell* FindFar(int c) const;
-    // The cell at c, made where missing.
+    // The cell at c, made where missing: in the array when it stays dense
+    // enough (Cols, the grid's column count, only says how wide a new row
+    // is made at once), else in the side list.
     Cell& MakeIn(int c, int Cols);
-    // After the cell at c changed: the count of cells in use, and a cell of
-    // the side list that became empty leaves it.
+    // The array made `width` slots long; the side list's cells it then
+    // covers move into it.
+    void Widen(size_t width, int Cols);
+    // Empties the array's cells from .. to - 1 (their objects to
+    // freeObject, when given).
+    void DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject);
+    // After the cell at c changed: the count of cells in use, a cell of the
+    // side list that became empty leaves it, and the side list's cells join
+    // the array once the row would be dense enough with them.
     void Account(int c, bool wasEmpty, bool nowEmpty);
     // Takes every stored cell out (column order) and puts them back (those
     // at a negative column are dropped).

@@ -7,6 +7,7 @@
 #include "platform/Themes.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <utility>
 
@@ -1766,11 +1767,17 @@ bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 // --- TGridRowCells (here beside the store, whose writes it serves) ---------------------
 
 namespace {
-// A row's array grows at once up to this many cells, or twice the grid's
-// column count (capped: hidden columns keep their cells past the count), or
-// twice what it holds; a column further out goes to the side list.
-constexpr size_t kMinColumnReach = 64;
-constexpr int kMaxColumnReach = 65536;
+// A row's array reaches a column only while it stays at least half in use,
+// so that its memory follows the cells it holds, not their columns; a cell
+// further out goes to the side list. In a narrow grid (up to this many
+// columns) a row's array is made as wide as the grid at once.
+constexpr int kNarrowGrid = 32;
+
+// Whether an array of `width` slots is worth it for `cells` cells.
+bool DenseEnough(size_t width, size_t cells) { return width <= 2 * cells; }
+
+// The columns a row of a grid of Cols columns takes in its array at once.
+size_t NarrowWidth(int Cols) { return Cols > 0 && Cols <= kNarrowGrid ? size_t(Cols) : 0; }
 }  // namespace
 
 const std::string& TGridRowCells::EmptyText()
@@ -1785,31 +1792,48 @@ const TGridRowCells::Cell* TGridRowCells::FindFar(int c) const
     return it == Far->end() ? nullptr : &it->second;
 }
 
+void TGridRowCells::Widen(size_t width, int Cols)
+{
+    // A new row of a narrow grid is made as wide as the grid, so a row
+    // filled from the left is not moved as it grows; any other row grows
+    // with what is written.
+    if (Cells.capacity() == 0) Cells.reserve(std::max(width, NarrowWidth(Cols)));
+    Cells.resize(width);
+    if (!Far) return;
+    // Cells of the side list the array now covers move into it.
+    while (!Far->empty() && size_t(Far->begin()->first) < width) {
+        Cells[size_t(Far->begin()->first)] = std::move(Far->begin()->second);
+        Far->erase(Far->begin());
+    }
+    if (Far->empty()) Far.reset();
+}
+
 TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 {
     const size_t n = Cells.size();
     if (size_t(c) < n) return Cells[size_t(c)];
-    const size_t reach = std::max({kMinColumnReach, 2 * n, 2 * size_t(std::clamp(Cols, 0, kMaxColumnReach))});
-    if (size_t(c) >= reach) {
-        if (!Far) Far = std::make_unique<std::map<int, Cell>>();
-        return (*Far)[c];
-    }
-    // A new row is made as wide as the grid when that is narrow, so a row
-    // filled from the left is not moved as it grows; a wide grid's row grows
-    // with what is written, so that a cell or two cost no more than they
-    // take.
-    if (n == 0) Cells.reserve(std::max(size_t(c) + 1, std::min(size_t(std::max(Cols, 0)), kMinColumnReach)));
-    Cells.resize(size_t(c) + 1);
+    // The cells held with the new one: the array may take them all when
+    // it stays dense enough so (a row filled from the right, or cells put
+    // back after a shift, end up in the array), else up to c only, else
+    // the cell goes to the side list.
+    const size_t cells = size_t(used_) + 1;
+    const size_t narrow = NarrowWidth(Cols);
     if (Far) {
-        // Cells of the side list the array now covers move into it.
-        while (!Far->empty() && Far->begin()->first <= c) {
-            Cells[size_t(Far->begin()->first)] = std::move(Far->begin()->second);
-            Far->erase(Far->begin());
+        const size_t whole = size_t(std::max(c, Far->rbegin()->first)) + 1;
+        if (whole <= narrow || DenseEnough(whole, cells)) {
+            Widen(whole, Cols);
+            return Cells[size_t(c)];
         }
-        if (Far->empty()) Far.reset();
     }
-    return Cells[size_t(c)];
+    if (size_t(c) < narrow || DenseEnough(size_t(c) + 1, cells)) {
+        Widen(size_t(c) + 1, Cols);
+        return Cells[size_t(c)];
+    }
+    if (!Far) Far = std::make_unique<std::map<int, Cell>>();
+    return (*Far)[c];
 }
+
+size_t TGridRowCells::Allocated() const { return Cells.capacity() + (Far ? Far->size() : 0); }
 
 void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
 {
@@ -1818,6 +1842,12 @@ void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
         if (Far->empty()) Far.reset();
     }
     if (wasEmpty != nowEmpty) used_ += wasEmpty ? 1 : -1;
+    // A cell more in the array may make the whole row dense enough for
+    // the side list's cells to join it (a row filled from the right).
+    if (Far && wasEmpty && !nowEmpty) {
+        const size_t whole = size_t(Far->rbegin()->first) + 1;
+        if (DenseEnough(whole, size_t(used_))) Widen(whole, 0);
+    }
 }
 
 bool TGridRowCells::SetText(int c, std::string_view v, int Cols)
@@ -1867,7 +1897,9 @@ std::vector<std::pair<int, TGridRowCells::Cell>> TGridRowCells::TakeAll()
         if (!Cells[c].Empty()) out.emplace_back(int(c), std::move(Cells[c]));
     if (Far)
         for (auto& [c, cell] : *Far) out.emplace_back(c, std::move(cell));
-    Cells.clear();
+    // The row is made anew for the cells put back: its array as their
+    // columns want it, not as it was.
+    std::vector<Cell>().swap(Cells);
     Far.reset();
     used_ = 0;
     return out;
@@ -1890,26 +1922,127 @@ void TGridRowCells::Remap(const std::function<int(int c)>& To)
     PutAll(std::move(cells));
 }
 
+void TGridRowCells::DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject)
+{
+    for (size_t i = from; i < to && i < Cells.size(); ++i) {
+        Cell& cell = Cells[i];
+        if (cell.Empty()) continue;
+        if (cell.Object && freeObject) freeObject(cell.Object);
+        cell = Cell{};
+        --used_;
+    }
+}
+
 void TGridRowCells::InsertCells(int c, int n)
 {
     if (c < 0 || n <= 0) return;
-    Remap([&](int at) { return at >= c ? at + n : at; });
+    // A row of the array alone that stays dense takes the empty cells in
+    // place.
+    const size_t size = Cells.size();
+    if (!Far && (size_t(c) >= size || DenseEnough(size + size_t(n), size_t(used_)))) {
+        if (size_t(c) < size) Cells.insert(Cells.begin() + c, size_t(n), Cell{});
+        return;
+    }
+    // Counted in 64 bits: a cell pushed past the last column there is goes.
+    Remap([&](int at) {
+        const long long moved = at >= c ? static_cast<long long>(at) + n : at;
+        return moved > INT_MAX ? -1 : static_cast<int>(moved);
+    });
 }
 
 void TGridRowCells::RemoveCells(int c, int n, const std::function<void(TObject*)>& freeObject)
 {
     if (c < 0 || n <= 0) return;
     const long long end = static_cast<long long>(c) + n;
+    if (!Far) {
+        const size_t size = Cells.size();
+        if (size_t(c) >= size) return;
+        const size_t last = size_t(std::min<long long>(end, static_cast<long long>(size)));
+        DropArrayCells(size_t(c), last, freeObject);
+        Cells.erase(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(last));
+        return;
+    }
     if (freeObject)
         ForEach([&](int at, const Cell& cell) {
             if (at >= c && at < end && cell.Object) freeObject(cell.Object);
         });
-    Remap([&](int at) { return at < c ? at : at < end ? -1 : at - n; });
+    Remap([&](int at) { return at < c ? at : at < end ? -1 : static_cast<int>(at - n); });
+}
+
+void TGridRowCells::InsertCellsWithin(int c, int n, int end, const std::function<void(TObject*)>& freeObject)
+{
+    if (c < 0 || n <= 0) return;
+    end = std::max(end, c);
+    const long long landed = static_cast<long long>(end) + n;
+    // A row of the array alone that stays dense: the kept cells the moved
+    // ones land on go, the cells c .. end - 1 move right in place.
+    const size_t size = Cells.size();
+    if (!Far) {
+        const size_t e = std::min(size_t(end), size);
+        const size_t width = size_t(c) < e ? std::max(size, e + size_t(n)) : size;
+        if (landed <= INT_MAX && DenseEnough(width, size_t(used_))) {
+            DropArrayCells(size_t(end), size_t(std::min<long long>(landed, static_cast<long long>(size))), freeObject);
+            if (size_t(c) < e) {
+                Cells.resize(width);
+                std::move_backward(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(e),
+                                   Cells.begin() + std::ptrdiff_t(e + size_t(n)));
+                // The cells moved from, and any gap up to the cells moved.
+                std::fill(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(std::min(size_t(c) + size_t(n), e + size_t(n))),
+                          Cell{});
+            }
+            return;
+        }
+    }
+    // Where each cell goes (-1: it goes), counted in 64 bits so that a
+    // column near the top of the range cannot wrap round.
+    const auto to = [&](int at) -> int {
+        if (at < c || at >= landed) return at;
+        if (at >= end) return -1;
+        const long long moved = static_cast<long long>(at) + n;
+        return moved > INT_MAX ? -1 : static_cast<int>(moved);
+    };
+    if (freeObject)
+        ForEach([&](int at, const Cell& cell) {
+            if (cell.Object && to(at) < 0) freeObject(cell.Object);
+        });
+    Remap(to);
+}
+
+void TGridRowCells::RemoveCellsWithin(int c, int n, int end, const std::function<void(TObject*)>& freeObject)
+{
+    if (c < 0 || n <= 0 || c >= end) return;
+    n = std::min(n, end - c);
+    const int gone = c + n;
+    if (!Far) {
+        // In place: the cells c .. gone - 1 go, those up to end - 1 move left.
+        const size_t size = Cells.size();
+        if (size_t(c) >= size) return;
+        const size_t e = std::min(size_t(end), size);
+        DropArrayCells(size_t(c), std::min(size_t(gone), e), freeObject);
+        if (size_t(gone) < e) {
+            std::move(Cells.begin() + gone, Cells.begin() + std::ptrdiff_t(e), Cells.begin() + c);
+            std::fill(Cells.begin() + std::ptrdiff_t(e - size_t(n)), Cells.begin() + std::ptrdiff_t(e), Cell{});
+        }
+        return;
+    }
+    if (freeObject)
+        ForEach([&](int at, const Cell& cell) {
+            if (at >= c && at < gone && cell.Object) freeObject(cell.Object);
+        });
+    Remap([&](int at) { return at < c || at >= end ? at : at < gone ? -1 : at - n; });
 }
 
 void TGridRowCells::MoveCell(int From, int To)
 {
     if (From < 0 || To < 0 || From == To) return;
+    if (!Far && size_t(std::max(From, To)) < Cells.size()) {
+        const auto first = Cells.begin() + std::min(From, To), last = Cells.begin() + std::max(From, To) + 1;
+        if (From < To)
+            std::rotate(first, first + 1, last);
+        else
+            std::rotate(first, last - 1, last);
+        return;
+    }
     Remap([&](int at) {
         if (at == From) return To;
         if (From < To && at > From && at <= To) return at - 1;
@@ -1921,6 +2054,10 @@ void TGridRowCells::MoveCell(int From, int To)
 void TGridRowCells::SwapCells(int a, int b)
 {
     if (a < 0 || b < 0 || a == b) return;
+    if (!Far && size_t(std::max(a, b)) < Cells.size()) {
+        std::swap(Cells[size_t(a)], Cells[size_t(b)]);
+        return;
+    }
     Remap([&](int at) { return at == a ? b : at == b ? a : at; });
 }
 
@@ -2112,11 +2249,6 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     Settle(r, row, before);
 }
 
-int TGridCellStore::LastColumn(const Row& row) const
-{
-    return row.Far ? row.Far->rbegin()->first : int(row.Cells.size()) - 1;
-}
-
 void TGridCellStore::ExchangeRows(int a, int b)
 {
     if (a < 0 || b < 0 || a == b) return;
@@ -2174,37 +2306,59 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
     return out;
 }
 
-void TGridCellStore::Put(Row& row, int c, Cell&& cell)
-{
-    if (cell.Empty()) return;
-    row.MakeIn(c, cols_) = std::move(cell);
-    ++row.used_;
-}
-
 void TGridCellStore::MoveColumn(int From, int To)
 {
     if (From < 0 || To < 0 || From == To) return;
-    const int lo = std::min(From, To), hi = std::max(From, To);
+    const int lo = std::min(From, To);
+    // A row whose cells all lie left of the span keeps them; any other
+    // moves its cells in place (a dense row) or in time of the cells it
+    // holds.
     ForEachRow([&](int, Row& row) {
-        if (!row.Far && size_t(hi) < row.Cells.size()) {
-            auto first = row.Cells.begin() + lo, last = row.Cells.begin() + hi + 1;
-            if (From < To)
-                std::rotate(first, first + 1, last);
-            else
-                std::rotate(first, last - 1, last);
-            return;
-        }
-        const int lastCol = std::min(hi, LastColumn(row));
-        if (lastCol < lo) return;
-        // Part of the span lies past the row's array: cell by cell.
-        std::vector<Cell> span(size_t(hi - lo + 1));
-        for (int c = lo; c <= lastCol; ++c) span[size_t(c - lo)] = Take(row, c);
-        if (From < To)
-            std::rotate(span.begin(), span.begin() + 1, span.end());
-        else
-            std::rotate(span.rbegin(), span.rbegin() + 1, span.rend());
-        for (int c = lo; c <= hi; ++c) Put(row, c, std::move(span[size_t(c - lo)]));
+        if (row.Width() > lo) row.MoveCell(From, To);
     });
+}
+
+void TGridCellStore::InsertColumns(int c, int n, int end, const std::function<void(TObject*)>& freeObject)
+{
+    if (c < 0 || n <= 0) return;
+    std::vector<int> emptied;
+    ForEachRow([&](int r, Row& row) {
+        row.InsertCellsWithin(c, n, end, freeObject);
+        if (row.Used() == 0) emptied.push_back(r);
+    });
+    for (int r : emptied) FreeRow(r);
+}
+
+void TGridCellStore::RemoveColumns(int c, int n, int end, const std::function<void(TObject*)>& freeObject)
+{
+    if (c < 0 || n <= 0 || c >= end) return;
+    std::vector<int> emptied;
+    ForEachRow([&](int r, Row& row) {
+        row.RemoveCellsWithin(c, n, end, freeObject);
+        if (row.Used() == 0) emptied.push_back(r);
+    });
+    for (int r : emptied) FreeRow(r);
+}
+
+void TGridCellStore::ForEachCell(int r1, int r2, const std::function<void(int c, int r, const Cell& cell)>& f) const
+{
+    r1 = std::max(r1, 0);
+    if (r1 > r2) return;
+    const auto each = [&](int r, const Row& row) { row.ForEach([&](int c, const Cell& cell) { f(c, r, cell); }); };
+    for (size_t r = size_t(r1); r < rows_.size() && r <= size_t(r2); ++r)
+        if (rows_[r]) each(int(r), *rows_[r]);
+    for (auto it = farRows_.lower_bound(r1); it != farRows_.end() && it->first <= r2; ++it)
+        if (it->second) each(it->first, *it->second);
+}
+
+size_t TGridCellStore::AllocatedCells() const
+{
+    size_t n = 0;
+    for (const Row* row : rows_)
+        if (row) n += row->Allocated();
+    for (const auto& [r, row] : farRows_)
+        if (row) n += row->Allocated();
+    return n;
 }
 
 void TGridCellStore::ClearColumn(int c)

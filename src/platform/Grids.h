@@ -730,12 +730,14 @@ private:
 // The cells of a string grid. Each row that holds a cell is one array of
 // cells (text and object side by side, TGridRowCells) indexed by column,
 // and the rows are an array indexed by row, so a read or a write is two
-// index steps; a row without cells costs one null pointer, a column never
-// written in a row costs nothing beyond its row's array. Rows and columns
-// grow at once up to the grid's counts; a row written far beyond both the
-// row count and what is stored (a stray index) is kept in a small ordered
-// side list instead, so that it cannot make the array huge. A row whose
-// last cell became empty is freed.
+// index steps; a row without cells costs one null pointer. A row's array
+// reaches only as far as it stays dense: the cells of a sparse row (one
+// far out, a few scattered) are kept in a side list of the row, so that a
+// row costs about what its cells cost, whatever their columns. The rows'
+// array grows at once up to the grid's row count; a row written far beyond
+// both the row count and what is stored (a stray index) is kept in a small
+// ordered side list instead, so that it cannot make the array huge. A row
+// whose last cell became empty is freed.
 class TGridCellStore {
 public:
     using Cell = TGridRowCells::Cell;
@@ -800,6 +802,20 @@ public:
     void PermuteRows(int First, const std::vector<int>& Order);
     // Whether some stored cell of the rows from r1 on holds an object.
     bool HasObjects(int r1 = 0) const;
+    // Column inserts and removes within the columns below end, in every
+    // row (TGridRowCells::InsertCellsWithin, RemoveCellsWithin): the cells
+    // from end on are the grid's no longer (a lowered column count keeps
+    // them) and stay where they are, but for those the columns moving
+    // right land on, which go. Objects of cells that go are handed to
+    // freeObject.
+    void InsertColumns(int c, int n, int end, const std::function<void(TObject*)>& freeObject);
+    void RemoveColumns(int c, int n, int end, const std::function<void(TObject*)>& freeObject);
+    // Every stored cell of rows r1 .. r2, at any column, in row and then
+    // column order. f must not change the store.
+    void ForEachCell(int r1, int r2, const std::function<void(int c, int r, const Cell& cell)>& f) const;
+    // Cells allocated for the rows: the slots of their arrays (used or not)
+    // and the entries of their side lists.
+    size_t AllocatedCells() const;
 
 private:
     using Row = TGridRowCells;
@@ -820,8 +836,6 @@ private:
     // Every stored row with its index, in no particular order.
     template <class F> void ForEachRow(F&& f);
     Cell Take(Row& row, int c);
-    void Put(Row& row, int c, Cell&& cell);
-    int LastColumn(const Row& row) const;
     // After a write to row r, which held usedBefore cells: the count of
     // stored rows, and a row left empty is freed.
     void Settle(int r, const Row& row, int usedBefore);
@@ -879,6 +893,28 @@ public:
     void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
     // Whether some stored cell, at any column of any row, holds an object.
     bool HasStoredObjects() const { return store_.HasObjects(); }
+    // Every stored cell (text and object) of rows ARow1 .. ARow2 at any
+    // column, in row and then column order; f must not change the cells.
+    void ForEachStoredCell(int ARow1, int ARow2,
+                           const std::function<void(int ACol, int ARow, const TGridCellStore::Cell& Cell)>& f) const
+    {
+        store_.ForEachCell(ARow1, ARow2, f);
+    }
+    // Column inserts and removes over the cells of every stored row, within
+    // the columns below AEnd (TGridCellStore::InsertColumns, RemoveColumns):
+    // the objects of cells that go are handed to FreeObject. Nothing is
+    // repainted.
+    void InsertColumnCells(int ACol, int ACount, int AEnd, const std::function<void(TObject*)>& FreeObject)
+    {
+        store_.InsertColumns(ACol, ACount, AEnd, FreeObject);
+    }
+    void RemoveColumnCells(int ACol, int ACount, int AEnd, const std::function<void(TObject*)>& FreeObject)
+    {
+        store_.RemoveColumns(ACol, ACount, AEnd, FreeObject);
+    }
+    // Cells the store has allocated (array slots and side-list entries): it
+    // follows the cells held, not the columns they are in.
+    size_t AllocatedCells() const { return store_.AllocatedCells(); }
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;

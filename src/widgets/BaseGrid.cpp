@@ -5,6 +5,9 @@
 #include "widgets/GridUtil.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 // --- TCellProperties ---------------------------------------------------------------
 
@@ -103,8 +106,8 @@ TBaseGrid::~TBaseGrid()
 {
     FDestroying = true;
     // Cells beyond the current counts keep their objects in the store:
-    // free up to the largest counts the grid ever had.
-    FreeCellProperties(0, 0, std::max(ColCount(), FMaxColCount) - 1, std::max(RowCount(), FMaxRowCount) - 1);
+    // every property object stored, at any column and row, is freed.
+    FreeCellProperties(0, 0, INT_MAX, INT_MAX);
 }
 
 void TBaseGrid::SizeChanged(int OldColCount, int OldRowCount)
@@ -392,14 +395,27 @@ void TBaseGrid::ClearCell(int c, int r)
 void TBaseGrid::FreeCellProperties(int c1, int r1, int c2, int r2)
 {
     if (!HasCellProps) return;
-    for (int c = std::max(c1, 0); c <= c2; ++c)
-        for (int r = std::max(r1, 0); r <= r2; ++r) {
-            TObject* o = GetGridObject(c, r);
-            if (!o) continue;
-            // The property object frees the graphic it owns.
-            delete dynamic_cast<TCellProperties*>(o);
-            SetGridObject(c, r, nullptr);
-        }
+    c1 = std::max(c1, 0), r1 = std::max(r1, 0);
+    if (c1 > c2 || r1 > r2) return;
+    const auto free = [this](int c, int r) {
+        TObject* o = GetGridObject(c, r);
+        if (!o) return;
+        // The property object frees the graphic it owns.
+        delete dynamic_cast<TCellProperties*>(o);
+        SetGridObject(c, r, nullptr);
+    };
+    // A small rectangle cell by cell; a large one (whole rows, every
+    // column) in time of the cells stored there, wherever they are.
+    if ((static_cast<long long>(c2) - c1 + 1) * (static_cast<long long>(r2) - r1 + 1) <= 4096) {
+        for (int c = c1; c <= c2; ++c)
+            for (int r = r1; r <= r2; ++r) free(c, r);
+        return;
+    }
+    std::vector<std::pair<int, int>> held;
+    ForEachStoredCell(r1, r2, [&](int c, int r, const TGridCellStore::Cell& cell) {
+        if (cell.Object && c >= c1 && c <= c2) held.emplace_back(c, r);
+    });
+    for (const auto& [c, r] : held) free(c, r);
 }
 
 void TBaseGrid::FreeAllCellProperties() { FreeCellProperties(0, 0, ColCount() - 1, RowCount() - 1); }

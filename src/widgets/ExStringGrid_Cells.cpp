@@ -14,6 +14,7 @@
 #include "platform/Forms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 void TExStringGrid::SetCursor(TCursor c)
@@ -28,12 +29,9 @@ void TExStringGrid::SetCursor(TCursor c)
 void TExStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     // The string grid drops the rows cut off by a smaller row count with
-    // their cells; their property objects (and graphics) go first, or
-    // nothing would free them.
-    if (RowCount() < OldRowCount && HasCellProps) {
-        const int cols = std::max({AllColCount(), OldColCount, FParts->FMaxColCount});
-        FreeCellProperties(0, RowCount(), cols - 1, OldRowCount - 1);
-    }
+    // their cells (every row from the new count on, at any column); their
+    // property objects (and graphics) go first, or nothing would free them.
+    if (RowCount() < OldRowCount && HasCellProps) FreeCellProperties(0, RowCount(), INT_MAX, INT_MAX);
     // The stretch column fills the client width again (a stretch column the
     // smaller grid no longer has is left alone rather than raising here).
     if (FParts->FColumnSize && FParts->FColumnSize->Stretch() && FParts->FColumnSize->StretchColumn >= -1 &&

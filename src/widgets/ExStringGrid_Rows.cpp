@@ -1,11 +1,12 @@
 // TExStringGrid: row and column insertion, removal and clearing; grid size,
 // selection flags, row states, the update lock and change notifications.
 //
-// Rows move with every real column (hidden columns keep their cells at their
-// real index, so a row's data reaches up to AllColCount). Property objects
-// travel with their cells: a moved cell's slot is handed over, never copied,
-// and the slots a move leaves behind are emptied before a smaller row count
-// cuts them off (which would free what they point at).
+// Rows move whole, with every cell they hold (hidden columns keep their
+// cells at their real index, and cells kept beyond a lowered column count
+// stay in their row): a row changes places with the one it moves to, so no
+// cell and no property object is ever in two rows. The grid owns the
+// property objects wherever their cells are: whatever drops a cell frees
+// its object, at any column.
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
@@ -14,6 +15,7 @@
 #include "platform/services/SysUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <set>
 
@@ -38,19 +40,25 @@ void TExStringGrid::AllCellsChanged()
 
 void TExStringGridPrivate::MoveRowData(int From, int To, bool Height)
 {
-    const int cols = std::max(G.AllColCount(), G.Parts().FMaxColCount);
-    for (int c = 0; c < cols; ++c) {
-        G.SetGridCell(c, To, G.GetGridCell(c, From));
-        G.SetGridObject(c, To, G.GetGridObject(c, From));
-    }
+    // The row's cells change places with what To held, whole: every stored
+    // cell goes with its row, whatever its column (hidden columns and cells
+    // kept beyond a lowered column count included), and no object is ever
+    // in two rows at once.
+    G.ExchangeRowCells(From, To);
     if (Height && To < G.RowCount() && From < G.RowCount()) G.SetRowHeights(To, G.RowHeights(From));
 }
 
 void TExStringGridPrivate::EmptyRowData(int ARow)
 {
-    // The row's cells leave the store whole. Their objects belong to the
-    // rows they were moved to (or were freed before): nothing is freed here.
-    if (G.TakeRowCells(ARow)) G.InvalidateRow(ARow);
+    // The row's cells leave the store whole. Rows move whole, so what is
+    // left here belongs to no other row: a property object still in it
+    // would be lost with the row, and is freed.
+    std::unique_ptr<TGridRowCells> cells = G.TakeRowCells(ARow);
+    if (!cells) return;
+    cells->ForEach([](int, const TGridRowCells::Cell& cell) {
+        if (cell.Object) FreeDetachedProperties(cell.Object);
+    });
+    G.InvalidateRow(ARow);
 }
 
 bool TExStringGridPrivate::IsShowing() const { return G.Host() && G.Host()->IsVisible(); }
@@ -117,25 +125,17 @@ void TExStringGrid::InsertCols(int ColIndex, int CCount)
     // then on: it joins the displayed columns.
     const int lost = hiddenBefore - NumHiddenColumns();
     SetColCount(ColCount() + CCount + lost);
-    const int rows = RowCount();
-    // Cells kept beyond the columns (a lowered column count keeps them) are
-    // overwritten by the last columns moving right: their property objects
-    // would be left with no cell, so they are freed first.
-    FreeCellProperties(total, 0, total + CCount - 1, rows - 1);
-    for (int i = total + CCount - 1; i >= ColIndex + CCount; --i)
-        for (int r = 0; r < rows; ++r) {
-            SetGridCell(i, r, GetGridCell(i - CCount, r));
-            SetGridObject(i, r, GetGridObject(i - CCount, r));
-        }
-    for (int i = ColIndex; i < ColIndex + CCount; ++i)
-        for (int r = 0; r < rows; ++r) {
-            SetGridCell(i, r, "");
-            SetGridObject(i, r, nullptr);
-        }
+    // Every row's cells of the real columns from ColIndex on move right;
+    // cells kept beyond the columns (a lowered column count keeps them)
+    // stay where they are, but for those the last columns land on, which
+    // would be left with no cell: they go with their property objects.
+    // Hidden rows take the same change.
+    const auto freeObject = [this](TObject* o) { FParts->FreeDetachedProperties(o); };
+    InsertColumnCells(ColIndex, CCount, total, freeObject);
+    FModel->FHiddenRows.ColsInserted(ColIndex, CCount, total, freeObject);
     for (int j = ColCount() - 1; j >= d + CCount; --j) SetColWidths(j, ColWidths(j - CCount));
     for (int j = d; j < d + CCount && j < ColCount(); ++j) SetColWidths(j, DefaultColWidth());
-    // The saved cells of hidden rows take the new columns too.
-    FModel->FHiddenRows.ColsInserted(ColIndex, CCount);
+    Invalidate();
 }
 
 // --- removal --------------------------------------------------------------------------------------
@@ -154,8 +154,7 @@ void TExStringGrid::RemoveRows(int RowIndex, int RCount)
         if (y >= realFirst && y < realEnd) FParts->FControlList.RemoveControl(i);
     }
     FParts->MoveCellControls(realEnd, -RCount);
-    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
-    FreeCellProperties(0, RowIndex, cols - 1, RowIndex + RCount - 1);
+    FreeCellProperties(0, RowIndex, INT_MAX, RowIndex + RCount - 1);
 
     const int lastWidth = ColWidths(ColCount() - 1);
     BeginUpdate();
@@ -200,10 +199,9 @@ void TExStringGrid::RemoveRowsEx(int RowIndex, int RCount)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
     RCount = std::min(RCount, RowCount() - RowIndex);
-    // The removed rows' property objects go with them (the moved rows take
-    // over the slots, so nothing else would free them).
-    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
-    FreeCellProperties(0, RowIndex, cols - 1, RowIndex + RCount - 1);
+    // The removed rows' property objects go with them (at every column:
+    // nothing else would free them).
+    FreeCellProperties(0, RowIndex, INT_MAX, RowIndex + RCount - 1);
     const int lastWidth = ColWidths(ColCount() - 1);
     const int oldRow = Row();
     const int oldTop = TopRow();
@@ -268,8 +266,7 @@ void TExStringGrid::RemoveRowsDisplayed(int ARow, int ACount)
 {
     if (ARow < 0 || ARow >= RowCount() || ACount <= 0) return;
     ACount = std::min(ACount, RowCount() - ARow);
-    const int cols = std::max(AllColCount(), FParts->FMaxColCount);
-    FreeCellProperties(0, ARow, cols - 1, ARow + ACount - 1);
+    FreeCellProperties(0, ARow, INT_MAX, ARow + ACount - 1);
     FParts->DeleteRowsCore(ARow, ACount, true);
 }
 
@@ -278,34 +275,26 @@ void TExStringGrid::RemoveCols(int ColIndex, int CCount)
     const int total = AllColCount();
     if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
     CCount = std::min(CCount, total - ColIndex);
-    // The removed cells lose their property objects and graphics (real
-    // columns: no mapping of displayed ones here).
-    FreeCellProperties(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1);
-    FModel->FHiddenRows.ColsRemoved(ColIndex, CCount, [this](TObject* o) { FParts->FreeDetachedProperties(o); });
-
     // Displayed columns among the removed ones and where they start.
     int shownRemoved = 0;
     for (int c = ColIndex; c < ColIndex + CCount; ++c)
         if (!IsHiddenColumn(c)) ++shownRemoved;
     const int d = Model().DisplCol(ColIndex);
 
-    const int rows = RowCount();
-    for (int i = ColIndex; i + CCount < total; ++i)
-        for (int r = 0; r < rows; ++r) {
-            SetGridCell(i, r, GetGridCell(i + CCount, r));
-            SetGridObject(i, r, GetGridObject(i + CCount, r));
-        }
-    for (int i = std::max(ColIndex, total - CCount); i < total; ++i)
-        for (int r = 0; r < rows; ++r) {
-            SetGridCell(i, r, "");
-            SetGridObject(i, r, nullptr);
-        }
+    // The removed cells lose their property objects and graphics (real
+    // columns: no mapping of displayed ones here), the real columns right
+    // of them move left; cells kept beyond the columns stay where they are.
+    // Hidden rows take the same change.
+    const auto freeObject = [this](TObject* o) { FParts->FreeDetachedProperties(o); };
+    RemoveColumnCells(ColIndex, CCount, total, freeObject);
+    FModel->FHiddenRows.ColsRemoved(ColIndex, CCount, total, freeObject);
     for (int j = d; j + shownRemoved < ColCount(); ++j) SetColWidths(j, ColWidths(j + shownRemoved));
     // The hidden-column count follows the hidden flags: removed hidden
     // columns leave it, only the shown ones lower the displayed count.
     FModel->FHiddenCols.RemoveCols(ColIndex, CCount);
     const int newShown = std::max(1, total - CCount - NumHiddenColumns());
     SetColCount(newShown);
+    Invalidate();
     CellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 

@@ -505,78 +505,179 @@ TEST(GridCoreTest, ARowTakenOutWholeComesBackWithEveryCell)
     EXPECT_EQ(g.Cells(0, 7), "");
 }
 
-// The column changes of one row against a plain map of its cells, near the
-// start and far out: inserting, removing (objects of removed cells handed
-// back), moving, exchanging and emptying texts.
+// The column changes of one row against a plain map of its cells, for rows
+// whose cells lie close together (the array), scattered far apart (the side
+// list) and both: inserting, removing (objects of removed cells handed
+// back), also within the grid's columns with cells kept beyond them,
+// moving, exchanging and emptying texts; every cell read back and visited
+// in column order.
 TEST(GridCoreTest, ARowsColumnChangesKeepEveryCell)
 {
-    std::mt19937 rnd(7);
-    auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
-    std::vector<TObject> objects(3);
-    auto column = [&] { return pick(8) == 0 ? 100000 + pick(4) : pick(24); };
-    TGridRowCells row;
-    std::map<int, ModelCell> m;
-    auto keep = [&](std::map<int, ModelCell>& n, int c, const ModelCell& cell) {
-        if (!cell.text.empty() || cell.object) n[c] = cell;
-    };
-    for (int step = 0; step < 3000; ++step) {
-        const int op = pick(7);
-        const std::string what = std::to_string(step) + " op " + std::to_string(op);
-        std::map<int, ModelCell> n;
-        if (op == 0) {
-            const int c = column();
-            const std::string t = pick(3) == 0 ? std::string() : "t" + std::to_string(step);
-            row.SetText(c, t, 5);
-            n = m;
-            n[c].text = t;
-            if (t.empty() && !n[c].object) n.erase(c);
-        } else if (op == 1) {
-            const int c = column();
-            TObject* o = pick(3) == 0 ? nullptr : &objects[size_t(pick(3))];
-            row.SetObject(c, o, 5);
-            n = m;
-            n[c].object = o;
-            if (n[c].text.empty() && !o) n.erase(c);
-        } else if (op == 2) {
-            const int c = column(), k = 1 + pick(3);
-            row.InsertCells(c, k);
-            for (auto& [at, cell] : m) keep(n, at >= c ? at + k : at, cell);
-        } else if (op == 3) {
-            const int c = column(), k = 1 + pick(3);
-            int handed = 0, want = 0;
-            row.RemoveCells(c, k, [&](TObject*) { ++handed; });
+    for (const char* shape : {"dense", "sparse", "mixed"}) {
+        std::mt19937 rnd(7);
+        auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+        std::vector<TObject> objects(3);
+        const std::string kind = shape;
+        auto column = [&] {
+            if (kind == "dense") return pick(24);
+            if (kind == "sparse") return pick(4) * 2500 + pick(3);
+            return pick(8) == 0 ? 100000 + pick(4) : pick(24);
+        };
+        TGridRowCells row;
+        std::map<int, ModelCell> m;
+        auto keep = [&](std::map<int, ModelCell>& n, int c, const ModelCell& cell) {
+            if (!cell.text.empty() || cell.object) n[c] = cell;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const int op = pick(9);
+            const std::string what = kind + " " + std::to_string(step) + " op " + std::to_string(op);
+            std::map<int, ModelCell> n;
+            if (op == 0) {
+                const int c = column();
+                const std::string t = pick(3) == 0 ? std::string() : "t" + std::to_string(step);
+                row.SetText(c, t, 5);
+                n = m;
+                n[c].text = t;
+                if (t.empty() && !n[c].object) n.erase(c);
+            } else if (op == 1) {
+                const int c = column();
+                TObject* o = pick(3) == 0 ? nullptr : &objects[size_t(pick(3))];
+                row.SetObject(c, o, 5);
+                n = m;
+                n[c].object = o;
+                if (n[c].text.empty() && !o) n.erase(c);
+            } else if (op == 2) {
+                const int c = column(), k = 1 + pick(3);
+                row.InsertCells(c, k);
+                for (auto& [at, cell] : m) keep(n, at >= c ? at + k : at, cell);
+            } else if (op == 3) {
+                const int c = column(), k = 1 + pick(3);
+                int handed = 0, want = 0;
+                row.RemoveCells(c, k, [&](TObject*) { ++handed; });
+                for (auto& [at, cell] : m) {
+                    if (at >= c && at < c + k)
+                        want += cell.object != nullptr;
+                    else
+                        keep(n, at >= c + k ? at - k : at, cell);
+                }
+                EXPECT_EQ(handed, want) << what;
+            } else if (op == 4) {
+                const int from = column(), to = column();
+                row.MoveCell(from, to);
+                for (auto& [at, cell] : m) keep(n, AfterMove(at, from, to), cell);
+            } else if (op == 5) {
+                const int a = column(), b = column();
+                row.SwapCells(a, b);
+                for (auto& [at, cell] : m) keep(n, at == a ? b : at == b ? a : at, cell);
+            } else if (op == 6) {
+                // Within the grid's columns (end): the cells moving right land on
+                // kept cells beyond end, which go; those further out stay.
+                const int c = column(), k = 1 + pick(3), end = std::max(c, column());
+                int handed = 0, want = 0;
+                row.InsertCellsWithin(c, k, end, [&](TObject*) { ++handed; });
+                for (auto& [at, cell] : m) {
+                    if (at >= end && at < end + k)
+                        want += cell.object != nullptr;
+                    else
+                        keep(n, at >= c && at < end ? at + k : at, cell);
+                }
+                EXPECT_EQ(handed, want) << what;
+            } else if (op == 7) {
+                const int c = column(), end = c + 1 + pick(std::max(1, column())), k = 1 + pick(end - c);
+                int handed = 0, want = 0;
+                row.RemoveCellsWithin(c, k, end, [&](TObject*) { ++handed; });
+                for (auto& [at, cell] : m) {
+                    if (at >= c && at < c + k)
+                        want += cell.object != nullptr;
+                    else
+                        keep(n, at >= c + k && at < end ? at - k : at, cell);
+                }
+                EXPECT_EQ(handed, want) << what;
+            } else {
+                const int c1 = column(), c2 = c1 + pick(30);
+                row.ClearTexts(c1, c2);
+                for (auto [at, cell] : m) {
+                    if (at >= c1 && at <= c2) cell.text.clear();
+                    keep(n, at, cell);
+                }
+            }
+            m.swap(n);
+            std::vector<int> order;
+            std::map<int, ModelCell> seen;
+            row.ForEach([&](int c, const TGridRowCells::Cell& cell) {
+                order.push_back(c);
+                seen[c] = {cell.Text, cell.Object};
+            });
+            ASSERT_TRUE(std::is_sorted(order.begin(), order.end())) << what;
+            ASSERT_EQ(seen.size(), m.size()) << what;
             for (auto& [at, cell] : m) {
-                if (at >= c && at < c + k)
-                    want += cell.object != nullptr;
-                else
-                    keep(n, at >= c + k ? at - k : at, cell);
+                ASSERT_EQ(row.Text(at), cell.text) << what << " column " << at;
+                ASSERT_EQ(row.Object(at), cell.object) << what << " column " << at;
             }
-            EXPECT_EQ(handed, want) << what;
-        } else if (op == 4) {
-            const int from = column(), to = column();
-            row.MoveCell(from, to);
-            for (auto& [at, cell] : m) keep(n, AfterMove(at, from, to), cell);
-        } else if (op == 5) {
-            const int a = column(), b = column();
-            row.SwapCells(a, b);
-            for (auto& [at, cell] : m) keep(n, at == a ? b : at == b ? a : at, cell);
-        } else {
-            const int c1 = column(), c2 = c1 + pick(30);
-            row.ClearTexts(c1, c2);
-            for (auto [at, cell] : m) {
-                if (at >= c1 && at <= c2) cell.text.clear();
-                keep(n, at, cell);
-            }
+            ASSERT_EQ(row.Used(), int(m.size())) << what;
+            ASSERT_EQ(row.Width(), m.empty() ? 0 : m.rbegin()->first + 1) << what;
         }
-        m.swap(n);
-        std::map<int, ModelCell> seen;
-        row.ForEach([&](int c, const TGridRowCells::Cell& cell) { seen[c] = {cell.Text, cell.Object}; });
-        ASSERT_EQ(seen.size(), m.size()) << what;
-        for (auto& [at, cell] : m) {
-            ASSERT_EQ(row.Text(at), cell.text) << what << " column " << at;
-            ASSERT_EQ(row.Object(at), cell.object) << what << " column " << at;
-        }
-        ASSERT_EQ(row.Used(), int(m.size())) << what;
-        ASSERT_EQ(row.Width(), m.empty() ? 0 : m.rbegin()->first + 1) << what;
     }
+}
+
+// A row's memory follows the cells it holds, whatever their columns: a cell
+// far out or a few scattered cost about one entry each, and a row whose
+// cells lie close together keeps them in its array (one index step a read),
+// in whatever order they were written.
+TEST(GridCoreTest, ARowsMemoryFollowsTheCellsItHolds)
+{
+    struct Shape {
+        const char* name;
+        int cols;                // the grid's column count
+        std::vector<int> written; // columns, in the order written
+        int arrayWidth;          // the columns the array covers at the end
+        size_t mostAllocated;    // array slots and side-list entries
+    };
+    std::vector<int> dense, denseBack, everyOther, denseAndFar;
+    for (int c = 0; c < 100; ++c) dense.push_back(c);
+    denseBack.assign(dense.rbegin(), dense.rend());
+    for (int c = 0; c < 200; c += 2) everyOther.push_back(c);
+    denseAndFar = dense;
+    denseAndFar.push_back(9999);
+    const Shape shapes[] = {
+        {"one cell in column 9999", 10000, {9999}, 0, 1},
+        {"three scattered cells", 10000, {9999, 17, 5000}, 0, 3},
+        {"100 cells from the left", 10000, dense, 100, 200},
+        {"100 cells from the right", 10000, denseBack, 100, 200},
+        {"every other column", 10000, everyOther, 199, 400},
+        {"100 cells and one far out", 10000, denseAndFar, 100, 201},
+        {"the last column of a narrow grid", 10, {9}, 10, 10},
+    };
+    for (const Shape& shape : shapes) {
+        TGridRowCells row;
+        for (int c : shape.written) row.SetText(c, "x" + std::to_string(c), shape.cols);
+        EXPECT_EQ(row.Used(), int(shape.written.size())) << shape.name;
+        EXPECT_EQ(row.ArrayWidth(), shape.arrayWidth) << shape.name;
+        EXPECT_LE(row.Allocated(), shape.mostAllocated) << shape.name;
+        for (int c : shape.written) EXPECT_EQ(row.Text(c), "x" + std::to_string(c)) << shape.name;
+        // Column changes keep the shape's cost: the cells move, their
+        // number does not grow.
+        row.InsertCells(0, 3);
+        row.RemoveCells(0, 3, nullptr);
+        row.MoveCell(shape.written.front(), shape.written.back());
+        row.MoveCell(shape.written.back(), shape.written.front());
+        EXPECT_LE(row.Allocated(), std::max(shape.mostAllocated, 2 * shape.written.size())) << shape.name;
+        for (int c : shape.written) EXPECT_EQ(row.Text(c), "x" + std::to_string(c)) << shape.name;
+    }
+
+    // The store as a whole: 2 000 rows of one cell in column 9999 of a
+    // grid of 10 000 columns take 2 000 cells, not 20 million, also after
+    // the column moves every row takes part in.
+    TStringGrid g;
+    g.SetColCount(10000);
+    g.SetRowCount(2001);
+    for (int r = 1; r <= 2000; ++r) g.SetCells(9999, r, "x");
+    EXPECT_LE(g.AllocatedCells(), 2000u);
+    g.MoveColumn(9999, 0);
+    g.MoveColumn(0, 9999);
+    g.InsertColumnCells(1, 5, 10000, nullptr);
+    g.RemoveColumnCells(1, 5, 10005, nullptr);
+    EXPECT_LE(g.AllocatedCells(), 2000u);
+    EXPECT_EQ(g.Cells(9999, 2000), "x");
+    EXPECT_EQ(g.StoredRowCount(), 2000);
 }

@@ -314,18 +314,18 @@ void TGridHiddenRows::UnHideRowsAll(IHiddenRowHost& host)
     }
 }
 
-void TGridHiddenRows::ColsInserted(int colIndex, int count)
+void TGridHiddenRows::ColsInserted(int colIndex, int count, int end, const std::function<void(TObject*)>& freeObject)
 {
     if (count <= 0 || colIndex < 0) return;
     for (auto& it : FItems)
-        if (it.Cells) it.Cells->InsertCells(colIndex, count);
+        if (it.Cells) it.Cells->InsertCellsWithin(colIndex, count, end, freeObject);
 }
 
-void TGridHiddenRows::ColsRemoved(int colIndex, int count, const std::function<void(TObject*)>& freeObject)
+void TGridHiddenRows::ColsRemoved(int colIndex, int count, int end, const std::function<void(TObject*)>& freeObject)
 {
     if (count <= 0 || colIndex < 0) return;
     for (auto& it : FItems)
-        if (it.Cells) it.Cells->RemoveCells(colIndex, count, freeObject);
+        if (it.Cells) it.Cells->RemoveCellsWithin(colIndex, count, end, freeObject);
 }
 
 void TGridHiddenRows::ColMoved(int from, int to)

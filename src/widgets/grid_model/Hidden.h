@@ -172,9 +172,12 @@ public:
     int FilterLevel() const { return FFilterLevel; }
     void SetFilterLevel(int v) { FFilterLevel = v < 0 ? 0 : v; }
     // Keep the saved cells in step when real columns are inserted or
-    // removed; the objects of removed cells go to freeObject.
-    void ColsInserted(int colIndex, int count);
-    void ColsRemoved(int colIndex, int count, const std::function<void(TObject*)>& freeObject);
+    // removed, as the displayed rows' cells change: within the real columns
+    // below `end` (TGridRowCells::InsertCellsWithin, RemoveCellsWithin),
+    // cells kept beyond them staying where they are; the objects of cells
+    // that go are handed to freeObject.
+    void ColsInserted(int colIndex, int count, int end, const std::function<void(TObject*)>& freeObject);
+    void ColsRemoved(int colIndex, int count, int end, const std::function<void(TObject*)>& freeObject);
     // Keep the saved cells in step when a real column moves (the columns
     // between shift by one) or two real columns exchange their cells.
     void ColMoved(int from, int to);

@@ -1,0 +1,104 @@
+// A grid's memory follows the cells it holds, not their columns: rows that
+// hold one cell far out (as small grid files make them) cost about one cell
+// each, through loading and through the grid's column and row changes.
+
+#include "widgets/ExStringGrid.h"
+
+#include "widgets/grid_io/SortSettings.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::size_t HeldCells(const TExStringGrid& g)
+{
+    std::size_t n = 0;
+    g.ForEachStoredCell(0, INT_MAX, [&](int, int, const TGridCellStore::Cell&) { ++n; });
+    return n;
+}
+
+// Cells allocated for the cells held: each row's array slots and side-list
+// entries, at most about twice the cells (a dense row's array grows by
+// doubling), and a little for the header row.
+void ExpectFollowsTheCells(const TExStringGrid& g, std::size_t wantHeld, const std::string& what)
+{
+    const std::size_t held = HeldCells(g);
+    EXPECT_GE(held, wantHeld) << what;
+    EXPECT_LE(held, wantHeld + 2) << what;
+    EXPECT_LE(g.AllocatedCells(), 2 * held + 64) << what;
+}
+
+} // namespace
+
+TEST(ExStringGridSparseStore, SmallFilesOfOneCellFarOutPerRowTakeAboutTheirCells)
+{
+    TempDir dir;
+    struct File {
+        const char* name;
+        bool xml;
+        int records;
+    };
+    // The XML files of 62 KB and 310 KB and the CSV file of 20 MB, each row
+    // of them one cell in column 9999.
+    for (const File& f : {File{"2000.xml", true, 2000}, File{"10000.xml", true, 10000}, File{"2000.csv", false, 2000}}) {
+        const std::string path = dir.file(f.name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            if (f.xml) {
+                out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<L>\r\n";
+                for (int r = 0; r < f.records; ++r) out << "<R><FIELD9999>x</FIELD9999></R>";
+                out << "\r\n</L>\r\n";
+            } else {
+                const std::string line = std::string(9999, ',') + "x\r\n";
+                for (int r = 0; r < f.records; ++r) out << line;
+            }
+        }
+        TExStringGrid g;
+        if (f.xml)
+            g.LoadFromXML(path);
+        else
+            g.LoadFromCSV(path);
+        ASSERT_GE(g.AllColCount(), 10000) << f.name;
+        ASSERT_GE(g.RowCount(), f.records) << f.name;
+        int found = 0;
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 9999; c < g.AllColCount(); ++c) found += g.Cells(c, r) == "x";
+        EXPECT_EQ(found, f.records) << f.name;
+        ExpectFollowsTheCells(g, static_cast<std::size_t>(f.records), f.name);
+    }
+}
+
+TEST(ExStringGridSparseStore, ColumnAndRowChangesKeepASparseGridSparse)
+{
+    TExStringGrid g;
+    g.SetColCount(10000);
+    g.SetRowCount(2001);
+    for (int r = 1; r <= 2000; ++r) g.SetCells(9999 - r % 3, r, "x" + std::to_string(r));
+    ExpectFollowsTheCells(g, 2000, "written");
+    g.InsertCols(5, 3);
+    ExpectFollowsTheCells(g, 2000, "InsertCols");
+    EXPECT_EQ(g.Cells(10002 - 1 % 3, 1), "x1");
+    g.RemoveCols(5, 3);
+    g.MoveColumn(9999, 9990);
+    g.MoveColumn(9990, 9999);
+    g.HideColumn(9998);
+    g.InsertRows(1, 10);
+    g.RemoveRows(1, 10);
+    g.SortSettings().Column = 9999;
+    g.QSort();
+    g.HideRows(5, 50);
+    g.UnHideRowsAll();
+    g.UnHideColumn(9998);
+    ExpectFollowsTheCells(g, 2000, "after the changes");
+    // The cells are all still there, each once.
+    std::size_t texts = 0;
+    g.ForEachStoredCell(0, INT_MAX, [&](int, int, const TGridCellStore::Cell& cell) { texts += cell.Text[0] == 'x'; });
+    EXPECT_EQ(texts, 2000u);
+}
