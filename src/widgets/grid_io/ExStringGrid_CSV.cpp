@@ -250,13 +250,15 @@ public:
         for (;;) {
             if (i >= FEnd || (i + 1 >= FEnd && !FEof && (p[i] == '\r' || p[i] == '"'))) {
                 // The record goes on past what is read (or what follows a
-                // CR or a quote decides what it is).
+                // CR or a quote decides what it is). Fill moves the record
+                // to the buffer's start and may move the buffer, also when
+                // it then finds the end of the text: the place is taken
+                // again either way.
                 const std::size_t done = i - FStart;
-                if (Fill()) {
-                    p = FBuf.data();
-                    i = FStart + done;
-                    continue;
-                }
+                const bool more = Fill();
+                p = FBuf.data();
+                i = FStart + done;
+                if (more) continue;
                 if (i >= FEnd) break;
             }
             if (inQuotes) {
@@ -315,20 +317,27 @@ private:
     // Records that end at every line break.
     bool NextLine(std::string_view& Record)
     {
+        std::size_t done = 0;  // bytes from FStart without a line break
         for (;;) {
             const char* p = FBuf.data();
-            std::size_t i = FStart;
+            std::size_t i = FStart + done;
             while (i < FEnd && p[i] != '\r' && p[i] != '\n') ++i;
+            // A CR last in what is read waits for what follows it (an LF
+            // of the same line end), unless the text ends there.
             if (i < FEnd && (p[i] == '\n' || i + 1 < FEnd || FEof)) {
                 Record = std::string_view(p + FStart, i - FStart);
                 FStart = BreakEnd(i);
                 return true;
             }
-            if (Fill()) continue;
-            if (FStart >= FEnd) return false;
-            Record = std::string_view(p + FStart, FEnd - FStart);
-            FStart = FEnd;
-            return true;
+            if (FEof) {
+                if (FStart >= FEnd) return false;
+                Record = std::string_view(p + FStart, FEnd - FStart);
+                FStart = FEnd;
+                return true;
+            }
+            done = i - FStart;
+            // Whatever it finds, the next round looks at the buffer anew.
+            Fill();
         }
     }
     // Reads on, keeping the bytes from FStart on; false at the end.
