@@ -498,13 +498,6 @@ void TOfficePackage::SetPartMaker(const std::string& PartName, TPartMaker Maker)
     Find(PartName).Maker = std::move(Maker);
 }
 
-std::vector<std::string> TOfficePackage::PartNames() const
-{
-    std::vector<std::string> r;
-    for (const auto& p : FParts) r.push_back(p.Name);
-    return r;
-}
-
 void TOfficePackage::ParseXml(const std::string& PartName, pugi::xml_document& Doc) const
 {
     const std::size_t size = PartSize(PartName);
