@@ -800,6 +800,11 @@ public:
     void PermuteRows(int First, const std::vector<int>& Order);
     // Whether some stored cell of the rows from r1 on holds an object.
     bool HasObjects(int r1 = 0) const;
+    // The stored cells of row r (nullptr when it holds none).
+    const TGridRowCells* StoredRow(int r) const { return RowAt(r); }
+    // Makes room for Rows rows at once, so that rows put in below that (by
+    // PutRow, within the grid's row count) take no memory then.
+    void ReserveRows(int Rows);
 
 private:
     using Row = TGridRowCells;
@@ -879,6 +884,12 @@ public:
     void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
     // Whether some stored cell, at any column of any row, holds an object.
     bool HasStoredObjects() const { return store_.HasObjects(); }
+    // The stored cells of a row, read in place (nullptr when it holds none);
+    // valid until the row is next changed.
+    const TGridRowCells* StoredRowCells(int ARow) const { return store_.StoredRow(ARow); }
+    // Makes room in the store for ARows rows before a load puts its rows in
+    // (PutRowCells then takes no memory for rows below the row count).
+    void ReserveCellRows(int ARows) { store_.ReserveRows(ARows); }
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;

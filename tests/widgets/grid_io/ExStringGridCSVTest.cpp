@@ -330,7 +330,7 @@ TEST(GridCSV, AFileBeyondTheLimitsIsRefusedBeforeTheGridChanges)
                     g.LoadFromCSV(dir.file(name));
             });
             EXPECT_NE(message.find(dir.file(name)), std::string::npos) << message;
-            EXPECT_NE(message.find(std::string(name) == "wide.csv" ? "10000 fields" : "1000000 rows"),
+            EXPECT_NE(message.find(std::string(name) == "wide.csv" ? "16384 fields" : "1048576 rows"),
                       std::string::npos)
                 << message;
             EXPECT_EQ(g.ColCount(), 2);
