@@ -132,8 +132,9 @@ private:
     }
     [[noreturn]] void Fail()
     {
+        const std::string why = FFile.Error();
         FFile.Discard();
-        throw EFCreateError("Cannot create file \"" + FName + "\".");
+        throw EFCreateError("Cannot create file \"" + FName + "\"" + (why.empty() ? std::string() : ": " + why) + ".");
     }
     std::string FName;
     bool FOem, FUnicode;

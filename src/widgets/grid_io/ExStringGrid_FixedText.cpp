@@ -138,11 +138,10 @@ void TExStringGrid::SaveToFixed(const std::string& FileName, TIntList& Widths)
         lines.push_back(std::move(line));
     }
     ExportNotification(2, -1);
-    try {
-        WriteGridFile(FileName, EncodeGridText(JoinLines(lines), TGridTextEncoding::Ansi, false));
-    } catch (const EStreamError&) {
-        throw EExGridError("Cannot Create file " + FileName);
-    }
+    std::string why;
+    if (!WriteFileAtomic(FileName, EncodeGridText(JoinLines(lines), TGridTextEncoding::Ansi, false),
+                         TFileAccess::Shared, &why))
+        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
 }
 
 void TExStringGrid::LoadFromFixed(const std::string& FileName, TIntList& Positions, bool DoTrim, int MaxRows)

@@ -681,8 +681,9 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     // the place of the old one only when all is written.
     TAtomicFileWriter file;
     const auto fail = [&]() -> void {
+        const std::string why = file.Error();
         file.Discard();
-        throw EExGridError("Cannot Create file " + FileName);
+        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
     };
     if (!file.Open(FileName)) fail();
     constexpr std::size_t Piece = std::size_t(256) << 10;

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,3 +256,41 @@ TEST(GridLoad, AMillionRecordsUnderAHeaderRowRoundTrip)
     }
 }
 
+// A save that the disk refuses (every write failing as on a full disk)
+// says why, names the file and keeps the old file as it was, with nothing
+// left beside it; the same for every file the grid writes.
+TEST(GridSave, ASaveOnAFullDiskGivesTheSystemsReasonAndKeepsTheOldFile)
+{
+    TempDir dir;
+    TExStringGrid g;
+    Source(g);
+    TIntList widths(0, 0);
+    struct Save {
+        const char* name;
+        std::function<void(const std::string&)> run;
+    } saves[] = {
+        {"a.csv", [&](const std::string& p) { g.SaveToCSV(p); }},
+        {"b.csv", [&](const std::string& p) { g.AppendToCSV(p); }},
+        {"c.xml", [&](const std::string& p) { g.SaveToXML(p, "L", "R"); }},
+        {"d.xlsx", [&](const std::string& p) { g.SaveToXLS(p); }},
+        {"e.docx", [&](const std::string& p) { g.SaveToDOC(p); }},
+        {"f.html", [&](const std::string& p) { g.SaveToHTML(p); }},
+        {"g.txt", [&](const std::string& p) { g.SaveToFile(p); }},
+        {"h.bin", [&](const std::string& p) { g.SaveToBinFile(p); }},
+        {"i.fix", [&](const std::string& p) { g.SaveToFixed(p, widths); }},
+        {"j.asc", [&](const std::string& p) { g.SaveToASCII(p); }},
+        {"k.props", [&](const std::string& p) { g.SaveVisualProps(p); }},
+    };
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.name);
+        const std::string path = dir.file(s.name);
+        WriteFile(path, "older");
+        SimulateWriteFailure(ENOSPC);
+        const std::string message = ThrownMessage([&] { s.run(path); });
+        SimulateWriteFailure(0);
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(ReadFile(path), "older");
+    }
+    EXPECT_EQ(FileNames(dir.path()).size(), std::size(saves));
+}
