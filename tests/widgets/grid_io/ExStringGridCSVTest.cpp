@@ -496,7 +496,9 @@ TEST(GridCSV, ALastRecordAtTheEdgeOfTheReadersBufferReadsWhole)
                     const int row = std::string(how) == "insert" ? last + 1 : last;
                     ASSERT_EQ(g.RowCount(), row + 1);
                     EXPECT_TRUE(g.Cells(0, row) == want) << g.Cells(0, row).size() << " bytes read";
-                    if (!header.empty()) EXPECT_EQ(g.Cells(g.ColCount() - 1, row - 1), "h2");
+                    if (!header.empty()) {
+                        EXPECT_EQ(g.Cells(g.ColCount() - 1, row - 1), "h2");
+                    }
                 }
             }
 
