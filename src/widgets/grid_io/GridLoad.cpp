@@ -59,7 +59,11 @@ void TGridLoad::TooManyCells() const
 TGridRowCells& TGridLoad::RowOf(int ARow)
 {
     const auto r = static_cast<std::size_t>(ARow);
-    if (r >= FRows.size()) FRows.resize(std::max(r + 1, std::min<std::size_t>(2 * FRows.size(), GridFileMaxRows + 1)));
+    if (r >= FRows.size()) {
+        const std::size_t n = std::max(r + 1, std::min<std::size_t>(2 * FRows.size(), GridFileMaxRows + 1));
+        FRows.resize(n);
+        FMarked.resize(n, false);
+    }
     if (!FRows[r]) FRows[r] = std::make_unique<TGridRowCells>();
     return *FRows[r];
 }
@@ -92,9 +96,11 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
     if (ACol < 0 || ARow < 0) return;
     CountStep();
     TGridRowCells& row = RowOf(ARow);
-    if (!row.Find(ACol)) {
-        if (++FCells > GridFileMaxCells) TooManyCells();
+    if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
+    // A cell written empty holds the mark, so that it stays in the row.
+    if (Value.empty() && row.Object(ACol) != &WrittenMark) {
         row.SetObject(ACol, &WrittenMark, FColCount);
+        FMarked[static_cast<std::size_t>(ARow)] = true;
     }
     row.SetText(ACol, Value, FColCount);
 }
@@ -125,18 +131,22 @@ void TGridLoad::SetColWidth(int ACol, int Width) { FWidths.emplace_back(ACol, Wi
 void TGridLoad::MakeRow(int ARow)
 {
     CountStep();
-    std::unique_ptr<TGridRowCells>& slot = FRows[static_cast<std::size_t>(ARow)];
-    if (!slot) slot = std::make_unique<TGridRowCells>();
-    TGridRowCells& row = *slot;
-    // The cells the load wrote lose their mark: their object is the
-    // grid's (none where the grid holds none).
+    TGridRowCells& row = RowOf(ARow);
+    const TGridRowCells* old = G.StoredRowCells(ARow);
+    const bool marked = FMarked[static_cast<std::size_t>(ARow)];
+    // A row the grid holds nothing of, without a cell written empty, goes
+    // in as the load wrote it.
+    if (!old && !marked) return;
+    // Every cell of the load's row is one it wrote; those written empty
+    // lose their mark: their object is the grid's (none where the grid
+    // holds none).
     std::vector<int> written;
-    row.ForEach([&](int c, const TGridRowCells::Cell& cell) {
-        if (cell.Object == &WrittenMark) written.push_back(c);
-    });
+    row.ForEach([&](int c, const TGridRowCells::Cell&) { written.push_back(c); });
     std::sort(written.begin(), written.end());
-    for (int c : written) row.SetObject(c, nullptr, FColCount);
-    if (const TGridRowCells* old = G.StoredRowCells(ARow))
+    if (marked)
+        for (int c : written)
+            if (row.Object(c) == &WrittenMark) row.SetObject(c, nullptr, FColCount);
+    if (old)
         old->ForEach([&](int c, const TGridRowCells::Cell& cell) {
             row.SetObject(c, cell.Object, FColCount);
             if (!std::binary_search(written.begin(), written.end(), c) && !Cleared(c, ARow))

@@ -83,9 +83,11 @@ private:
     std::string FWhat, FFileName;
     int FColCount, FRowCount;
     bool FKeepFixed = false;
-    // The rows the load wrote, by row (a written cell holds a mark as its
-    // object until the commit makes the row).
+    // The rows the load wrote, by row: the cells it wrote, each a cell of
+    // the row (one written empty holds a mark as its object until the
+    // commit makes the row), and whether a row holds such a mark.
     std::vector<std::unique_ptr<TGridRowCells>> FRows;
+    std::vector<bool> FMarked;
     struct TArea {
         int Col1, Row1, Col2, Row2;
     };
