@@ -1,13 +1,14 @@
-// Files the grid writes load back: a grid of 1 000 000 rows x 10 short
-// texts saved as CSV (SaveToCSV), XML (SaveToXML) and a workbook
-// (SaveToXLS), each loaded into a new grid (LoadFromCSV, LoadFromXML,
-// LoadFromXLS) and every cell of a sample of rows (the first 20, then every
-// 997th, and the last) compared with what was saved. Prints each file's
-// size, the milliseconds of the save and the load, and as the anchor the
-// milliseconds a plain C++ loop takes to read the file's bytes in the same
-// run (the least any load of it takes), with the load's ratio to it.
+// Files the grid writes load back: a grid of 1 000 000 records of 10 short
+// texts under a header row (1 000 001 rows, the common layout) saved as CSV
+// (SaveToCSV), XML (SaveToXML) and a workbook (SaveToXLS), each loaded into
+// a new grid (LoadFromCSV, LoadFromXML, LoadFromXLS) and every cell of a
+// sample of rows (the first 20, then every 997th, and the last) compared
+// with what was saved. Prints each file's size, the milliseconds of the
+// save and the load, and as the anchor the milliseconds a plain C++ loop
+// takes to read the file's bytes in the same run (the least any load of it
+// takes), with the load's ratio to it.
 //
-// Run: build/rel/bench/bench_grid_roundtrip [rows]
+// Run: build/rel/bench/bench_grid_roundtrip [records]
 
 #include "SideBySide.h"
 
@@ -24,7 +25,11 @@
 
 namespace {
 
-std::string Cell(int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
+// Row 0 is the header row, the records follow.
+std::string Cell(int r, int c)
+{
+    return r == 0 ? "name" + std::to_string(c) : "r" + std::to_string(r) + "c" + std::to_string(c);
+}
 
 // The file's bytes read in pieces of a megabyte, none kept.
 double ReadBytesMs(const std::string& path)
@@ -47,7 +52,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
-    const int rows = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000000;
+    const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+    const int rows = records + 1;
     const char* tmp = std::getenv("TMPDIR");
     const std::string dir = tmp && *tmp ? tmp : "/tmp";
 
@@ -67,7 +73,8 @@ int main(int argc, char** argv)
          [](TExStringGrid& g, const std::string& p) { g.LoadFromXLS(p); }},
     };
 
-    std::printf("%d rows x 10 columns of short texts (\"r123c4\"), saved and loaded back\n", rows);
+    std::printf("%d records x 10 columns of short texts (\"r123c4\") under a header row, saved and loaded back\n",
+                records);
     std::printf("%-5s %12s %10s %10s %14s %8s  %s\n", "", "bytes", "save ms", "load ms", "read bytes ms", "ratio",
                 "cells");
     bool allSame = true;

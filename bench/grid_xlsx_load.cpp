@@ -85,11 +85,11 @@ std::string Python(const std::string& dir, const std::string& args)
     return out;
 }
 
-std::string NumberRows(int n)
+std::string NumberRows(int n, int from = 1)
 {
     std::string s;
     s.reserve(static_cast<std::size_t>(n) * 40);
-    for (int r = 1; r <= n; ++r) {
+    for (int r = from; r <= n; ++r) {
         const std::string k = std::to_string(r);
         s += "<row r=\"" + k + "\"><c r=\"A" + k + "\"><v>" + k + "</v></c></row>";
     }
@@ -192,14 +192,19 @@ int main(int argc, char** argv)
     // 2. Refusals.
     std::printf("\nrefusals (ms)\n");
     const std::string big = PathJoin(dir, "bench_grid_xlsx_refused.xlsx");
-    WriteXlsx(big, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "A1:J1048576");
-    std::printf("  claims 1048576 rows     %9.1f\n", RefusalMs(big));
-    WriteXlsx(big, NumberRows(1000001));
+    WriteXlsx(big, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "A1:Z1048576");
+    std::printf("  claims 1048576 x 26     %9.1f\n", RefusalMs(big));
+    // A first row 17 columns wide: the used range passes the most cells a
+    // load fills at row 986 896.
+    std::string wide = "<row r=\"1\">";
+    for (int c = 0; c < 17; ++c) wide += std::string("<c r=\"") + static_cast<char>('A' + c) + "1\"><v>1</v></c>";
+    wide += "</row>";
+    WriteXlsx(big, wide + NumberRows(1000000, 2));
     const double first = RefusalMs(big);
-    std::printf("  holds 1000001 rows      %9.1f   (refused at the first row past the limit)\n", first);
-    WriteXlsx(big, NumberRows(2000000));
+    std::printf("  holds 1000000 x 17      %9.1f   (refused at the first row past the limit)\n", first);
+    WriteXlsx(big, wide + NumberRows(2000000, 2));
     const double more = RefusalMs(big);
-    std::printf("  holds 2000000 rows      %9.1f   (%.1f more with a million rows after the limit)\n", more,
+    std::printf("  holds 2000000 x 17      %9.1f   (%.1f more with a million rows after the limit)\n", more,
                 more - first);
     DeleteFile(big);
     DeleteFile(csv);

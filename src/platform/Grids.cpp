@@ -2184,6 +2184,11 @@ void TGridCellStore::Settle(int r, const Row& row, int usedBefore)
     }
 }
 
+void TGridCellStore::ReserveRows(int Rows)
+{
+    if (Rows > 0) rows_.reserve(size_t(Rows));
+}
+
 std::unique_ptr<TGridRowCells> TGridCellStore::TakeRow(int r)
 {
     Row* row = Detach(r);

@@ -816,6 +816,11 @@ public:
     // Cells allocated for the rows: the slots of their arrays (used or not)
     // and the entries of their side lists.
     size_t AllocatedCells() const;
+    // The stored cells of row r (nullptr when it holds none).
+    const TGridRowCells* StoredRow(int r) const { return RowAt(r); }
+    // Makes room for Rows rows at once, so that rows put in below that (by
+    // PutRow, within the grid's row count) take no memory then.
+    void ReserveRows(int Rows);
 
 private:
     using Row = TGridRowCells;
@@ -915,6 +920,12 @@ public:
     // Cells the store has allocated (array slots and side-list entries): it
     // follows the cells held, not the columns they are in.
     size_t AllocatedCells() const { return store_.AllocatedCells(); }
+    // The stored cells of a row, read in place (nullptr when it holds none);
+    // valid until the row is next changed.
+    const TGridRowCells* StoredRowCells(int ARow) const { return store_.StoredRow(ARow); }
+    // Makes room in the store for ARows rows before a load puts its rows in
+    // (PutRowCells then takes no memory for rows below the row count).
+    void ReserveCellRows(int ARows) { store_.ReserveRows(ARows); }
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;

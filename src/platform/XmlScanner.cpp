@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t FirstBufferBytes = std::size_t(256) << 10;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNameStart(char c)
@@ -114,17 +112,6 @@ std::string_view TXmlScanner::Attribute(std::string_view Local, bool* Found) con
     return {};
 }
 
-std::size_t TXmlScanner::Find(std::string_view Terminator, std::size_t From)
-{
-    for (;;) {
-        const std::string_view in(FBuf.data() + FPos, FEnd - FPos);
-        const std::size_t at = in.find(Terminator, From);
-        if (at != std::string_view::npos) return at;
-        From = in.size() >= Terminator.size() ? in.size() - Terminator.size() + 1 : 0;
-        if (!More()) return std::string_view::npos;
-    }
-}
-
 void TXmlScanner::Skip(std::string_view Terminator, const char* What)
 {
     for (;;) {
@@ -173,12 +160,20 @@ void TXmlScanner::SkipDocumentType()
 
 void TXmlScanner::Decode(std::string_view Raw, std::string& Out, bool Attribute) const
 {
+    const std::string_view special = Attribute ? std::string_view("&\r\n\t") : std::string_view("&\r");
     for (std::size_t i = 0; i < Raw.size(); ++i) {
+        // The run up to the next character that decodes, as it is.
+        const std::size_t next = std::min(Raw.find_first_of(special, i), Raw.size());
+        Out.append(Raw.substr(i, next - i));
+        i = next;
+        if (i == Raw.size()) break;
         const char c = Raw[i];
         if (c == '&') {
-            const std::size_t semi = Raw.find(';', i + 1);
-            if (semi != std::string_view::npos && semi - i <= 12 && AppendReference(Raw.substr(i + 1, semi - i - 1), Out)) {
-                i = semi;
+            // A reference ends within a few characters.
+            const std::string_view ahead = Raw.substr(i + 1, 12);
+            const std::size_t semi = ahead.find(';');
+            if (semi != std::string_view::npos && AppendReference(ahead.substr(0, semi), Out)) {
+                i += semi + 1;
                 continue;
             }
             Out += c;  // not a reference read here: kept as it is written
@@ -204,6 +199,7 @@ TXmlScanner::TToken TXmlScanner::Next()
         if (FOpen.empty()) FRootDone = true;
         return xtEnd;
     }
+    if (FInCData) return CDataToken();
     for (;;) {
         if (FPos == FEnd && !More()) {
             if (!FOpen.empty()) Fail("the text ends inside element \"" + std::string(std::string_view(FNames).substr(FOpen.back())) + "\"");
@@ -228,12 +224,8 @@ TXmlScanner::TToken TXmlScanner::Next()
                 if (head == "<![CDATA[") {
                     if (FOpen.empty()) Fail("a CDATA section outside the root element");
                     FPos += 9;
-                    const std::size_t end = Find("]]>", 0);
-                    if (end == std::string_view::npos) Fail("unclosed CDATA section");
-                    FCData.assign(FBuf.data() + FPos, end);
-                    FPos += end + 3;
-                    FText = FCData;
-                    return xtText;
+                    FInCData = true;
+                    return CDataToken();
                 }
                 if (head == "<!DOCTYPE" && FOpen.empty() && !FRootDone) {
                     SkipDocumentType();
@@ -388,6 +380,28 @@ TXmlScanner::TToken TXmlScanner::TextToken()
             Decode(raw, FDecoded, false);
             FText = FDecoded;
         }
+        return xtText;
+    }
+}
+
+TXmlScanner::TToken TXmlScanner::CDataToken()
+{
+    // A CDATA section is text of any length, handed on as it is written: in
+    // pieces, each at most what the buffer holds, like other text.
+    for (;;) {
+        const std::string_view in(FBuf.data() + FPos, FEnd - FPos);
+        const std::size_t end = in.find("]]>");
+        if (end != std::string_view::npos) {
+            FText = in.substr(0, end);
+            FPos += end + 3;
+            FInCData = false;
+            return xtText;
+        }
+        if (in.size() < TextPieceBytes && More()) continue;
+        if (FEof) Fail("unclosed CDATA section");
+        // A piece: all but the last two bytes, which may begin the end.
+        FText = in.substr(0, in.size() - 2);
+        FPos += FText.size();
         return xtText;
     }
 }

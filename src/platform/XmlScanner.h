@@ -43,10 +43,13 @@ public:
     using TSource = std::function<std::size_t(char* Buffer, std::size_t Count)>;
 
     // The largest tag (with its attributes) and the most text handed on in
-    // one token: longer text comes as several text tokens one after the
-    // other; a longer tag is refused.
+    // one token: longer text (a CDATA section's too) comes as several text
+    // tokens one after the other; a longer tag is refused. The text is read
+    // into a buffer of FirstBufferBytes at first, which grows while a token
+    // does not fit.
     static constexpr std::size_t MaxTagBytes = std::size_t(64) << 20;
     static constexpr std::size_t TextPieceBytes = std::size_t(1) << 20;
+    static constexpr std::size_t FirstBufferBytes = std::size_t(256) << 10;
 
     explicit TXmlScanner(TSource Source);
 
@@ -81,10 +84,9 @@ private:
     TToken StartTag(std::size_t End);
     TToken EndTag(std::size_t End);
     TToken TextToken();
-    // The position of the first Terminator at or after From (From and the
-    // result relative to FPos), reading on as needed; npos at the end of
-    // the text.
-    std::size_t Find(std::string_view Terminator, std::size_t From);
+    // The next piece of the CDATA section the scanner is in (the bytes up
+    // to its end, or a piece of them).
+    TToken CDataToken();
     // Skips through the end of a construct that starts at FPos and ends
     // with Terminator, reading on (and letting go of what is behind) as
     // needed.
@@ -96,7 +98,7 @@ private:
     TSource FSource;
     std::vector<char> FBuf;
     std::size_t FPos = 0, FEnd = 0;
-    bool FEof = false, FStarted = false, FRootDone = false, FPendingEnd = false;
+    bool FEof = false, FStarted = false, FRootDone = false, FPendingEnd = false, FInCData = false;
     long long FLinesBefore = 0;  // line ends in the bytes let go of
     std::string FNames;               // the open elements' names, one after the other
     std::vector<std::size_t> FOpen;   // where each open element's name starts in FNames
@@ -104,6 +106,5 @@ private:
     std::string FEndName;          // the name of an empty element at its end
     std::vector<TAttribute> FAttributes;
     std::string FDecoded;          // decoded attribute values and texts
-    std::string FCData;            // a CDATA section's text
     std::vector<std::size_t> FValueAt;  // where each decoded attribute value starts
 };

@@ -1154,7 +1154,7 @@ public:
     // untrusted: a damaged one stops with EReadError ("Invalid stream
     // format", "Stream read error", "Invalid property value", "Property ...
     // does not exist") or EListError (a full-grid header whose width or
-    // height list is short), the cells read before staying written.
+    // height list is short), the grid left as it was.
     void SaveRectToBinStream(const TRect& ARect, TStream& Stream);
     // The saved area (SaveStartCol .. SaveEndRow).
     void SaveToBinStream(TStream& Stream);

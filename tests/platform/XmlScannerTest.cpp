@@ -189,3 +189,87 @@ TEST(XmlScanner, AttributesAreFoundByTheirLocalName)
     EXPECT_EQ(x.Depth(), 0);
     EXPECT_EQ(x.Next(), TXmlScanner::xtEndOfDocument);
 }
+
+// The scanner reads into a buffer that it refills (moving what it holds to
+// its start) and grows while a token does not fit: every kind of token
+// ending just before, at or just after the buffer's end, or twice its size
+// away, followed by each kind of line end, reads as it does anywhere else,
+// whatever pieces the text arrives in.
+TEST(XmlScanner, TokensAtTheEdgesOfTheBufferReadTheSame)
+{
+    constexpr std::size_t B = TXmlScanner::FirstBufferBytes;
+    struct Kind {
+        const char* token;
+        std::string text, markup;  // what it adds to the text before it, and after that
+    };
+    const Kind kinds[] = {
+        {"<b a=\"v\"/>", "", "<b a=v;></b>"},
+        {"<b>t</b>", "", "<b>[t]</b>"},
+        {"<!-- c -->", "", ""},
+        {"<?pi x?>", "", ""},
+        {"<![CDATA[<x>]]>", "<x>", ""},
+        {"&amp;", "&", ""},
+        {"l\r", "l\n", ""},  // its CR last, the LF of a CR LF after it
+    };
+    for (const Kind& k : kinds)
+        for (const std::size_t end : {B - 1, B, B + 1, 2 * B - 1, 2 * B})
+            for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+                // The token ends at byte end; a text of x before it.
+                const std::string head = "<r>";
+                const std::string token = k.token;
+                const std::size_t pad = end - head.size() - token.size();
+                const std::string xml = head + std::string(pad, 'x') + token + lineEnd + "z</r>";
+                // A CR ending the token and the line end's first byte are one
+                // line end when that is an LF.
+                const std::string after = std::string(k.token) == "l\r" && lineEnd == "\n" ? "z" : "\nz";
+                const std::string expected =
+                    k.markup.empty() ? "<r>[" + std::string(pad, 'x') + k.text + after + "]</r>"
+                                     : "<r>[" + std::string(pad, 'x') + k.text + "]" + k.markup + "[" + after + "]</r>";
+                for (const std::size_t piece : {std::size_t(1) << 30, std::size_t(65536) + 7}) {
+                    SCOPED_TRACE(std::string(k.token) + " ending at " + std::to_string(end) + " in pieces of " +
+                                 std::to_string(piece));
+                    const std::string got = Tokens(xml, piece);
+                    EXPECT_TRUE(got == expected) << got.substr(0, 40) << " ... " << got.substr(got.size() - 40);
+                }
+            }
+}
+
+// A CDATA section is text, however long: one longer than the largest tag
+// comes in pieces, and the scanner holds no more than a piece of it.
+TEST(XmlScanner, ALongCDataSectionComesInPieces)
+{
+    const std::size_t length = TXmlScanner::MaxTagBytes + 4097;
+    const std::string head = "<a><![CDATA[", tail = "]]></a>";
+    std::size_t at = 0, largestBuffer = 0;
+    TXmlScanner x([&](char* b, std::size_t n) {
+        largestBuffer = std::max(largestBuffer, n);
+        std::size_t k = 0;
+        for (; k < n && at < head.size() + length + tail.size(); ++k, ++at) {
+            if (at < head.size())
+                b[k] = head[at];
+            else if (at < head.size() + length)
+                b[k] = (at - head.size()) % 251 == 250 ? ']' : static_cast<char>('a' + (at - head.size()) % 26);
+            else
+                b[k] = tail[at - head.size() - length];
+        }
+        return k;
+    });
+    ASSERT_EQ(x.Next(), TXmlScanner::xtStart);
+    std::size_t got = 0, pieces = 0;
+    bool same = true;
+    TXmlScanner::TToken t;
+    while ((t = x.Next()) == TXmlScanner::xtText) {
+        for (std::size_t i = 0; i < x.Text().size() && same; ++i) {
+            const std::size_t p = got + i;
+            same = x.Text()[i] == (p % 251 == 250 ? ']' : static_cast<char>('a' + p % 26));
+        }
+        got += x.Text().size();
+        ++pieces;
+    }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(got, length);
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(t, TXmlScanner::xtEnd);
+    EXPECT_EQ(x.Next(), TXmlScanner::xtEndOfDocument);
+    EXPECT_LE(largestBuffer, 4 * TXmlScanner::TextPieceBytes);
+}

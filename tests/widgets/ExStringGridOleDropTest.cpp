@@ -7,6 +7,7 @@
 #include "widgets/GridWindows.h"
 #include "widgets/grid_render/DnDPart.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/grid_io/GridLoad.h"
 
 #include "platform/Application.h"
 #include "support/gui/ControlInput.h"
@@ -225,9 +226,13 @@ TEST_F(DropFixture, DroppedFiles)
         std::vector<std::string> files;
         bool loads;
         int boxes;
+        long long failAt = 0;  // the step of the load that runs out of memory
     };
     const std::vector<Case> cases = {
         {{dir.file("X.CSV")}, true, 0},
+        // Memory running out part way: the grid as it was, a box naming
+        // the file.
+        {{dir.file("X.CSV")}, false, 1, 3},
         {{dir.file("x.csvbak")}, false, 0},
         {{dir.file("X.CSV"), dir.file("x.csvbak")}, false, 0},
         {{dir.file("damaged.csv")}, false, 1},
@@ -242,7 +247,9 @@ TEST_F(DropFixture, DroppedFiles)
         boxes.shown.clear();
         TDragData d;
         d.Files = c.files;
+        TGridLoad::FailAtStep(c.failAt);
         Drop(2, 2, d);
+        TGridLoad::FailAtStep(0);
         EXPECT_EQ(grid->Cells(0, 0) == "p" && grid->Cells(1, 1) == "s", c.loads);
         if (!c.loads) {
             EXPECT_EQ(grid->Cells(1, 1), "keep");

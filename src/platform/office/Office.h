@@ -80,9 +80,9 @@ private:
 // a sheet past them is refused as soon as that shows, before the rest of
 // it is read.
 struct TSheetLimits {
-    int MaxRows = 1000000;
-    int MaxCols = 10000;
-    long long MaxCells = 10000000;
+    int MaxRows = 1048576;
+    int MaxCols = 16384;
+    long long MaxCells = 16777216;
     std::size_t MaxTextBytes = std::size_t(256) << 20;
 };
 
@@ -158,8 +158,10 @@ struct TQueryResult {
 };
 
 // Runs a SELECT on an Access database file (read only); at most MaxRecords
-// records are taken (more raise EOfficeError).
-TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, int MaxRecords);
+// records, MaxCells values (records x fields) and MaxTextBytes of text
+// together are taken (more raise EOfficeError, as soon as that shows).
+TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, int MaxRecords, long long MaxCells,
+                           std::size_t MaxTextBytes);
 // A table name as a quoted identifier ("[name]"); EOfficeError for a name
 // that cannot be quoted (empty, or holding "]", ";" or a control character).
 std::string QuoteTableName(const std::string& Table);

@@ -51,7 +51,8 @@ std::string QuoteTableName(const std::string& Table)
     return "[" + Table + "]";
 }
 
-TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, int MaxRecords)
+TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, int MaxRecords, long long MaxCells,
+                           std::size_t MaxTextBytes)
 {
     // The library's other statements ("connect to", "list tables") would
     // open other files or print; only a query is run.
@@ -82,17 +83,24 @@ TQueryResult QueryDatabase(const std::string& FileName, const std::string& SQL, 
         result.Fields.emplace_back(col && col->name ? col->name : "");
     }
     // The query has bound one text buffer per column (bound_values).
+    long long cells = 0;
+    std::size_t textBytes = 0;
+    const auto refuse = [&](const std::string& What) {
+        mdb.mdb_sql_reset(sql.get());
+        OfficeFail("The query gives more than " + What, FileName);
+    };
     while (mdb.mdb_sql_fetch_row(sql.get(), sql->cur_table)) {
-        if (static_cast<int>(result.Records.size()) >= MaxRecords) {
-            mdb.mdb_sql_reset(sql.get());
-            OfficeFail("The query gives more than " + std::to_string(MaxRecords) + " records", FileName);
-        }
+        if (static_cast<int>(result.Records.size()) >= MaxRecords) refuse(std::to_string(MaxRecords) + " records");
+        cells += sql->num_columns;
+        if (cells > MaxCells) refuse(std::to_string(MaxCells) + " values");
         std::vector<std::string>& rec = result.Records.emplace_back();
         for (unsigned i = 0; i < sql->num_columns; ++i) {
             const char* v = i < sql->bound_values->len ? static_cast<const char*>(g_ptr_array_index(sql->bound_values, i))
                                                         : nullptr;
             rec.emplace_back(v ? v : "");
+            textBytes += rec.back().size();
         }
+        if (textBytes > MaxTextBytes) refuse(std::to_string(MaxTextBytes) + " bytes of text");
     }
     mdb.mdb_sql_reset(sql.get());
     return result;

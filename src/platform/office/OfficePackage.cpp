@@ -279,7 +279,7 @@ private:
     }
     void Flush()
     {
-        if (FUsed > 0 && !F.Write(FBuf.get(), FUsed)) P.Fail("Cannot write the file");
+        if (FUsed > 0 && !F.Write(FBuf.get(), FUsed)) P.Fail("Cannot write the file (" + F.Error() + ")");
         FUsed = 0;
     }
 
@@ -419,7 +419,7 @@ void TOfficePackage::Save() const
     std::set<std::string> zip64;  // parts that proved too large for the plain form
     for (;;) {
         TAtomicFileWriter file;
-        if (!file.Open(FFileName)) Fail("Cannot create the file");
+        if (!file.Open(FFileName)) Fail("Cannot create the file (" + file.Error() + ")");
         try {
             TZipWriter zip(*this, file, FZip64Threshold);
             for (const TPart& p : FParts) {
@@ -440,7 +440,7 @@ void TOfficePackage::Save() const
             zip64.insert(n.Part);
             continue;  // the file written so far is discarded
         }
-        if (!file.Commit()) Fail("Cannot write the file");
+        if (!file.Commit()) Fail("Cannot write the file (" + file.Error() + ")");
         return;
     }
 }
@@ -496,13 +496,6 @@ void TOfficePackage::SetPartMaker(const std::string& PartName, TPartMaker Maker)
 {
     SetPart(PartName, std::string());
     Find(PartName).Maker = std::move(Maker);
-}
-
-std::vector<std::string> TOfficePackage::PartNames() const
-{
-    std::vector<std::string> r;
-    for (const auto& p : FParts) r.push_back(p.Name);
-    return r;
 }
 
 void TOfficePackage::ParseXml(const std::string& PartName, pugi::xml_document& Doc) const

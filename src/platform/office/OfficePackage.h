@@ -97,7 +97,6 @@ public:
     // package is written again with that part in the ZIP64 form from its
     // first header on. Lowered only to try that form on small packages.
     void SetZip64Threshold(std::uint64_t Bytes) { FZip64Threshold = Bytes; }
-    std::vector<std::string> PartNames() const;
 
     // The part parsed; EOfficeError naming the file and the part when it is
     // not well-formed XML or larger than MaxTreePartSize.

@@ -501,6 +501,30 @@ std::string TWorkbook::CellText(const std::string& Type, std::string_view Value,
     return OfficeNumberText(d);
 }
 
+// Keeps one entry of each cell, the last one read, and of the block of
+// texts only what those entries use (the entries end up sorted by row and
+// column).
+void KeepLastOfEachCell(std::vector<TSheetData::TEntry>& Cells, std::string& Texts)
+{
+    std::stable_sort(Cells.begin(), Cells.end(), [](const TSheetData::TEntry& a, const TSheetData::TEntry& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Cells.size(); ++i) {
+        if (i + 1 < Cells.size() && Cells[i + 1].Row == Cells[i].Row && Cells[i + 1].Col == Cells[i].Col) continue;
+        Cells[kept++] = Cells[i];
+    }
+    Cells.resize(kept);
+    std::string texts;
+    for (TSheetData::TEntry& c : Cells) {
+        if (c.Length == SharedText) continue;
+        const auto at = static_cast<std::uint32_t>(texts.size());
+        texts.append(Texts, c.Offset, c.Length);
+        c.Offset = at;
+    }
+    Texts = std::move(texts);
+}
+
 // A whole number of at most 10 digits; false for anything else.
 bool ReadWhole(std::string_view Text, std::uint64_t& Value)
 {
@@ -532,12 +556,23 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
         d.FirstRow = r1, d.FirstCol = c1, d.LastRow = r2, d.LastCol = c2;
         CheckSheetLimits(d, Limits, Sheet.Name, P.FileName());
     };
+    // A sheet names each cell once, so its entries are at most the cells of
+    // its used range. One that names cells again (a later value replacing
+    // the earlier, as it would in the grid) is thinned whenever its entries
+    // pass twice that: what the read keeps follows the used range, not the
+    // size of the part.
+    std::size_t textBytes = 0;
+    const auto added = [&] {
+        const std::size_t area = static_cast<std::size_t>(r2 - r1 + 1) * static_cast<std::size_t>(c2 - c1 + 1);
+        if (cells.size() <= 2 * area + 1024) return;
+        KeepLastOfEachCell(cells, d.Texts());
+        textBytes = d.Texts().size();
+    };
     const auto damaged = [&](const std::string& What) { P.Fail("Damaged XML (" + What + ")", Sheet.Part); };
     const auto cellName = [](int col, int row) { return SpreadsheetColumnLetters(col) + std::to_string(row); };
 
     TSharedUses shared;
     const std::size_t sharedRoom = SharedStringRoom();
-    std::size_t textBytes = 0;
     bool styles = false;
     // Where the reader is: in the sheet's data, in a row, in a cell (the
     // cell's depth, place, type, style and value).
@@ -628,6 +663,7 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
             if (s.empty()) continue;
             CheckTextBytes(textBytes, s.size(), Limits, Sheet.Name, P.FileName());
             d.AddCell(cellRow, cellCol, s);
+            added();
         } else if (type == "s") {
             std::size_t idx = 0;
             const auto res = std::from_chars(value.data(), value.data() + value.size(), idx);
@@ -635,6 +671,7 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
                 damaged("shared string index \"" + value + "\" of cell " + cellName(cellCol, cellRow) + " out of range");
             shared.Use(idx);
             cells.push_back({cellRow, cellCol, static_cast<std::uint32_t>(idx), SharedText});
+            added();
         } else {
             if (!styles) ReadStyles();
             styles = true;
@@ -642,9 +679,14 @@ TSheetData TWorkbook::ReadSheet(const TSheet& Sheet, const TSheetLimits& Given)
             if (text.empty()) continue;
             CheckTextBytes(textBytes, text.size(), Limits, Sheet.Name, P.FileName());
             d.AddCell(cellRow, cellCol, text);
+            added();
         }
     }
     if (r2 == 0) d.FirstRow = d.FirstCol = d.LastRow = d.LastCol = 1;  // an empty sheet uses cell A1
+    if (cells.size() > static_cast<std::size_t>(d.RowCount()) * static_cast<std::size_t>(d.ColCount())) {
+        KeepLastOfEachCell(cells, d.Texts());
+        textBytes = d.Texts().size();
+    }
     TakeSharedStrings(d, shared, Sheet, Limits, textBytes);
     return d;
 }

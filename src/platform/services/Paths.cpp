@@ -219,8 +219,18 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
+// The error every write fails with while set (SimulateWriteFailure).
+int SimulatedWriteError = 0;
+
+// The system's text of an error number ("No space left on device").
+std::string ErrorText(int err) { return std::generic_category().message(err); }
+
 bool WriteAll(int fd, std::string_view bytes)
 {
+    if (SimulatedWriteError != 0 && !bytes.empty()) {
+        errno = SimulatedWriteError;
+        return false;
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -228,7 +238,10 @@ bool WriteAll(int fd, std::string_view bytes)
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;  // nothing taken: the disk is full
+        if (n == 0) {
+            errno = ENOSPC;  // nothing taken: the disk is full
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
@@ -254,7 +267,15 @@ struct TStage {
     std::string tmp;
     bool replacing = false;  // a file of that name exists and keeps its mode
     mode_t mode = 0;
+    std::string why;  // the system's reason of the first failure
 };
+
+// Notes the reason of a failure (the first one counts) and answers false.
+bool Failed(std::string& why, const std::string& reason)
+{
+    if (why.empty()) why = reason;
+    return false;
+}
 
 // Opens a new temporary file beside path (for its owner only, so nothing
 // can read it before its mode is set). False, with nothing left behind, on
@@ -269,7 +290,8 @@ bool OpenStage(const std::string& path, TFileAccess access, TStage& stage)
     // file is not replaced.
     struct stat old = {};
     stage.replacing = stat(path.c_str(), &old) == 0;
-    if (stage.replacing && (!S_ISREG(old.st_mode) || IsReadOnlyFile(old))) return false;
+    if (stage.replacing && !S_ISREG(old.st_mode)) return Failed(stage.why, "it is not a regular file");
+    if (stage.replacing && IsReadOnlyFile(old)) return Failed(stage.why, "the file is read-only");
     stage.mode = old.st_mode & 07777;
 
     RemoveStaleTemporaries(target);
@@ -281,9 +303,9 @@ bool OpenStage(const std::string& path, TFileAccess access, TStage& stage)
         stage.tmp = path + ".tmp" + digits;
         stage.fd = open(stage.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         stage.replacing || access == TFileAccess::Private ? 0600 : 0666);
-        if (stage.fd < 0 && errno != EEXIST) return false;
+        if (stage.fd < 0 && errno != EEXIST) return Failed(stage.why, ErrorText(errno));
     }
-    return stage.fd >= 0;
+    return stage.fd >= 0 || Failed(stage.why, ErrorText(EEXIST));
 }
 
 // Gives the written temporary file its mode and flushes it to the disk. ok
@@ -291,9 +313,9 @@ bool OpenStage(const std::string& path, TFileAccess access, TStage& stage)
 // failure.
 bool CloseStage(TStage& stage, bool ok)
 {
-    if (ok && stage.replacing) ok = fchmod(stage.fd, stage.mode) == 0;
-    if (ok) ok = fsync(stage.fd) == 0;
-    if (close(stage.fd) != 0) ok = false;
+    if (ok && stage.replacing && fchmod(stage.fd, stage.mode) != 0) ok = Failed(stage.why, ErrorText(errno));
+    if (ok && fsync(stage.fd) != 0) ok = Failed(stage.why, ErrorText(errno));
+    if (close(stage.fd) != 0) ok = Failed(stage.why, ErrorText(errno));
     stage.fd = -1;
     if (!ok) unlink(stage.tmp.c_str());
     return ok;
@@ -303,17 +325,24 @@ bool CloseStage(TStage& stage, bool ok)
 // file it will replace, or the new file's); its name in tmp. False, with
 // nothing left behind, on any failure or for a target that must not be
 // replaced.
-bool StageFile(const std::string& path, const std::string& bytes, TFileAccess access, std::string& tmp)
+bool StageFile(const std::string& path, const std::string& bytes, TFileAccess access, std::string& tmp,
+               std::string* why = nullptr)
 {
     TStage stage;
-    if (!OpenStage(path, access, stage)) return false;
-    tmp = stage.tmp;
-    return CloseStage(stage, WriteAll(stage.fd, bytes));
+    bool ok = OpenStage(path, access, stage);
+    if (ok) {
+        tmp = stage.tmp;
+        if (!WriteAll(stage.fd, bytes)) Failed(stage.why, ErrorText(errno));
+        ok = CloseStage(stage, stage.why.empty());
+    }
+    if (!ok && why) *why = stage.why;
+    return ok;
 }
 
-bool CommitFile(const std::string& tmp, const std::string& path)
+bool CommitFile(const std::string& tmp, const std::string& path, std::string* why = nullptr)
 {
     if (rename(tmp.c_str(), path.c_str()) != 0) {
+        if (why) *why = ErrorText(errno);
         unlink(tmp.c_str());
         return false;
     }
@@ -323,11 +352,13 @@ bool CommitFile(const std::string& tmp, const std::string& path)
 
 } // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, TFileAccess access)
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, TFileAccess access, std::string* why)
 {
     std::string tmp;
-    return StageFile(path, bytes, access, tmp) && CommitFile(tmp, path);
+    return StageFile(path, bytes, access, tmp, why) && CommitFile(tmp, path, why);
 }
+
+void SimulateWriteFailure(int Errno) { SimulatedWriteError = Errno; }
 
 TStagedFiles::~TStagedFiles()
 {
@@ -360,8 +391,12 @@ TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }
 bool TAtomicFileWriter::Open(const std::string& path, TFileAccess access)
 {
     Discard();
+    error_.clear();
     auto stage = std::make_unique<Stage>();
-    if (!OpenStage(path, access, *stage)) return false;
+    if (!OpenStage(path, access, *stage)) {
+        error_ = stage->why;
+        return false;
+    }
     stage_ = std::move(stage);
     path_ = path;
     failed_ = false;
@@ -372,6 +407,7 @@ bool TAtomicFileWriter::Write(const void* data, std::size_t size)
 {
     if (!stage_ || failed_) return false;
     failed_ = !WriteAll(stage_->fd, std::string_view(static_cast<const char*>(data), size));
+    if (failed_ && error_.empty()) error_ = ErrorText(errno);
     return !failed_;
 }
 
@@ -379,7 +415,14 @@ bool TAtomicFileWriter::Commit()
 {
     if (!stage_) return false;
     std::unique_ptr<Stage> stage = std::move(stage_);
-    return CloseStage(*stage, !failed_) && CommitFile(stage->tmp, path_);
+    if (!CloseStage(*stage, !failed_)) {
+        if (error_.empty()) error_ = stage->why;
+        return false;
+    }
+    std::string why;
+    if (CommitFile(stage->tmp, path_, &why)) return true;
+    if (error_.empty()) error_ = why;
+    return false;
 }
 
 void TAtomicFileWriter::Discard()

@@ -59,9 +59,15 @@ enum class TFileAccess {
 // the file it replaces; a new one gets the mode of access. A read-only
 // target (its owner may not write it) is not replaced. Temporary files that
 // earlier interrupted saves of the same file left behind are removed. False
-// on any failure (the target then stays as it was).
+// on any failure (the target then stays as it was); why, when given, then
+// holds the system's reason ("No space left on device", "the file is
+// read-only").
 bool WriteFileAtomic(const std::string& path, const std::string& bytes,
-                     TFileAccess access = TFileAccess::Shared);
+                     TFileAccess access = TFileAccess::Shared, std::string* why = nullptr);
+// Makes every write of the helpers here (WriteFileAtomic, TStagedFiles,
+// TAtomicFileWriter) fail with the error Errno (ENOSPC: as on a full disk),
+// for tests of how saves report it; 0 lets writes through again.
+void SimulateWriteFailure(int Errno);
 
 // Files replaced together: Stage writes each file's bytes into a temporary
 // file beside it, as WriteFileAtomic does (false, nothing left behind, where
@@ -101,12 +107,17 @@ public:
     bool Write(const void* data, std::size_t size);
     bool Commit();
     void Discard();
+    // The system's reason of the first failure of Open, Write or Commit
+    // ("No space left on device", "the file is read-only"); empty while
+    // none failed.
+    const std::string& Error() const { return error_; }
 
 private:
     struct Stage;
     std::unique_ptr<Stage> stage_;
     std::string path_;
     bool failed_ = false;
+    std::string error_;
 };
 
 // Folder of the running executable.

@@ -89,6 +89,7 @@ void TMemoryStream::LoadFromFile(const std::string& FileName)
 void TMemoryStream::SaveToFile(const std::string& FileName) const
 {
     const std::string bytes(data_.begin(), data_.end());
-    if (!WriteFileAtomic(FileName, bytes))
-        throw EFCreateError("Cannot create file \"" + FileName + "\".");
+    std::string why;
+    if (!WriteFileAtomic(FileName, bytes, TFileAccess::Shared, &why))
+        throw EFCreateError("Cannot create file \"" + FileName + "\"" + (why.empty() ? std::string() : ": " + why) + ".");
 }

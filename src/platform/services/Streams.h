@@ -25,7 +25,7 @@ public:
 };
 
 // A file that cannot be opened for reading ("Cannot open file "<name>":
-// <reason>.") or created ("Cannot create file "<name>".").
+// <reason>.") or created ("Cannot create file "<name>": <reason>.").
 class EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;

@@ -7,14 +7,20 @@
 #include "widgets/grid_io/CellStreamHeader.h"
 #include "widgets/grid_io/ComponentRecords.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/grid_render/Parts.h"
 
 #include "platform/services/Streams.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -404,251 +410,571 @@ TCellStreamHeader ReadCellStreamHeader(TRecordReader& R)
     return h;
 }
 
+namespace {
+
+// The properties a property record may hold (bits of TBinCell::Present).
+enum TBinProp : std::uint32_t {
+    bpAlignment = 1u << 0, bpBorderColor = 1u << 1, bpBorderWidth = 1u << 2, bpBrushColor = 1u << 3,
+    bpBrushColorTo = 1u << 4, bpBrushStyle = 1u << 5, bpCellObject = 1u << 6, bpFontColor = 1u << 7,
+    bpFontName = 1u << 8, bpFontSize = 1u << 9, bpFontStyle = 1u << 10, bpEditor = 1u << 11,
+    bpGradientDirection = 1u << 12, bpReadOnly = 1u << 13, bpVAlignment = 1u << 14, bpWordWrap = 1u << 15,
+    bpNodeLevel = 1u << 16, bpControl = 1u << 17
+};
+
+// A cell record of a stream as read, placed once the whole stream was read.
+struct TBinCell {
+    int Col = 0, Row = 0;  // the target: a real column (when Inside) and a row
+    bool Inside = false;
+    std::string Text;
+    // The record's properties (those in Present) and its merge; placed over
+    // the target's own.
+    std::unique_ptr<TCellProperties> Props;
+    std::uint32_t Present = 0;
+    bool IsBase = true;
+    long long SpanX = -1, SpanY = -1;
+    std::unique_ptr<TCellGraphic> Graphic;
+};
+
+// The record's properties over the target's own; the merge state stays.
+void PlaceProperties(TCellProperties& t, const TBinCell& cell)
+{
+    const TCellProperties& p = *cell.Props;
+    const std::uint32_t has = cell.Present;
+    if (has & bpAlignment) t.Alignment = p.Alignment;
+    if (has & bpBorderColor) t.BorderColor = p.BorderColor;
+    if (has & bpBorderWidth) t.BorderWidth = p.BorderWidth;
+    if (has & bpBrushColor) t.SetBrushColor(p.BrushColor());
+    if (has & bpBrushColorTo) t.SetBrushColorTo(p.BrushColorTo());
+    if (has & bpBrushStyle) t.BrushStyle = p.BrushStyle;
+    if (has & bpCellObject) t.CellObject = p.CellObject;
+    if (has & bpFontColor) t.FontColor = p.FontColor;
+    if (has & bpFontName) t.FontName = p.FontName;
+    if (has & bpFontSize) t.FontSize = p.FontSize;
+    if (has & bpFontStyle) t.FontStyle = p.FontStyle;
+    if (has & bpEditor) t.Editor = p.Editor;
+    if (has & bpGradientDirection) t.GradientDirection = p.GradientDirection;
+    if (has & bpReadOnly) t.ReadOnly = p.ReadOnly;
+    if (has & bpVAlignment) t.SetVAlignment(p.VAlignment());
+    if (has & bpWordWrap) t.SetWordWrap(p.WordWrap());
+    if (has & bpNodeLevel) t.NodeLevel = p.NodeLevel;
+    if (has & bpControl) t.Control = p.Control;
+}
+
+// The rows of the grid a stream's cells change, kept as they were while the
+// cells are placed: each row is taken out and a copy put in its place (its
+// texts and objects, each property object a copy of its own without the
+// graphic, which stays with the row taken out). The commit frees what the
+// rows taken out held that the grid no longer uses (a copy still in place
+// gets its original's graphic back unless the stream gave it another); the
+// rollback frees every property object the grid's rows hold that is none of
+// the originals and puts the rows taken out back.
+class TBinJournal {
+public:
+    explicit TBinJournal(TExStringGrid& Grid) : G(Grid) {}
+    ~TBinJournal() = default;
+    TBinJournal(const TBinJournal&) = delete;
+    TBinJournal& operator=(const TBinJournal&) = delete;
+
+    // Takes the rows out (ascending, each once). Cleared tells the columns
+    // whose texts the copies leave out, and whose objects too unless
+    // KeepObjects (as the grid's Clear does).
+    void Take(const std::vector<int>& Rows, const std::function<bool(int)>& Cleared, bool KeepObjects)
+    {
+        FTaken.reserve(Rows.size());
+        for (int r : Rows) {
+            std::vector<TCellProperties*> made;
+            std::unique_ptr<TGridRowCells> copy;
+            try {
+                if (const TGridRowCells* old = G.StoredRowCells(r)) {
+                    copy = std::make_unique<TGridRowCells>();
+                    old->ForEach([&](int c, const TGridRowCells::Cell& cell) {
+                        const bool cleared = Cleared && Cleared(c);
+                        if (!cleared) copy->SetText(c, cell.Text, G.ColCount());
+                        if (!cell.Object || (cleared && !KeepObjects)) return;
+                        auto* p = dynamic_cast<TCellProperties*>(cell.Object);
+                        if (!p) {
+                            copy->SetObject(c, cell.Object, G.ColCount());
+                            return;
+                        }
+                        auto q = std::make_unique<TCellProperties>(&G, p->OwnerCol, p->OwnerRow);
+                        q->Assign(p);
+                        q->SetBrushColorTo(p->BrushColorTo());
+                        q->GradientDirection = p->GradientDirection;
+                        q->Control = p->Control;
+                        q->PaintID = p->PaintID;
+                        q->CalcType = p->CalcType;
+                        q->CalcObject = p->CalcObject;
+                        made.push_back(q.get());
+                        FCopies.emplace_back(p, q.get());
+                        copy->SetObject(c, q.release(), G.ColCount());
+                    });
+                }
+                TGridLoad::CountStep();
+                FTaken.push_back({r, nullptr});
+            } catch (...) {
+                for (TCellProperties* q : made) delete q;
+                FCopies.resize(FCopies.size() - made.size());
+                throw;
+            }
+            // Taking a row out and putting one in at its place takes no
+            // memory.
+            FTaken.back().Cells = G.TakeRowCells(r);
+            G.PutRowCells(r, std::move(copy));
+        }
+        FComplete = true;
+    }
+
+    // Live: the rows the grid holds whose objects the load may have made
+    // (every row from 0 to below LiveRows, or the rows taken out).
+    void Commit(bool FreeDropped, int LiveRows = -1)
+    {
+        std::unordered_set<const TObject*> live;
+        ForLive(LiveRows, [&](int r) {
+            if (const TGridRowCells* row = G.StoredRowCells(r))
+                row->ForEach([&](int, const TGridRowCells::Cell& cell) {
+                    if (cell.Object) live.insert(cell.Object);
+                });
+        });
+        std::unordered_map<const TCellProperties*, TCellProperties*> copyOf;
+        for (const auto& [p, q] : FCopies) copyOf.emplace(p, q);
+        for (TTaken& t : FTaken) {
+            if (!t.Cells) continue;
+            std::vector<TCellProperties*> originals;
+            t.Cells->ForEach([&](int, const TGridRowCells::Cell& cell) {
+                if (auto* p = dynamic_cast<TCellProperties*>(cell.Object)) originals.push_back(p);
+            });
+            for (TCellProperties* p : originals) {
+                const auto it = copyOf.find(p);
+                if (it == copyOf.end()) {
+                    if (FreeDropped) delete p;
+                    continue;
+                }
+                TCellProperties* q = it->second;
+                if (live.count(q) && !q->GraphicObject) std::swap(q->GraphicObject, p->GraphicObject);
+                delete p;
+            }
+        }
+        FTaken.clear();
+        FCopies.clear();
+    }
+
+    // Between runs once the rows the load changed are out of the grid,
+    // before the rows taken out go back.
+    void Rollback(int LiveRows, const std::function<void()>& Between)
+    {
+        std::unordered_set<const TObject*> originals;
+        for (const TTaken& t : FTaken)
+            if (t.Cells)
+                t.Cells->ForEach([&](int, const TGridRowCells::Cell& cell) {
+                    if (cell.Object) originals.insert(cell.Object);
+                });
+        ForLive(LiveRows, [&](int r) {
+            std::unique_ptr<TGridRowCells> row = G.TakeRowCells(r);
+            if (!row) return;
+            std::vector<TCellProperties*> made;
+            row->ForEach([&](int, const TGridRowCells::Cell& cell) {
+                auto* p = dynamic_cast<TCellProperties*>(cell.Object);
+                if (p && !originals.count(p)) made.push_back(p);
+            });
+            for (TCellProperties* p : made) delete p;
+        });
+        if (Between) Between();
+        for (TTaken& t : FTaken) G.PutRowCells(t.Row, std::move(t.Cells));
+        FTaken.clear();
+        FCopies.clear();
+    }
+
+private:
+    // Rows beyond those taken out hold what the load made only once all
+    // were taken out (before that, the load made nothing).
+    template <class F> void ForLive(int LiveRows, F&& f)
+    {
+        if (LiveRows >= 0 && FComplete)
+            for (int r = 0; r < LiveRows; ++r) f(r);
+        else
+            for (const TTaken& t : FTaken) f(t.Row);
+    }
+
+    TExStringGrid& G;
+    struct TTaken {
+        int Row;
+        std::unique_ptr<TGridRowCells> Cells;
+    };
+    std::vector<TTaken> FTaken;
+    std::vector<std::pair<TCellProperties*, TCellProperties*>> FCopies;  // (original, copy)
+    bool FComplete = false;
+};
+
+} // namespace
+
 void TExStringGrid::LoadAtPointFromBinStream(TPoint APoint, TStream& Stream)
 {
-    TRecordReader R(Stream);
-    ImportNotification(0, APoint.Y);
+    GuardedLoad(std::string(), [&] {
+        TRecordReader R(Stream);
+        ImportNotification(0, APoint.Y);
 
-    // The header, checked whole before anything changes.
-    const TCellStreamHeader h = ReadCellStreamHeader(R);
-    const long long colCount = h.ColCount, rowCount = h.RowCount;
-    const std::string& colWidths = h.ColWidths;
-    const std::string& rowHeights = h.RowHeights;
-    const bool full = h.FullGrid;
-    const bool ownGrid = IsOwnStreamID(h.ID);
+        // The header, checked whole before anything changes.
+        const TCellStreamHeader h = ReadCellStreamHeader(R);
+        const long long colCount = h.ColCount, rowCount = h.RowCount;
+        const bool full = h.FullGrid;
+        const bool ownGrid = IsOwnStreamID(h.ID);
 
-    if (full) {
-        if (colCount < 0 || rowCount < 0 || colCount > GridFileMaxCols || rowCount > GridFileMaxRows)
-            throw EReadError("Invalid property value");
-        const std::vector<int> widths = IntItems(colWidths), heights = IntItems(rowHeights);
-        if (static_cast<long long>(widths.size()) < colCount) RaiseListIndexError(static_cast<long long>(widths.size()));
-        if (static_cast<long long>(heights.size()) < rowCount)
-            RaiseListIndexError(static_cast<long long>(heights.size()));
-        // A stream written without the fixed cells keeps their place: its
-        // first cell record says how many columns and rows stand before.
+        // A whole grid takes the stream's size, widths and heights (placed
+        // with the cells).
         int offCol = 0, offRow = 0;
-        if (R.Remaining() >= 2) {
-            const std::int64_t at = Stream.Position();
-            TRecordReader peek(Stream);
-            long long c0 = 0, r0 = 0;
-            peek.BeginRecord();
-            ReadProperties(peek, "TGridCellIO", [&](const std::string& name) {
-                if (name == "Col") c0 = peek.ReadInt();
-                else if (name == "Row") r0 = peek.ReadInt();
-                else if (name == "Cell") peek.ReadText();
-                else if (name == "HasProp") peek.ReadBool();
+        std::vector<int> widths, heights;
+        if (full) {
+            if (colCount < 0 || rowCount < 0 || colCount > GridFileMaxCols || rowCount > GridFileMaxRows)
+                throw EReadError("Invalid property value");
+            widths = IntItems(h.ColWidths);
+            heights = IntItems(h.RowHeights);
+            if (static_cast<long long>(widths.size()) < colCount) RaiseListIndexError(static_cast<long long>(widths.size()));
+            if (static_cast<long long>(heights.size()) < rowCount)
+                RaiseListIndexError(static_cast<long long>(heights.size()));
+            // A stream written without the fixed cells keeps their place: its
+            // first cell record says how many columns and rows stand before.
+            if (R.Remaining() >= 2) {
+                const std::int64_t at = Stream.Position();
+                TRecordReader peek(Stream);
+                long long c0 = 0, r0 = 0;
+                peek.BeginRecord();
+                ReadProperties(peek, "TGridCellIO", [&](const std::string& name) {
+                    if (name == "Col") c0 = peek.ReadInt();
+                    else if (name == "Row") r0 = peek.ReadInt();
+                    else if (name == "Cell") peek.ReadText();
+                    else if (name == "HasProp") peek.ReadBool();
+                    else return false;
+                    return true;
+                });
+                Stream.SetPosition(at);
+                offCol = IntIn(c0, 0, GridFileMaxCols - colCount);
+                offRow = IntIn(r0, 0, GridFileMaxRows - rowCount);
+            }
+        }
+        // The counts the cells are placed in.
+        const int cols = full ? std::max(1, offCol + static_cast<int>(colCount)) : ColCount();
+        const int rows = full ? std::max(1, offRow + static_cast<int>(rowCount)) : RowCount();
+
+        // Every record is read before anything changes: a damaged stream
+        // leaves the grid as it was.
+        std::vector<TBinCell> cells;
+        TPoint origin{0, 0};
+        bool first = true;
+        long long filled = 0;
+        const auto fill = [&](long long n) {
+            filled += n;
+            if (filled > GridFileMaxCells)
+                throw EReadError("Stream holds more than " + IntToStr(GridFileMaxCells) + " cells");
+        };
+        while (R.Remaining() >= 2) {
+            TGridLoad::CountStep();
+            TBinCell& cell = cells.emplace_back();
+            long long col = 0, row = 0;
+            bool hasProp = false;
+            R.BeginRecord();
+            ReadProperties(R, "TGridCellIO", [&](const std::string& name) {
+                if (name == "Col") col = IntIn(R.ReadInt(), 0, 65535);
+                else if (name == "Row") row = IntIn(R.ReadInt(), 0, 65535);
+                else if (name == "Cell") cell.Text = R.ReadText();
+                else if (name == "HasProp") hasProp = R.ReadBool();
                 else return false;
                 return true;
             });
-            Stream.SetPosition(at);
-            offCol = IntIn(c0, 0, GridFileMaxCols - colCount);
-            offRow = IntIn(r0, 0, GridFileMaxRows - rowCount);
-        }
-        Clear();
-        SetRowCount(offRow + static_cast<int>(rowCount));
-        SetColCount(offCol + static_cast<int>(colCount));
-        for (int c = 0; c < colCount; ++c) SetColWidths(offCol + c, std::max(0, widths[static_cast<std::size_t>(c)]));
-        for (int r = 0; r < rowCount; ++r) SetRowHeights(offRow + r, std::max(0, heights[static_cast<std::size_t>(r)]));
-    }
+            fill(1);
+            if (first && !full) origin = {static_cast<int>(col), static_cast<int>(row)};
+            first = false;
+            // The records' columns are shown ones: the cell written is that of
+            // the real column shown at the target.
+            const long long shown = col + APoint.X - origin.X, tr = row + APoint.Y - origin.Y;
+            cell.Inside = shown >= 0 && tr >= 0 && shown < cols && tr < rows;
+            const long long tc = cell.Inside ? MapRealCol(static_cast<int>(shown)) : shown;
+            cell.Col = static_cast<int>(std::clamp<long long>(tc, -1, INT32_MAX));
+            cell.Row = static_cast<int>(std::clamp<long long>(tr, -1, INT32_MAX));
+            if (!hasProp) continue;
 
-    TFileProgress progress(*this);
-    TPoint origin{0, 0};
-    bool first = true;
-    int lastRow = -1;
-    TCellProperties scratchProps(this, -1, -1);
-    while (R.Remaining() >= 2) {
-        long long col = 0, row = 0;
-        std::string text;
-        bool hasProp = false;
-        R.BeginRecord();
-        ReadProperties(R, "TGridCellIO", [&](const std::string& name) {
-            if (name == "Col") col = IntIn(R.ReadInt(), 0, 65535);
-            else if (name == "Row") row = IntIn(R.ReadInt(), 0, 65535);
-            else if (name == "Cell") text = R.ReadText();
-            else if (name == "HasProp") hasProp = R.ReadBool();
-            else return false;
-            return true;
-        });
-        if (first && !full) origin = {static_cast<int>(col), static_cast<int>(row)};
-        first = false;
-        // The records' columns are shown ones: the cell written is that of
-        // the real column shown at the target.
-        const long long shown = col + APoint.X - origin.X, tr = row + APoint.Y - origin.Y;
-        const bool inside = shown >= 0 && tr >= 0 && shown < ColCount() && tr < RowCount();
-        const long long tc = inside ? MapRealCol(static_cast<int>(shown)) : shown;
-        if (inside) {
-            SetCellEx(static_cast<int>(tc), static_cast<int>(tr), text);
-            if (tr != lastRow) {
-                lastRow = static_cast<int>(tr);
-                progress.Report(tr, RowCount());
-            }
-        }
-        if (!hasProp) continue;
-
-        // The properties, over the target's own (a copy of them, so that a
-        // damaged record leaves the target as it was).
-        TCellProperties* target = inside ? GetCellProperties(static_cast<int>(tc), static_cast<int>(tr)) : nullptr;
-        TCellProperties rec(this, static_cast<int>(tc), static_cast<int>(tr));
-        const TCellProperties& from = target ? *target : scratchProps;
-        rec.Assign(&from);
-        rec.SetBrushColorTo(from.BrushColorTo());
-        rec.GradientDirection = from.GradientDirection;
-        rec.Control = from.Control;
-        bool hasGraphic = false;
-        bool isBase = true;
-        long long spanX = -1, spanY = -1;
-        R.BeginRecord();
-        ReadProperties(R, "TGridCellPropIO", [&](const std::string& name) {
-            if (name == "HasGraphic") {
-                hasGraphic = R.ReadBool();
-                return true;
-            }
-            if (name.compare(0, 15, "CellProperties.") != 0) return false;
-            const std::string p = name.substr(15);
-            if (p == "IsBaseCell") isBase = R.ReadBool();
-            else if (p == "CellSpanX") spanX = IntIn(R.ReadInt(), -1, GridFileMaxCols);
-            else if (p == "CellSpanY") spanY = IntIn(R.ReadInt(), -1, GridFileMaxRows);
-            else if (p == "Alignment") rec.Alignment = static_cast<TAlignment>(ValueOf(AlignmentNames, R.ReadIdent()));
-            else if (p == "BorderColor") rec.BorderColor = R.ReadColor();
-            else if (p == "BorderWidth") rec.BorderWidth = IntIn(R.ReadInt(), 0, 1000);
-            else if (p == "BrushColor") rec.SetBrushColor(R.ReadColor());
-            else if (p == "BrushColorTo") rec.SetBrushColorTo(R.ReadColor());
-            else if (p == "BrushStyle") rec.BrushStyle = static_cast<TBrushStyle>(ValueOf(BrushStyleNames, R.ReadIdent()));
-            else if (p == "CellObject") {
-                // A number only: kept when the stream comes from one of
-                // this program's grids, never used as a reference.
-                const auto v = static_cast<std::uint32_t>(R.ReadInt());
-                if (ownGrid) rec.CellObject = v;
-            } else if (p == "FontColor") rec.FontColor = R.ReadColor();
-            else if (p == "FontName") rec.FontName = R.ReadText();
-            else if (p == "FontSize") rec.FontSize = IntIn(R.ReadInt(), -1000, 1000);
-            else if (p == "FontStyle") {
-                TFontStyles s;
-                for (const std::string& m : R.ReadSet()) s.Include(static_cast<TFontStyle>(ValueOf(FontStyleNames, m)));
-                rec.FontStyle = s;
-            } else if (p == "Editor") rec.Editor = static_cast<TEditorType>(ValueOf(EditorNames, R.ReadIdent()));
-            else if (p == "GradientDirection")
-                rec.GradientDirection = static_cast<TCellGradientDirection>(ValueOf(GradientNames, R.ReadIdent()));
-            else if (p == "ReadOnly") rec.ReadOnly = R.ReadBool();
-            else if (p == "VAlignment") rec.SetVAlignment(static_cast<TVAlignment>(ValueOf(VAlignmentNames, R.ReadIdent())));
-            else if (p == "WordWrap") rec.SetWordWrap(R.ReadBool());
-            else if (p == "NodeLevel") rec.NodeLevel = IntIn(R.ReadInt(), 0, 1000);
-            else if (p == "Control") rec.Control = FindControl(*this, R.ReadIdent());
-            else return false;
-            return true;
-        });
-        if (target) {
-            // The merge state is not taken over cell by cell (a part of an
-            // area would point at cells that are no base): a base cell's
-            // area is merged again at its new place.
-            rec.IsBaseCell = from.IsBaseCell;
-            rec.CellSpanX = from.CellSpanX;
-            rec.CellSpanY = from.CellSpanY;
-            rec.OwnerCol = static_cast<int>(tc);
-            rec.OwnerRow = static_cast<int>(tr);
-            TObject* graphic = target->GraphicObject;
-            target->Assign(&rec);
-            target->SetBrushColorTo(rec.BrushColorTo());
-            target->GradientDirection = rec.GradientDirection;
-            target->Control = rec.Control;
-            target->GraphicObject = graphic;
-            if (isBase && (spanX > 0 || spanY > 0))
-                MergeCells(static_cast<int>(tc), static_cast<int>(tr), static_cast<int>(std::max(0LL, spanX)) + 1,
-                           static_cast<int>(std::max(0LL, spanY)) + 1);
-        }
-        if (!hasGraphic) continue;
-
-        // The graphic: read whole into a record of its own, then it
-        // replaces the target's.
-        auto g = std::make_unique<TCellGraphic>();
-        R.BeginRecord();
-        ReadProperties(R, "TGridGraphicIO", [&](const std::string& name) {
-            if (name.compare(0, 12, "CellGraphic.") != 0) return false;
-            const std::string p = name.substr(12);
-            if (p == "CellType") g->CellType = static_cast<TCellType>(ValueOf(CellTypeNames, R.ReadIdent()));
-            else if (p == "CellVAlign") g->CellVAlign = static_cast<TCellVAlign>(ValueOf(CellVAlignNames, R.ReadIdent()));
-            else if (p == "CellHAlign") g->CellHAlign = static_cast<TCellHAlign>(ValueOf(CellHAlignNames, R.ReadIdent()));
-            else if (p == "CellIndex") g->CellIndex = static_cast<int>(R.ReadInt());
-            else if (p == "CellTransparent") g->CellTransparent = R.ReadBool();
-            else if (p == "CellCreated") g->CellCreated = R.ReadBool();
-            else if (p == "CellBoolean") g->CellBoolean = R.ReadBool();
-            else if (p == "CellCheckBoxState")
-                g->CellCheckBoxState = static_cast<TCheckBoxState>(ValueOf(CheckStateNames, R.ReadIdent()));
-            else if (p == "CellAngle") g->CellAngle = static_cast<int>(R.ReadInt());
-            else if (p == "CellValue") g->CellValue = R.ReadExtended();
-            else if (p == "CellErrFrom") g->CellErrFrom = static_cast<int>(R.ReadInt());
-            else if (p == "CellErrLen") g->CellErrLen = static_cast<int>(R.ReadInt());
-            else if (p == "CellText") g->CellText = R.ReadText();
-            else return false;
-            return true;
-        });
-        // The objects of the kind: new ones, owned by the graphic.
-        switch (g->CellType) {
-        case ctBitmap:
-        case ctBitButton: g->CellBitmap = ReadImageRecord(R, "TGridBMPIO", "Bitmap.Data", 0).release(); break;
-        case ctIcon: g->CellIcon = ReadImageRecord(R, "TGridIconIO", "Icon.Data", 1).release(); break;
-        case ctPicture: g->CellBitmap = ReadImageRecord(R, "TGridPicIO", "Picture.Data", 2).release(); break;
-        case ctRadio: {
-            auto sl = std::make_unique<TCellStrings>();
-            for (const std::string& s : ReadListRecord(R)) sl->Add(s);
-            g->CellBitmap = sl.release();
-            break;
-        }
-        case ctImages: {
-            auto il = std::make_unique<TIntList>(static_cast<int>(tc), static_cast<int>(tr));
-            for (const std::string& s : ReadListRecord(R)) il->Add(StrToIntDef(s, 0));
-            if (inside)
-                il->OnChange = [this](TObject*, int c, int r) { RepaintCell(Model().DisplCol(c), r); };
-            g->CellBitmap = il.release();
-            break;
-        }
-        case ctFilePicture: {
-            auto f = std::make_unique<TFilePicture>();
+            // The properties the record holds, placed over the target's own.
+            cell.Props = std::make_unique<TCellProperties>(this, -1, -1);
+            TCellProperties& rec = *cell.Props;
+            std::uint32_t& has = cell.Present;
+            bool hasGraphic = false;
             R.BeginRecord();
-            ReadProperties(R, "TGridFilePicIO", [&](const std::string& name) {
-                if (name != "Picture.Filename") return false;
-                const std::string file = R.ReadText();
-                try {
-                    f->SetFilename(file);
-                } catch (const EInvalidGraphic&) {
-                    // A file that is not here draws nothing.
+            ReadProperties(R, "TGridCellPropIO", [&](const std::string& name) {
+                if (name == "HasGraphic") {
+                    hasGraphic = R.ReadBool();
+                    return true;
                 }
+                if (name.compare(0, 15, "CellProperties.") != 0) return false;
+                const std::string p = name.substr(15);
+                if (p == "IsBaseCell") cell.IsBase = R.ReadBool();
+                else if (p == "CellSpanX") cell.SpanX = IntIn(R.ReadInt(), -1, GridFileMaxCols);
+                else if (p == "CellSpanY") cell.SpanY = IntIn(R.ReadInt(), -1, GridFileMaxRows);
+                else if (p == "Alignment") {
+                    rec.Alignment = static_cast<TAlignment>(ValueOf(AlignmentNames, R.ReadIdent()));
+                    has |= bpAlignment;
+                } else if (p == "BorderColor") {
+                    rec.BorderColor = R.ReadColor();
+                    has |= bpBorderColor;
+                } else if (p == "BorderWidth") {
+                    rec.BorderWidth = IntIn(R.ReadInt(), 0, 1000);
+                    has |= bpBorderWidth;
+                } else if (p == "BrushColor") {
+                    rec.SetBrushColor(R.ReadColor());
+                    has |= bpBrushColor;
+                } else if (p == "BrushColorTo") {
+                    rec.SetBrushColorTo(R.ReadColor());
+                    has |= bpBrushColorTo;
+                } else if (p == "BrushStyle") {
+                    rec.BrushStyle = static_cast<TBrushStyle>(ValueOf(BrushStyleNames, R.ReadIdent()));
+                    has |= bpBrushStyle;
+                } else if (p == "CellObject") {
+                    // A number only: kept when the stream comes from one of
+                    // this program's grids, never used as a reference.
+                    rec.CellObject = static_cast<std::uint32_t>(R.ReadInt());
+                    if (ownGrid) has |= bpCellObject;
+                } else if (p == "FontColor") {
+                    rec.FontColor = R.ReadColor();
+                    has |= bpFontColor;
+                } else if (p == "FontName") {
+                    rec.FontName = R.ReadText();
+                    has |= bpFontName;
+                } else if (p == "FontSize") {
+                    rec.FontSize = IntIn(R.ReadInt(), -1000, 1000);
+                    has |= bpFontSize;
+                } else if (p == "FontStyle") {
+                    TFontStyles st;
+                    for (const std::string& m : R.ReadSet()) st.Include(static_cast<TFontStyle>(ValueOf(FontStyleNames, m)));
+                    rec.FontStyle = st;
+                    has |= bpFontStyle;
+                } else if (p == "Editor") {
+                    rec.Editor = static_cast<TEditorType>(ValueOf(EditorNames, R.ReadIdent()));
+                    has |= bpEditor;
+                } else if (p == "GradientDirection") {
+                    rec.GradientDirection = static_cast<TCellGradientDirection>(ValueOf(GradientNames, R.ReadIdent()));
+                    has |= bpGradientDirection;
+                } else if (p == "ReadOnly") {
+                    rec.ReadOnly = R.ReadBool();
+                    has |= bpReadOnly;
+                } else if (p == "VAlignment") {
+                    rec.SetVAlignment(static_cast<TVAlignment>(ValueOf(VAlignmentNames, R.ReadIdent())));
+                    has |= bpVAlignment;
+                } else if (p == "WordWrap") {
+                    rec.SetWordWrap(R.ReadBool());
+                    has |= bpWordWrap;
+                } else if (p == "NodeLevel") {
+                    rec.NodeLevel = IntIn(R.ReadInt(), 0, 1000);
+                    has |= bpNodeLevel;
+                } else if (p == "Control") {
+                    rec.Control = FindControl(*this, R.ReadIdent());
+                    has |= bpControl;
+                } else
+                    return false;
                 return true;
             });
-            g->CellBitmap = f.release();
-            break;
+            // The merge state is not taken over cell by cell (a part of an area
+            // would point at cells that are no base): a base cell's area is
+            // merged again at its new place, its cells counted as filled.
+            if (cell.Inside && cell.IsBase && (cell.SpanX > 0 || cell.SpanY > 0))
+                fill((std::max(0LL, cell.SpanX) + 1) * (std::max(0LL, cell.SpanY) + 1));
+            if (!hasGraphic) continue;
+
+            // The graphic: read whole into a record of its own.
+            auto g = std::make_unique<TCellGraphic>();
+            R.BeginRecord();
+            ReadProperties(R, "TGridGraphicIO", [&](const std::string& name) {
+                if (name.compare(0, 12, "CellGraphic.") != 0) return false;
+                const std::string p = name.substr(12);
+                if (p == "CellType") g->CellType = static_cast<TCellType>(ValueOf(CellTypeNames, R.ReadIdent()));
+                else if (p == "CellVAlign") g->CellVAlign = static_cast<TCellVAlign>(ValueOf(CellVAlignNames, R.ReadIdent()));
+                else if (p == "CellHAlign") g->CellHAlign = static_cast<TCellHAlign>(ValueOf(CellHAlignNames, R.ReadIdent()));
+                else if (p == "CellIndex") g->CellIndex = static_cast<int>(R.ReadInt());
+                else if (p == "CellTransparent") g->CellTransparent = R.ReadBool();
+                else if (p == "CellCreated") g->CellCreated = R.ReadBool();
+                else if (p == "CellBoolean") g->CellBoolean = R.ReadBool();
+                else if (p == "CellCheckBoxState")
+                    g->CellCheckBoxState = static_cast<TCheckBoxState>(ValueOf(CheckStateNames, R.ReadIdent()));
+                else if (p == "CellAngle") g->CellAngle = static_cast<int>(R.ReadInt());
+                else if (p == "CellValue") g->CellValue = R.ReadExtended();
+                else if (p == "CellErrFrom") g->CellErrFrom = static_cast<int>(R.ReadInt());
+                else if (p == "CellErrLen") g->CellErrLen = static_cast<int>(R.ReadInt());
+                else if (p == "CellText") g->CellText = R.ReadText();
+                else return false;
+                return true;
+            });
+            // The objects of the kind: new ones, owned by the graphic.
+            switch (g->CellType) {
+            case ctBitmap:
+            case ctBitButton: g->CellBitmap = ReadImageRecord(R, "TGridBMPIO", "Bitmap.Data", 0).release(); break;
+            case ctIcon: g->CellIcon = ReadImageRecord(R, "TGridIconIO", "Icon.Data", 1).release(); break;
+            case ctPicture: g->CellBitmap = ReadImageRecord(R, "TGridPicIO", "Picture.Data", 2).release(); break;
+            case ctRadio: {
+                auto sl = std::make_unique<TCellStrings>();
+                for (const std::string& s : ReadListRecord(R)) sl->Add(s);
+                g->CellBitmap = sl.release();
+                break;
+            }
+            case ctImages: {
+                auto il = std::make_unique<TIntList>(cell.Col, cell.Row);
+                for (const std::string& s : ReadListRecord(R)) il->Add(StrToIntDef(s, 0));
+                if (cell.Inside)
+                    il->OnChange = [this](TObject*, int c, int r) { RepaintCell(Model().DisplCol(c), r); };
+                g->CellBitmap = il.release();
+                break;
+            }
+            case ctFilePicture: {
+                auto f = std::make_unique<TFilePicture>();
+                R.BeginRecord();
+                ReadProperties(R, "TGridFilePicIO", [&](const std::string& name) {
+                    if (name != "Picture.Filename") return false;
+                    const std::string file = R.ReadText();
+                    try {
+                        f->SetFilename(file);
+                    } catch (const EInvalidGraphic&) {
+                        // A file that is not here draws nothing.
+                    }
+                    return true;
+                });
+                g->CellBitmap = f.release();
+                break;
+            }
+            default: break;
+            }
+            // Objects made here belong to the graphic, whatever the stream said.
+            if (OwnsByCreated(g->CellType)) g->CellCreated = true;
+            cell.Graphic = std::move(g);
         }
-        default: break;
+
+        // The rows the cells change, taken out while they are placed: a whole
+        // grid's rows all; else the targets' rows, the rows of the areas the
+        // stream merges and of the areas of the grid those overlap (which are
+        // split), and of the areas whose base cell a target's text goes to.
+        std::vector<int> touched;
+        const auto areaRows = [&](int c, int r) {
+            const TCellProperties* p = GridCellProperties(c, r);
+            if (!p || (p->CellSpanX == -1 && p->CellSpanY == -1)) return;
+            const TPoint b = p->GetBaseCell(c, r);
+            const TCellProperties* base = GridCellProperties(b.X, b.Y);
+            const int last = base && base->CellSpanY >= 0 ? b.Y + base->CellSpanY : r;
+            for (int k = std::max(0, std::min(b.Y, r)); k <= last && k < RowCount(); ++k) touched.push_back(k);
+        };
+        if (full) {
+            for (int r = 0; r < RowCount(); ++r)
+                if (StoredRowCells(r)) touched.push_back(r);
+        } else {
+            for (const TBinCell& cell : cells) {
+                if (!cell.Inside) continue;
+                touched.push_back(cell.Row);
+                areaRows(cell.Col, cell.Row);
+                if (!cell.Props || !cell.IsBase || (cell.SpanX <= 0 && cell.SpanY <= 0)) continue;
+                const int c2 = static_cast<int>(std::min<long long>(cell.Col + std::max(0LL, cell.SpanX), TotalColCount() - 1));
+                const int r2 = static_cast<int>(std::min<long long>(cell.Row + std::max(0LL, cell.SpanY), RowCount() - 1));
+                for (int r = cell.Row; r <= r2; ++r) {
+                    touched.push_back(r);
+                    for (int c = cell.Col; c <= c2; ++c) areaRows(c, r);
+                }
+            }
         }
-        // Objects made here belong to the graphic, whatever the stream said.
-        if (OwnsByCreated(g->CellType)) g->CellCreated = true;
-        // The grid's shared check boxes are never a cell's own record.
-        if (!inside || IsSharedCellGraphic(g.get())) continue;
-        TCellGraphic* placed = CreateCellGraphic(static_cast<int>(tc), static_cast<int>(tr));
-        placed->Assign(g.get());
-        placed->CellCheckBoxState = g->CellCheckBoxState;
-        placed->CellBitmap = g->CellBitmap;
-        placed->CellIcon = g->CellIcon;
-        g->CellBitmap = nullptr;
-        g->CellIcon = nullptr;
-    }
-    ImportNotification(2, -1);
-    Invalidate();
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
+        // What a whole grid's load changes besides the cells.
+        const int oldCols = ColCount(), oldRows = RowCount(), oldFixedCols = FixedCols(), oldFixedRows = FixedRows();
+        std::vector<int> oldWidths, oldHeights;
+        if (full) {
+            for (int c = 0; c < oldCols; ++c) oldWidths.push_back(ColWidths(c));
+            for (int r = 0; r < oldRows; ++r) oldHeights.push_back(RowHeights(r));
+        }
+        // The columns the grid's Clear empties.
+        std::function<bool(int)> cleared;
+        if (full) {
+            const int lastCol = SaveHiddenCells ? ColCount() - 1 : std::max(AllColCount(), FParts->FMaxColCount) - 1;
+            std::vector<bool> inClear(static_cast<std::size_t>(std::max(lastCol + 1, AllColCount())), false);
+            for (int c = 0; c <= lastCol; ++c) {
+                const int rc = SaveHiddenCells ? Model().RealCol(c) : c;
+                if (rc >= 0 && static_cast<std::size_t>(rc) < inClear.size()) inClear[static_cast<std::size_t>(rc)] = true;
+            }
+            cleared = [inClear = std::move(inClear)](int c) {
+                return c >= 0 && static_cast<std::size_t>(c) < inClear.size() && inClear[static_cast<std::size_t>(c)];
+            };
+        }
+
+        // The grid's Clear frees the objects of the cells it empties, or with
+        // KeepObjects only lets go of them.
+        TBinJournal journal(*this);
+        const bool freeDropped = !FParts->FKeepObjects;
+        try {
+            journal.Take(touched, cleared, !full || ClearOnlyText);
+            if (full) {
+                SetRowCount(rows);
+                SetColCount(cols);
+                for (int c = 0; c < colCount; ++c) SetColWidths(offCol + c, std::max(0, widths[static_cast<std::size_t>(c)]));
+                for (int r = 0; r < rowCount; ++r) SetRowHeights(offRow + r, std::max(0, heights[static_cast<std::size_t>(r)]));
+                TGridLoad::CountStep();
+            }
+            TFileProgress progress(*this);
+            int lastRow = -1;
+            for (TBinCell& cell : cells) {
+                TGridLoad::CountStep();
+                if (cell.Inside) {
+                    SetCellEx(cell.Col, cell.Row, cell.Text);
+                    if (cell.Row != lastRow) {
+                        lastRow = cell.Row;
+                        progress.Report(cell.Row, RowCount());
+                    }
+                }
+                if (!cell.Props) continue;
+                if (cell.Inside) {
+                    PlaceProperties(*GetCellProperties(cell.Col, cell.Row), cell);
+                    if (cell.IsBase && (cell.SpanX > 0 || cell.SpanY > 0))
+                        MergeCells(cell.Col, cell.Row, static_cast<int>(std::max(0LL, cell.SpanX)) + 1,
+                                   static_cast<int>(std::max(0LL, cell.SpanY)) + 1);
+                }
+                // The grid's shared check boxes are never a cell's own record.
+                if (!cell.Graphic || !cell.Inside || IsSharedCellGraphic(cell.Graphic.get())) continue;
+                TCellGraphic* placed = CreateCellGraphic(cell.Col, cell.Row);
+                placed->Assign(cell.Graphic.get());
+                placed->CellCheckBoxState = cell.Graphic->CellCheckBoxState;
+                placed->CellBitmap = cell.Graphic->CellBitmap;
+                placed->CellIcon = cell.Graphic->CellIcon;
+                cell.Graphic->CellBitmap = nullptr;
+                cell.Graphic->CellIcon = nullptr;
+            }
+            TGridLoad::CountStep();
+        } catch (...) {
+            journal.Rollback(full ? std::max(RowCount(), oldRows) : -1, [&] {
+                if (!full) return;
+                if (RowCount() != oldRows) SetRowCount(oldRows);
+                if (ColCount() != oldCols) SetColCount(oldCols);
+                if (FixedCols() != oldFixedCols) SetFixedCols(oldFixedCols);
+                if (FixedRows() != oldFixedRows) SetFixedRows(oldFixedRows);
+                for (int c = 0; c < oldCols; ++c) SetColWidths(c, oldWidths[static_cast<std::size_t>(c)]);
+                for (int r = 0; r < oldRows; ++r) SetRowHeights(r, oldHeights[static_cast<std::size_t>(r)]);
+            });
+            Invalidate();
+            throw;
+        }
+        journal.Commit(freeDropped, full ? RowCount() : -1);
+        ImportNotification(2, -1);
+        Invalidate();
+    });
 }
 
 void TExStringGrid::LoadFromBinStream(TStream& Stream)
 {
-    LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
-    int last = -1;
-    for (int r = FixedRows(); r < RowCount(); ++r)
-        if (GetCellType(0, r) == ctNode) last = r;
-    Model().FNodeCount = last >= FixedRows() ? last - FixedRows() + 1 : 0;
-    if (Model().FNodeCount > 0) InvalidateCol(0);
+    GuardedLoad(std::string(), [&] {
+        LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
+        int last = -1;
+        for (int r = FixedRows(); r < RowCount(); ++r)
+            if (GetCellType(0, r) == ctNode) last = r;
+        Model().FNodeCount = last >= FixedRows() ? last - FixedRows() + 1 : 0;
+        if (Model().FNodeCount > 0) InvalidateCol(0);
+    });
 }
 
 void TExStringGrid::LoadFromBinFile(const std::string& FileName)
 {
-    TMemoryStream m;
-    m.LoadFromFile(FileName);
-    LoadFromBinStream(m);
+    GuardedLoad(FileName, [&] {
+        TMemoryStream m;
+        m.LoadFromFile(FileName);
+        LoadFromBinStream(m);
+    });
 }

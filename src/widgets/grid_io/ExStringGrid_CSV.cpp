@@ -2,6 +2,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 #include "widgets/grid_render/FloatingFooter.h"
 
 #include "widgets/GridUtil.h"
@@ -131,8 +132,9 @@ private:
     }
     [[noreturn]] void Fail()
     {
+        const std::string why = FFile.Error();
         FFile.Discard();
-        throw EFCreateError("Cannot create file \"" + FName + "\".");
+        throw EFCreateError("Cannot create file \"" + FName + "\"" + (why.empty() ? std::string() : ": " + why) + ".");
     }
     std::string FName;
     bool FOem, FUnicode;
@@ -250,13 +252,15 @@ public:
         for (;;) {
             if (i >= FEnd || (i + 1 >= FEnd && !FEof && (p[i] == '\r' || p[i] == '"'))) {
                 // The record goes on past what is read (or what follows a
-                // CR or a quote decides what it is).
+                // CR or a quote decides what it is). Fill moves the record
+                // to the buffer's start and may move the buffer, also when
+                // it then finds the end of the text: the place is taken
+                // again either way.
                 const std::size_t done = i - FStart;
-                if (Fill()) {
-                    p = FBuf.data();
-                    i = FStart + done;
-                    continue;
-                }
+                const bool more = Fill();
+                p = FBuf.data();
+                i = FStart + done;
+                if (more) continue;
                 if (i >= FEnd) break;
             }
             if (inQuotes) {
@@ -315,20 +319,27 @@ private:
     // Records that end at every line break.
     bool NextLine(std::string_view& Record)
     {
+        std::size_t done = 0;  // bytes from FStart without a line break
         for (;;) {
             const char* p = FBuf.data();
-            std::size_t i = FStart;
+            std::size_t i = FStart + done;
             while (i < FEnd && p[i] != '\r' && p[i] != '\n') ++i;
+            // A CR last in what is read waits for what follows it (an LF
+            // of the same line end), unless the text ends there.
             if (i < FEnd && (p[i] == '\n' || i + 1 < FEnd || FEof)) {
                 Record = std::string_view(p + FStart, i - FStart);
                 FStart = BreakEnd(i);
                 return true;
             }
-            if (Fill()) continue;
-            if (FStart >= FEnd) return false;
-            Record = std::string_view(p + FStart, FEnd - FStart);
-            FStart = FEnd;
-            return true;
+            if (FEof) {
+                if (FStart >= FEnd) return false;
+                Record = std::string_view(p + FStart, FEnd - FStart);
+                FStart = FEnd;
+                return true;
+            }
+            done = i - FStart;
+            // Whatever it finds, the next round looks at the buffer anew.
+            Fill();
         }
     }
     // Reads on, keeping the bytes from FStart on; false at the end.
@@ -458,12 +469,13 @@ public:
     void Read(TCSVInput& In);
 
 private:
-    void WriteField(int col, int row, std::string_view field, bool quoted);
-    void EnsureCols(int col);
+    void WriteField(TGridLoad& Load, int col, int row, std::string_view field, bool quoted);
     // The text of a record's bytes.
     std::string_view RecordText(std::string_view Bytes);
-    // The record's fields within the limit of the grid's columns.
-    void CheckFields(std::string_view Line, const std::string& FileName) const;
+    // The record's fields within the limit of the grid's columns; answers
+    // their number (the delimiters and one more when the record holds no
+    // quote: then that is their number).
+    long long CheckFields(std::string_view Line, const std::string& FileName) const;
 
     TExStringGrid& G;
     bool FInsert;
@@ -475,12 +487,7 @@ private:
     std::string FText, FRecord;
 };
 
-void TCSVReader::EnsureCols(int col)
-{
-    if (col + 1 >= G.ColCount() + FHidden) G.SetColCount(col + 1 - FHidden);
-}
-
-void TCSVReader::WriteField(int col, int row, std::string_view field, bool quoted)
+void TCSVReader::WriteField(TGridLoad& Load, int col, int row, std::string_view field, bool quoted)
 {
     std::string& text = FText;
     if (quoted && field.find('\n') != std::string_view::npos)
@@ -492,8 +499,8 @@ void TCSVReader::WriteField(int col, int row, std::string_view field, bool quote
     } else if (text.find('\v') != std::string::npos) {
         text = VTToCRLF(text);
     }
-    EnsureCols(col);
-    G.SetLoadCell(col, row, text);
+    if (col + 1 >= Load.ColCount() + FHidden) Load.SetColCount(col + 1 - FHidden);
+    Load.SetLoadText(col, row, text);
 }
 
 std::string_view TCSVReader::RecordText(std::string_view Bytes)
@@ -506,13 +513,14 @@ std::string_view TCSVReader::RecordText(std::string_view Bytes)
     return FRecord;
 }
 
-// A record's delimiters bound its fields, and only a record that might
-// hold too many is counted.
-void TCSVReader::CheckFields(std::string_view Line, const std::string& FileName) const
+// A record's delimiters bound its fields; only a record with a quote
+// (whose delimiters may lie inside it) is counted field by field.
+long long TCSVReader::CheckFields(std::string_view Line, const std::string& FileName) const
 {
     const long long room = static_cast<long long>(GridFileMaxCols) - FStartCol + FHidden;
     const long long most = FDelim ? static_cast<long long>(std::count(Line.begin(), Line.end(), *FDelim)) + 1 : 1;
-    if (most <= room || FieldCount(Line, FDelim) <= room) return;
+    const long long fields = most > 1 && Line.find('"') != std::string_view::npos ? FieldCount(Line, FDelim) : most;
+    if (fields <= room) return fields;
     throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields" +
                        (FileName.empty() ? std::string() : ": " + FileName));
 }
@@ -566,6 +574,7 @@ void TCSVReader::Read(TCSVInput& In)
     const std::size_t most = FMaxRows > 0 ? static_cast<std::size_t>(FMaxRows) : std::size_t(-1);
     const long long rowRoom = static_cast<long long>(GridFileMaxRows) - startRow - G.FixedFooters;
     std::size_t lines = 0, toRead = 0, textBytes = 0;
+    long long cells = 0;
     {
         In.Rewind();
         TCSVRecords records(In, FDelim, skip);
@@ -584,24 +593,24 @@ void TCSVReader::Read(TCSVInput& In)
                                    (FileName.empty() ? std::string() : ": " + FileName));
             textBytes += r.size();
             if (textBytes > GridFileMaxTextBytes) TooMuchText(FileName);
-            CheckFields(r, FileName);
+            cells += CheckFields(r, FileName);
+            if (cells > GridFileMaxCells)
+                throw EExGridError("CSV file holds more than " + IntToStr(GridFileMaxCells) + " cells" +
+                                   (FileName.empty() ? std::string() : ": " + FileName));
         }
     }
     if (lines == 0) throw Exception(FileName.empty() ? "File is empty" : "File is empty: " + FileName);
     const std::size_t available = lines > first ? lines - first : 0;
 
+    // The cells are gathered aside and go into the grid once all are read.
+    TGridLoad load(G, "CSV file", FileName);
+    const int hiddenCols = G.AllColCount() - G.ColCount();
     std::vector<std::string> footer;
     if (keepFooter)
         for (int c = 0; c < G.AllColCount(); ++c) {
             footer.push_back(G.GetGridCell(c, startRow));
-            G.SetGridCell(c, startRow, "");
+            load.SetText(c, startRow, "");
         }
-    if (G.OnFileProgress && available > 0) {
-        if (FInsert)
-            G.SetRowCount(G.RowCount() + static_cast<int>(available));
-        else
-            G.SetRowCount(startRow + static_cast<int>(available) + G.FixedFooters);
-    }
 
     TFileProgress progress(G);
     int row = startRow;
@@ -611,21 +620,21 @@ void TCSVReader::Read(TCSVInput& In)
     for (std::size_t k = 0; k < first && records.Next(r); ++k) {
     }
     for (std::size_t k = 0; k < toRead && records.Next(r); ++k) {
-        if (row >= G.RowCount() - G.FixedFooters) G.SetRowCount(row + 1000);
         int col = FStartCol;
         ForEachField(RecordText(r), FDelim,
-                     [&](std::string_view field, bool quoted) { WriteField(col++, row, field, quoted); });
+                     [&](std::string_view field, bool quoted) { WriteField(load, col++, row, field, quoted); });
         ++row;
         if (G.OnFileProgress && available > 0) progress.Report(static_cast<long long>(k) + 1, available);
     }
     // The kept footer texts take a row of their own after the new rows,
     // also when the footer's style reserves no footer row.
-    G.SetRowCount(row + std::max(G.FixedFooters, keepFooter ? 1 : 0));
+    load.SetRowCount(row + std::max(G.FixedFooters, keepFooter ? 1 : 0));
     if (keepFooter) {
-        const int last = G.RowCount() - 1;
-        for (int c = 0; c < static_cast<int>(footer.size()) && c < G.AllColCount(); ++c)
-            G.SetGridCell(c, last, footer[static_cast<std::size_t>(c)]);
+        const int last = load.RowCount() - 1;
+        for (int c = 0; c < static_cast<int>(footer.size()) && c < load.ColCount() + hiddenCols; ++c)
+            load.SetText(c, last, footer[static_cast<std::size_t>(c)]);
     }
+    load.Commit();
     GridCellsLoaded(G);
 }
 
@@ -714,20 +723,26 @@ void TExStringGrid::AppendToCSV(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::LoadFromCSV(const std::string& FileName, int MaxRows)
 {
-    TCSVInput in = TCSVInput::File(FileName);
-    if (in.Empty()) return;
-    TCSVReader(*this, false, MaxRows).Read(in);
+    GuardedLoad(FileName, [&] {
+        TCSVInput in = TCSVInput::File(FileName);
+        if (in.Empty()) return;
+        TCSVReader(*this, false, MaxRows).Read(in);
+    });
 }
 
 void TExStringGrid::LoadFromCSVStream(TStream& AStream, int MaxRows)
 {
-    TCSVInput in = TCSVInput::Bytes(ReadStreamRest(AStream));
-    TCSVReader(*this, false, MaxRows).Read(in);
+    GuardedLoad(std::string(), [&] {
+        TCSVInput in = TCSVInput::Bytes(ReadStreamRest(AStream));
+        TCSVReader(*this, false, MaxRows).Read(in);
+    });
 }
 
 void TExStringGrid::InsertFromCSV(const std::string& FileName, int MaxRows)
 {
-    TCSVInput in = TCSVInput::File(FileName);
-    if (in.Empty()) return;
-    TCSVReader(*this, true, MaxRows).Read(in);
+    GuardedLoad(FileName, [&] {
+        TCSVInput in = TCSVInput::File(FileName);
+        if (in.Empty()) return;
+        TCSVReader(*this, true, MaxRows).Read(in);
+    });
 }

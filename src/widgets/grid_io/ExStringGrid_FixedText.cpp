@@ -5,6 +5,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 
 #include "widgets/GridUtil.h"
 
@@ -137,51 +138,56 @@ void TExStringGrid::SaveToFixed(const std::string& FileName, TIntList& Widths)
         lines.push_back(std::move(line));
     }
     ExportNotification(2, -1);
-    try {
-        WriteGridFile(FileName, EncodeGridText(JoinLines(lines), TGridTextEncoding::Ansi, false));
-    } catch (const EStreamError&) {
-        throw EExGridError("Cannot Create file " + FileName);
-    }
+    std::string why;
+    if (!WriteFileAtomic(FileName, EncodeGridText(JoinLines(lines), TGridTextEncoding::Ansi, false),
+                         TFileAccess::Shared, &why))
+        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
 }
 
 void TExStringGrid::LoadFromFixed(const std::string& FileName, TIntList& Positions, bool DoTrim, int MaxRows)
 {
     for (int i = 0; i < Positions.Count(); ++i)
         if (Positions.Items(i) < 1) throw EExGridError("Invalid column position " + IntToStr(Positions.Items(i)));
-    std::string bytes;
-    try {
-        bytes = ReadGridFile(FileName);
-    } catch (const EStreamError&) {
-        throw EExGridError("File " + FileName + " not found");
-    }
-    const int n = Positions.Count();
-    if (n - 1 > GridFileMaxCols) throw EExGridError("More than " + IntToStr(GridFileMaxCols) + " column positions");
-    SetColCount(FixedCols() + std::max(0, n - 1));
-    std::vector<int> pos;
-    for (int i = 0; i < n; ++i) pos.push_back(Positions.Items(i));
-    std::sort(pos.begin(), pos.end());
-    for (int i = 0; i < n; ++i) Positions.SetInteger(i, pos[static_cast<std::size_t>(i)]);
+    GuardedLoad(FileName, [&] {
+        std::string bytes;
+        try {
+            bytes = ReadGridFile(FileName);
+        } catch (const EStreamError&) {
+            throw EExGridError("File " + FileName + " not found");
+        }
+        const int n = Positions.Count();
+        if (n - 1 > GridFileMaxCols) throw EExGridError("More than " + IntToStr(GridFileMaxCols) + " column positions");
+        // The cells are gathered aside and go into the grid once all are
+        // read.
+        TGridLoad load(*this, "Fixed-width file", FileName);
+        load.SetColCount(FixedCols() + std::max(0, n - 1));
+        std::vector<int> pos;
+        for (int i = 0; i < n; ++i) pos.push_back(Positions.Items(i));
+        std::sort(pos.begin(), pos.end());
 
-    const std::vector<std::string> lines = SplitLines(DecodeGridText(bytes));
-    int row = SaveStartRow();
-    int counter = 1;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (row >= RowCount()) SetRowCount(row + 1);
-        for (int i = 1; i < n; ++i) {
-            const int from = pos[static_cast<std::size_t>(i - 1)] - 1;
-            std::string field = CharSub(lines[k], from, pos[static_cast<std::size_t>(i)] - from - 1);
-            if (DoTrim) field = Trim(field);
-            SetLoadCell(SaveStartCol() + i - 1, row, field);
+        const std::vector<std::string> lines = SplitLines(DecodeGridText(bytes));
+        int row = SaveStartRow();
+        int counter = 1;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (row >= load.RowCount()) load.SetRowCount(row + 1);
+            for (int i = 1; i < n; ++i) {
+                const int from = pos[static_cast<std::size_t>(i - 1)] - 1;
+                std::string field = CharSub(lines[k], from, pos[static_cast<std::size_t>(i)] - from - 1);
+                if (DoTrim) field = Trim(field);
+                load.SetLoadText(SaveStartCol() + i - 1, row, field);
+            }
+            ++counter;
+            if (MaxRows != -1 && counter > MaxRows) break;
+            if (row + 1 >= load.RowCount() - 1 && k + 1 < lines.size()) {
+                if (row + 2 > GridFileMaxRows) throw EExGridError("More than " + IntToStr(GridFileMaxRows) + " rows");
+                load.SetRowCount(row + 2);
+            }
+            ++row;
         }
-        ++counter;
-        if (MaxRows != -1 && counter > MaxRows) break;
-        if (row + 1 >= RowCount() - 1 && k + 1 < lines.size()) {
-            if (row + 2 > GridFileMaxRows) throw EExGridError("More than " + IntToStr(GridFileMaxRows) + " rows");
-            SetRowCount(row + 2);
-        }
-        ++row;
-    }
-    GridCellsLoaded(*this);
+        load.Commit();
+        for (int i = 0; i < n; ++i) Positions.SetInteger(i, pos[static_cast<std::size_t>(i)]);
+        GridCellsLoaded(*this);
+    });
 }
 
 // --- the aligned listing --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 
 #include "widgets/GridUtil.h"
 
@@ -53,24 +54,22 @@ void ImportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     const TSheetData sheet = Office([&] { return ReadSpreadsheet(FileName, SheetName, limits, found); });
     if (!found) throw EExGridError("Worksheet " + SheetName + " not found: " + FileName);
 
+    // The cells are gathered aside and go into the grid once all are read.
+    TGridLoad load(G, "Workbook", FileName);
     const int cols = originCol + sheet.ColCount(), rows = originRow + sheet.RowCount();
-    G.SetColCount(cols);
-    G.SetRowCount(rows);
-    if (G.FixedCols() != fixedCols && fixedCols < cols) G.SetFixedCols(fixedCols);
-    if (G.FixedRows() != fixedRows && fixedRows < rows) G.SetFixedRows(fixedRows);
+    load.SetColCount(cols);
+    load.SetRowCount(rows);
+    load.KeepFixed();
 
     // Every cell of the used range is written: the range is emptied at
     // once, then the cells with a value are written.
-    G.ClearTexts(originCol, originRow, cols - 1, rows - 1);
-    std::string text;
+    load.ClearTexts(originCol, originRow, cols - 1, rows - 1);
     for (std::size_t i = 0; i < sheet.CellCount(); ++i) {
         const TSheetData::TCell cell = sheet.Cell(i);
-        if (cell.Text.find('\n') == std::string_view::npos)
-            text.assign(cell.Text);
-        else
-            text = LFToCRLF(cell.Text);
-        G.SetLoadCell(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow, text);
+        load.SetLoadText(originCol + cell.Col - sheet.FirstCol, originRow + cell.Row - sheet.FirstRow,
+                         cell.Text.find('\n') == std::string_view::npos ? std::string(cell.Text) : LFToCRLF(cell.Text));
     }
+    load.Commit();
     GridCellsLoaded(G);
 }
 
@@ -138,11 +137,14 @@ std::unique_ptr<TStringList> TExStringGrid::GetXLSSheets(const std::string& File
     return list;
 }
 
-void TExStringGrid::LoadFromXLS(const std::string& FileName) { ImportXLS(*this, FileName, std::string()); }
+void TExStringGrid::LoadFromXLS(const std::string& FileName)
+{
+    GuardedLoad(FileName, [&] { ImportXLS(*this, FileName, std::string()); });
+}
 
 void TExStringGrid::LoadFromXLSSheet(const std::string& FileName, const std::string& SheetName)
 {
-    ImportXLS(*this, FileName, SheetName);
+    GuardedLoad(FileName, [&] { ImportXLS(*this, FileName, SheetName); });
 }
 
 void TExStringGrid::SaveToXLS(const std::string& FileName, bool CreateNewSheet)
@@ -178,26 +180,37 @@ void TExStringGrid::LoadFromMDBTable(const std::string& FileName, const std::str
 
 void TExStringGrid::LoadFromMDBSQL(const std::string& FileName, const std::string& SQL)
 {
-    THourGlass hourGlass;
-    const TQueryResult result =
-        Office([&] { return QueryDatabase(FileName, SQL, GridFileMaxRows - FixedRows()); });
-    const int fixedCols = FixedCols(), fixedRows = FixedRows();
-    const int fields = static_cast<int>(result.Fields.size());
-    if (fields + fixedCols > GridFileMaxCols)
-        throw EExGridError("The query gives more than " + IntToStr(GridFileMaxCols - fixedCols) + " fields: " + FileName);
-    SetColCount(std::max(fields, 1) + fixedCols);
-    if (fixedRows > 0)
-        for (int i = 0; i < fields; ++i) SetCellEx(i + fixedCols, fixedRows - 1, result.Fields[static_cast<std::size_t>(i)]);
-    // A query without records leaves one empty row, not the rows of the
-    // grid's former content under the new field names.
-    SetRowCount(fixedRows + std::max<int>(1, static_cast<int>(result.Records.size())));
-    if (result.Records.empty())
-        for (int c = fixedCols; c < ColCount(); ++c) SetLoadCell(c, fixedRows, std::string());
-    int row = fixedRows;
-    for (const auto& record : result.Records) {
-        if (row >= RowCount()) SetRowCount(row + 1);
-        for (int i = 0; i < fields; ++i) SetLoadCell(i + fixedCols, row, record[static_cast<std::size_t>(i)]);
-        ++row;
-    }
-    GridCellsLoaded(*this);
+    GuardedLoad(FileName, [&] {
+        THourGlass hourGlass;
+        const int fixedCols = FixedCols(), fixedRows = FixedRows();
+        const TQueryResult result = Office([&] {
+            return QueryDatabase(FileName, SQL, GridFileMaxRows - fixedRows, GridFileMaxCells, GridFileMaxTextBytes);
+        });
+        const int fields = static_cast<int>(result.Fields.size());
+        if (fields + fixedCols > GridFileMaxCols)
+            throw EExGridError("The query gives more than " + IntToStr(GridFileMaxCols - fixedCols) + " fields: " + FileName);
+        // The cells are gathered aside and go into the grid once all are
+        // read.
+        TGridLoad load(*this, "The query", FileName);
+        load.SetColCount(std::max(fields, 1) + fixedCols);
+        // The field names go where the grid's cell write puts them (the
+        // base cell of a merged area).
+        if (fixedRows > 0)
+            for (int i = 0; i < fields; ++i) {
+                const TPoint b = BaseCell(i + fixedCols, fixedRows - 1);
+                load.SetText(b.X, b.Y, result.Fields[static_cast<std::size_t>(i)]);
+            }
+        // A query without records leaves one empty row, not the rows of the
+        // grid's former content under the new field names.
+        load.SetRowCount(fixedRows + std::max<int>(1, static_cast<int>(result.Records.size())));
+        if (result.Records.empty())
+            for (int c = fixedCols; c < load.ColCount(); ++c) load.SetLoadText(c, fixedRows, std::string());
+        int row = fixedRows;
+        for (const auto& record : result.Records) {
+            for (int i = 0; i < fields; ++i) load.SetLoadText(i + fixedCols, row, record[static_cast<std::size_t>(i)]);
+            ++row;
+        }
+        load.Commit();
+        GridCellsLoaded(*this);
+    });
 }

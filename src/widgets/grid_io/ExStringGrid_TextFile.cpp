@@ -4,6 +4,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 #include "widgets/grid_render/Parts.h"
 
 #include "widgets/GridParsers.h"
@@ -112,50 +113,56 @@ void TExStringGrid::SaveToFile(const std::string& FileName, bool Unicode)
 
 void TExStringGrid::LoadFromFile(const std::string& FileName)
 {
-    const std::vector<std::string> lines = SplitLines(DecodeGridText(ReadGridFile(FileName)));
-    auto corrupt = [&FileName]() { throw EExGridError("File contains no data or corrupt file " + FileName); };
+    GuardedLoad(FileName, [&] {
+        const std::vector<std::string> lines = SplitLines(DecodeGridText(ReadGridFile(FileName)));
+        auto corrupt = [&FileName]() { throw EExGridError("File contains no data or corrupt file " + FileName); };
 
-    const int firstCol = (SaveFixedCells || SaveFixedCols) ? 0 : FixedCols();
-    const int firstRow = (SaveFixedCells || SaveFixedRows) ? 0 : FixedRows();
-    if (!lines.empty() && !lines[0].empty()) {
-        std::string cs, rs;
-        SplitAtComma(lines[0], cs, rs);
-        long long c = 0, r = 0;
-        if (!ReadDecimal(cs, c) || !ReadDecimal(rs, r) || firstCol + c <= 0 || firstRow + r <= 0 ||
-            firstCol + c > GridFileMaxCols || firstRow + r > GridFileMaxRows)
-            corrupt();
-        SetColCount(firstCol + static_cast<int>(c));
-        SetRowCount(firstRow + static_cast<int>(r));
-    }
-    if (lines.empty() || lines[0].empty() || ColCount() <= 0 || RowCount() <= 0) corrupt();
-
-    TFileProgress progress(*this);
-    long long row = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        std::string first, rest;
-        long long col = 0;
-        if (line.compare(0, 2, "cw") == 0) {
-            std::string width;
-            SplitAtComma(line.size() > 3 ? line.substr(3) : std::string(), first, width);
-            long long w = 0;
-            if (!ReadDecimal(first, col) || !ReadDecimal(width, w) || w < 0) corrupt();
-            if (col >= 0 && col < ColCount()) SetColWidths(static_cast<int>(col), static_cast<int>(w));
-        } else {
-            std::string rowText, text;
-            SplitAtComma(line, first, rest);
-            SplitAtComma(rest, rowText, text);
-            // A saved column: a shown one, or with SaveHiddenCells a real one.
-            const int cols = SaveHiddenCells ? AllColCount() : ColCount();
-            if (!ReadDecimal(first, col) || !ReadDecimal(rowText, row) || col < 0 || col >= cols || row < 0 ||
-                row >= RowCount())
+        // The cells are gathered aside and go into the grid once all are
+        // read: a damaged file leaves the grid as it was.
+        TGridLoad load(*this, "Grid file", FileName);
+        const int firstCol = (SaveFixedCells || SaveFixedCols) ? 0 : FixedCols();
+        const int firstRow = (SaveFixedCells || SaveFixedRows) ? 0 : FixedRows();
+        if (!lines.empty() && !lines[0].empty()) {
+            std::string cs, rs;
+            SplitAtComma(lines[0], cs, rs);
+            long long c = 0, r = 0;
+            if (!ReadDecimal(cs, c) || !ReadDecimal(rs, r) || firstCol + c <= 0 || firstRow + r <= 0 ||
+                firstCol + c > GridFileMaxCols || firstRow + r > GridFileMaxRows)
                 corrupt();
-            SetLoadCell(SavedTextCol(*this, static_cast<int>(col)), static_cast<int>(row),
-                        DecodeLineBreaks(text, Multilinecells));
+            load.SetColCount(firstCol + static_cast<int>(c));
+            load.SetRowCount(firstRow + static_cast<int>(r));
         }
-        progress.Report(row, RowCount() - 1);
-    }
-    GridCellsLoaded(*this);
+        if (lines.empty() || lines[0].empty()) corrupt();
+
+        TFileProgress progress(*this);
+        // A saved column: a shown one, or with SaveHiddenCells a real one.
+        const int cols = load.ColCount() + (SaveHiddenCells ? AllColCount() - ColCount() : 0);
+        long long row = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            std::string first, rest;
+            long long col = 0;
+            if (line.compare(0, 2, "cw") == 0) {
+                std::string width;
+                SplitAtComma(line.size() > 3 ? line.substr(3) : std::string(), first, width);
+                long long w = 0;
+                if (!ReadDecimal(first, col) || !ReadDecimal(width, w) || w < 0) corrupt();
+                if (col >= 0 && col < load.ColCount()) load.SetColWidth(static_cast<int>(col), static_cast<int>(w));
+            } else {
+                std::string rowText, text;
+                SplitAtComma(line, first, rest);
+                SplitAtComma(rest, rowText, text);
+                if (!ReadDecimal(first, col) || !ReadDecimal(rowText, row) || col < 0 || col >= cols || row < 0 ||
+                    row >= load.RowCount())
+                    corrupt();
+                load.SetLoadText(SavedTextCol(*this, static_cast<int>(col)), static_cast<int>(row),
+                                 DecodeLineBreaks(text, Multilinecells));
+            }
+            progress.Report(row, load.RowCount() - 1);
+        }
+        load.Commit();
+        GridCellsLoaded(*this);
+    });
 }
 
 // --- the text stream ------------------------------------------------------------------------------
@@ -179,42 +186,50 @@ void TExStringGrid::SaveToStream(TStream& Stream)
 
 void TExStringGrid::LoadFromStream(TStream& Stream)
 {
-    if (!AtEnd(Stream)) {
-        const std::string line = ReadStreamLine(Stream);
-        if (!line.empty()) {
-            std::string cs, rs;
-            SplitAtComma(line, cs, rs);
-            const int c = StreamNumber(cs), r = StreamNumber(rs);
-            if (c < 0 || r < 0 || static_cast<long long>(c) + SaveStartCol() > GridFileMaxCols ||
-                static_cast<long long>(r) + SaveStartRow() > GridFileMaxRows)
+    GuardedLoad(std::string(), [&] {
+        // The cells are gathered aside and go into the grid once all are
+        // read: a damaged stream leaves the grid as it was.
+        TGridLoad load(*this, "Stream", std::string());
+        if (!AtEnd(Stream)) {
+            const std::string line = ReadStreamLine(Stream);
+            if (!line.empty()) {
+                std::string cs, rs;
+                SplitAtComma(line, cs, rs);
+                const int c = StreamNumber(cs), r = StreamNumber(rs);
+                if (c < 0 || r < 0 || static_cast<long long>(c) + SaveStartCol() > GridFileMaxCols ||
+                    static_cast<long long>(r) + SaveStartRow() > GridFileMaxRows)
+                    throw EExGridError("Invalid stream format");
+                load.SetColCount(c + SaveStartCol());
+                load.SetRowCount(r + SaveStartRow());
+            }
+        }
+        while (!AtEnd(Stream)) {
+            const std::int64_t start = Stream.Position();
+            const std::string line = ReadStreamLine(Stream);
+            std::string first, rest;
+            if (line.compare(0, 2, "cw") == 0) {
+                SplitAtComma(line.substr(std::min<std::size_t>(3, line.size())), first, rest);
+                const int col = StreamNumber(first), width = StreamNumber(rest);
+                if (col >= 0 && col < load.ColCount() && width >= 0) load.SetColWidth(col, width);
+                continue;
+            }
+            SplitAtComma(line, first, rest);
+            std::string rowText, text;
+            SplitAtComma(rest, rowText, text);
+            if (first.empty() || rowText.empty()) {
+                Stream.SetPosition(start);
+                break;
+            }
+            const long long col = static_cast<long long>(StreamNumber(first)) + SaveStartCol();
+            const long long row = static_cast<long long>(StreamNumber(rowText)) + SaveStartRow();
+            if (col < 0 || col >= load.ColCount() || row < 0 || row >= load.RowCount())
                 throw EExGridError("Invalid stream format");
-            SetColCount(c + SaveStartCol());
-            SetRowCount(r + SaveStartRow());
+            load.SetLoadText(MapRealCol(static_cast<int>(col)), static_cast<int>(row),
+                             DecodeLineBreaks(text, Multilinecells));
         }
-    }
-    while (!AtEnd(Stream)) {
-        const std::int64_t start = Stream.Position();
-        const std::string line = ReadStreamLine(Stream);
-        std::string first, rest;
-        if (line.compare(0, 2, "cw") == 0) {
-            SplitAtComma(line.substr(std::min<std::size_t>(3, line.size())), first, rest);
-            const int col = StreamNumber(first), width = StreamNumber(rest);
-            if (col >= 0 && col < ColCount() && width >= 0) SetColWidths(col, width);
-            continue;
-        }
-        SplitAtComma(line, first, rest);
-        std::string rowText, text;
-        SplitAtComma(rest, rowText, text);
-        if (first.empty() || rowText.empty()) {
-            Stream.SetPosition(start);
-            break;
-        }
-        const long long col = static_cast<long long>(StreamNumber(first)) + SaveStartCol();
-        const long long row = static_cast<long long>(StreamNumber(rowText)) + SaveStartRow();
-        if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) throw EExGridError("Invalid stream format");
-        SetLoadCell(MapRealCol(static_cast<int>(col)), static_cast<int>(row), DecodeLineBreaks(text, Multilinecells));
-    }
-    GridCellsLoaded(*this);
+        load.Commit();
+        GridCellsLoaded(*this);
+    });
 }
 
 // --- numbers --------------------------------------------------------------------------------------

@@ -290,7 +290,9 @@ void TExStringGrid::SaveVisualProps(const std::string& FileName)
 {
     std::string text;
     for (const TVisualProp& p : VisualProps()) text += p.Key + "=" + p.Write(*this) + "\r\n";
-    if (!WriteFileAtomic(FileName, EncodeWindows1252(text))) throw EFCreateError("Cannot Create " + FileName);
+    std::string why;
+    if (!WriteFileAtomic(FileName, EncodeWindows1252(text), TFileAccess::Shared, &why))
+        throw EFCreateError("Cannot Create " + FileName + (why.empty() ? std::string() : ": " + why));
 }
 
 void TExStringGrid::LoadVisualProps(const std::string& FileName)

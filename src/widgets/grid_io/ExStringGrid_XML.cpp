@@ -10,6 +10,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_io/GridFiles.h"
+#include "widgets/grid_io/GridLoad.h"
 
 #include "widgets/GridUtil.h"
 
@@ -415,13 +416,13 @@ int WrittenFieldColumn(const std::string& name)
     return std::atoi(d.c_str());
 }
 
-// Reads the records into cells. A dry run (Write off) walks the same way
-// and checks the limits without touching the grid.
+// Reads the records into the cells of a load. A dry run (no load) walks
+// the same way and checks the limits.
 class TXmlGridReader {
 public:
-    TXmlGridReader(TExStringGrid& Grid, bool LevelToRow, bool LoadFieldDescr, bool Write, const std::string& FileName)
+    TXmlGridReader(TExStringGrid& Grid, bool LevelToRow, bool LoadFieldDescr, TGridLoad* Load, const std::string& FileName)
         : G(Grid), FLevelToRow(LevelToRow), FLoadFieldDescr(LoadFieldDescr),
-          FSaveFixed(Grid.SaveFixedCells || Grid.SaveFixedRows), FWrite(Write), FFileName(FileName)
+          FSaveFixed(Grid.SaveFixedCells || Grid.SaveFixedRows), FLoad(Load), FFileName(FileName)
     {
         FSc = G.SaveStartCol();
         FSr = (FSaveFixed && !LoadFieldDescr) ? 0 : G.FixedRows();
@@ -446,11 +447,13 @@ private:
     [[noreturn]] void Refuse(const std::string& What) const { throw EExGridError(What + ": " + FFileName); }
 
     TExStringGrid& G;
-    bool FLevelToRow, FLoadFieldDescr, FSaveFixed, FWrite;
+    bool FLevelToRow, FLoadFieldDescr, FSaveFixed;
+    TGridLoad* FLoad;
     std::string FFileName;
     int FSc = 0, FSr = 0, FMaxCol = 0, FMaxRow = 0;
     int FCol = 0, FRow = 0, FLevel = 1, FRecords = 0;
     std::size_t FTextBytes = 0;
+    long long FCells = 0;
 };
 
 std::string TXmlGridReader::NodeText(const TXmlRecord& R, std::size_t n) const
@@ -483,9 +486,9 @@ int TXmlGridReader::Reach()
     if (c >= GridFileMaxCols || r >= GridFileMaxRows)
         Refuse("XML file needs more than " + IntToStr(c >= GridFileMaxCols ? GridFileMaxCols : GridFileMaxRows) +
                (c >= GridFileMaxCols ? " columns" : " rows"));
-    if (FWrite) {
-        if (c >= G.ColCount()) G.SetColCount(static_cast<int>(c) + 1);
-        if (r >= G.RowCount()) G.SetRowCount(static_cast<int>(r) + 1);
+    if (FLoad) {
+        if (c >= FLoad->ColCount()) FLoad->SetColCount(static_cast<int>(c) + 1);
+        if (r >= FLoad->RowCount()) FLoad->SetRowCount(static_cast<int>(r) + 1);
     }
     return static_cast<int>(r);
 }
@@ -495,14 +498,16 @@ void TXmlGridReader::Put(int c, int r, const std::string& text)
     FTextBytes += text.size();
     if (FTextBytes > GridFileMaxTextBytes)
         Refuse("XML file holds more than " + IntToStr(static_cast<int>(GridFileMaxTextBytes >> 20)) + " MiB of text");
-    if (FWrite) G.SetLoadCell(c, r, text);
+    if (++FCells > GridFileMaxCells) Refuse("XML file holds more than " + IntToStr(GridFileMaxCells) + " cells");
+    if (FLoad) FLoad->SetLoadText(c, r, text);
     FMaxCol = std::max(FMaxCol, c);
     FMaxRow = std::max(FMaxRow, r);
 }
 
 void TXmlGridReader::Name(int c, const std::string& name)
 {
-    if (FWrite && G.Cells(c, 0).empty()) G.SetLoadCell(c, 0, name);
+    if (FLoad && (FLoad->Written(c, 0) ? FLoad->Text(c, 0).empty() : G.Cells(c, 0).empty()))
+        FLoad->SetLoadText(c, 0, name);
 }
 
 void TXmlGridReader::ReadNode(const TXmlRecord& R, std::size_t n, int depth)
@@ -608,6 +613,44 @@ void WalkXmlFile(const std::string& FileName, TXmlFileEnc Enc, TXmlGridReader& R
     if (Invalid) *Invalid = source.Invalid();
 }
 
+void ReadXML(TExStringGrid& G, const std::string& FileName, bool LevelToRow, bool LoadFieldDescr)
+{
+    if (!FileExists(FileName) && NonFileKind(FileName).empty()) throw Exception("XML file not found: " + FileName);
+    // The encoding from the first bytes.
+    TXmlFileEnc enc;
+    {
+        TFileReader file;
+        std::string why;
+        if (!file.Open(FileName, &why)) throw EFOpenError("Cannot open file \"" + FileName + "\": " + why + ".");
+        std::string head(1024, '\0');
+        const std::ptrdiff_t n = file.Read(head.data(), head.size(), &why);
+        if (n < 0) throw EFOpenError("Cannot read file \"" + FileName + "\": " + why + ".");
+        head.resize(static_cast<std::size_t>(n));
+        enc = XmlFileEncoding(head);
+    }
+    // The file is read twice, piece by piece: once to check it is well-formed
+    // and within the grid's limits (nothing is kept), once to load it. Text
+    // without a byte-order mark or a declared single-byte encoding that is
+    // not valid UTF-8 is Windows-1252.
+    {
+        TXmlGridReader check(G, LevelToRow, LoadFieldDescr, nullptr, FileName);
+        bool invalid = false;
+        WalkXmlFile(FileName, enc, check, &invalid);
+        if (enc == TXmlFileEnc::Utf8 && invalid) {
+            enc = TXmlFileEnc::Win1252;
+            TXmlGridReader again(G, LevelToRow, LoadFieldDescr, nullptr, FileName);
+            WalkXmlFile(FileName, enc, again);
+        }
+    }
+    TGridLoad load(G, "XML file", FileName);
+    TXmlGridReader reader(G, LevelToRow, LoadFieldDescr, &load, FileName);
+    WalkXmlFile(FileName, enc, reader);
+    load.SetColCount(reader.MaxCol() + 1);
+    load.SetRowCount(reader.MaxRow() + 1);
+    load.Commit();
+    GridCellsLoaded(G);
+}
+
 } // namespace
 
 void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& ListDescr, const std::string& RecordDescr,
@@ -638,8 +681,9 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     // the place of the old one only when all is written.
     TAtomicFileWriter file;
     const auto fail = [&]() -> void {
+        const std::string why = file.Error();
         file.Discard();
-        throw EExGridError("Cannot Create file " + FileName);
+        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
     };
     if (!file.Open(FileName)) fail();
     constexpr std::size_t Piece = std::size_t(256) << 10;
@@ -681,41 +725,6 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
 
 void TExStringGrid::LoadFromXML(const std::string& FileName, bool LevelToRow, bool LoadFieldDescr)
 {
-    if (!FileExists(FileName) && NonFileKind(FileName).empty()) throw Exception("XML file not found: " + FileName);
-    // The encoding from the first bytes.
-    TXmlFileEnc enc;
-    {
-        TFileReader file;
-        std::string why;
-        if (!file.Open(FileName, &why)) throw EFOpenError("Cannot open file \"" + FileName + "\": " + why + ".");
-        std::string head(1024, '\0');
-        const std::ptrdiff_t n = file.Read(head.data(), head.size(), &why);
-        if (n < 0) throw EFOpenError("Cannot read file \"" + FileName + "\": " + why + ".");
-        head.resize(static_cast<std::size_t>(n));
-        enc = XmlFileEncoding(head);
-    }
-    // The file is read twice, piece by piece: once to check it is well-formed
-    // and within the grid's limits (the grid is not touched), once to load
-    // it. Text without a byte-order mark or a declared single-byte encoding
-    // that is not valid UTF-8 is Windows-1252.
-    {
-        TXmlGridReader check(*this, LevelToRow, LoadFieldDescr, false, FileName);
-        bool invalid = false;
-        WalkXmlFile(FileName, enc, check, &invalid);
-        if (enc == TXmlFileEnc::Utf8 && invalid) {
-            enc = TXmlFileEnc::Win1252;
-            TXmlGridReader again(*this, LevelToRow, LoadFieldDescr, false, FileName);
-            WalkXmlFile(FileName, enc, again);
-        }
-    }
-    TXmlGridReader reader(*this, LevelToRow, LoadFieldDescr, true, FileName);
-    try {
-        WalkXmlFile(FileName, enc, reader);
-    } catch (...) {
-        GridCellsLoaded(*this);
-        throw;
-    }
-    SetColCount(reader.MaxCol() + 1);
-    SetRowCount(reader.MaxRow() + 1);
-    GridCellsLoaded(*this);
+    GuardedLoad(FileName, [&] { ReadXML(*this, FileName, LevelToRow, LoadFieldDescr); });
 }
+

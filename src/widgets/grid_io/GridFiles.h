@@ -13,16 +13,21 @@
 
 class TExStringGrid;
 
-// The largest grid a file, stream or paste from outside may ask for.
-constexpr int GridFileMaxRows = 1000000;
-constexpr int GridFileMaxCols = 10000;
-// The largest area (rows x columns) a file whose cells need not all be
-// present (a spreadsheet's used range) may ask for.
-constexpr long long GridFileMaxCells = 10000000;
+// The largest grid a file, stream or paste from outside may ask for: a
+// spreadsheet's own sheet limits, so that every grid the grid writes within
+// them (a million records under their header rows, say) and every sheet a
+// spreadsheet program writes loads back.
+constexpr int GridFileMaxRows = 1048576;
+constexpr int GridFileMaxCols = 16384;
+// The most cells one load may fill (for a workbook: the cells of its used
+// range), 2^24: a million records of ten fields with their header rows fit
+// with room to spare, and with the store's cost of a cell (about 40 to 48
+// bytes) they take at most some 800 MB besides their texts.
+constexpr long long GridFileMaxCells = 16777216;
 // The most text one load from a file may put into the grid: its cells'
 // texts together (counted as read, before the grid changes). It bounds
 // what a file can make the program hold, whatever the file's size: a
-// million rows of ten cells of 50 characters fit.
+// million rows of ten cells of 100 characters fit.
 constexpr std::size_t GridFileMaxTextBytes = std::size_t(1) << 30;
 
 enum class TGridTextEncoding { Ansi, Utf16LE, Utf8 };

@@ -113,7 +113,7 @@ TEST(OfficePackageWrite, PartsComeBackFromPythonAndFromOurReaderInBothZipForms)
 
         TOfficePackage q(path);
         q.Load();
-        EXPECT_EQ(q.PartNames(), (std::vector<std::string>{"a.xml", name, "empty"}));
+        for (const std::string& part : {std::string("a.xml"), name, std::string("empty")}) EXPECT_TRUE(q.Has(part)) << part;
         EXPECT_EQ(q.Part("a.xml"), whole);
         EXPECT_TRUE(q.Part(name) == made);
         EXPECT_EQ(q.Part("empty"), "");

@@ -2,6 +2,7 @@
 // sheet read.
 
 #include "platform/office/Office.h"
+#include "platform/XmlScanner.h"
 
 #include "support/HeapPeak.h"
 #include "support/TestSupport.h"
@@ -122,5 +123,86 @@ TEST(OfficeSheetLimits, ARowNumberPastTheSheetIsNamedAsTheFileHoldsIt)
         EXPECT_EQ(ThrownMessage([&] { ReadSpreadsheet(path, "", TSheetLimits(), found); }),
                   std::string("Damaged XML (row number \"") + number + "\"): " + path + ", part xl/worksheets/sheet1.xml")
             << number;
+    }
+}
+
+// The sheet and its shared strings are read through the streaming scanner,
+// whose buffer is refilled and grows as a part is unpacked: a cell's text
+// (with a CR LF in it) ending just before, at or just after the buffer's
+// end, or twice its size away, reads as it does anywhere else, in the
+// sheet and in the shared strings alike.
+TEST(OfficeSheetLimits, TextsAtTheEdgesOfTheScannersBufferReadWhole)
+{
+    constexpr std::size_t B = TXmlScanner::FirstBufferBytes;
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string value = "x\r\ny", read = "x\ny";
+    TempDir dir;
+    const std::string path = dir.file("edges.xlsx");
+    for (const bool shared : {false, true})
+        for (const std::size_t end : {B - 2, B - 1, B, B + 1, 2 * B - 1, 2 * B, 2 * B + 1}) {
+            SCOPED_TRACE(std::string(shared ? "shared string" : "inline string") + " ending at " + std::to_string(end));
+            // The part's bytes up to the padding cell's text, and between
+            // that text and the text looked at.
+            std::string before, between, cells, strings;
+            if (shared) {
+                before = std::string(PartDeclaration) + "<sst xmlns=\"" + main + "\"><si><t>";
+                between = "</t></si><si><t>";
+            } else {
+                before = std::string(PartDeclaration) + "<worksheet xmlns=\"" + main +
+                         "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+                between = "</t></is></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>";
+            }
+            const std::size_t pad = end - before.size() - between.size() - value.size();
+            const std::string padding(pad, 'p');
+            if (shared) {
+                cells = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c></row>";
+                strings = "<si><t>" + padding + between + value + "</t></si>";
+            } else {
+                cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + padding + between + value + "</t></is></c></row>";
+            }
+            WriteXlsx(path, cells, "", strings);
+            bool found = false;
+            const TSheetData d = ReadSpreadsheet(path, "", TSheetLimits(), found);
+            ASSERT_EQ(d.CellCount(), 2u);
+            EXPECT_EQ(d.Cell(0).Text.size(), pad);
+            EXPECT_EQ(d.Cell(1).Row, 2);
+            EXPECT_EQ(d.Cell(1).Text, read);
+        }
+}
+
+// A sheet that names the same cell again and again keeps one entry for it,
+// the last value read (as writing the cells one after the other into the
+// grid would leave it): what the read holds follows the used range, not the
+// size of the sheet's part.
+TEST(OfficeSheetLimits, ACellNamedAgainAndAgainKeepsItsLastValueAndLittleMemory)
+{
+    TempDir dir;
+    const std::string path = dir.file("again.xlsx");
+    constexpr std::size_t Times = 400000;
+    const struct {
+        const char* what;
+        std::string cells, shared, last;
+    } table[] = {
+        {"a number", Repeat("<c r=\"A1\"><v>1</v></c>", Times) + "<c r=\"A1\"><v>2</v></c>", "", "2"},
+        {"an inline string", Repeat("<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(40, 'i') + "</t></is></c>", Times) +
+                                 "<c r=\"A1\" t=\"inlineStr\"><is><t>last</t></is></c>",
+         "", "last"},
+        {"a shared string", Repeat("<c r=\"A1\" t=\"s\"><v>0</v></c>", Times) + "<c r=\"A1\" t=\"s\"><v>1</v></c>",
+         "<si><t>first</t></si><si><t>second</t></si>", "second"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.what);
+        WriteXlsx(path, "<row r=\"1\">" + t.cells + "<c r=\"B1\"><v>3</v></c></row>", "", t.shared);
+        bool found = false;
+        THeapPeak peak;
+        const TSheetData d = ReadSpreadsheet(path, "", TSheetLimits(), found);
+        if (THeapPeak::Measured()) {
+            EXPECT_LT(peak.PeakBytes(), 4 << 20);
+        }
+        ASSERT_EQ(d.CellCount(), 2u);
+        EXPECT_EQ(d.Cell(0).Col, 1);
+        EXPECT_EQ(d.Cell(0).Text, t.last);
+        EXPECT_EQ(d.Cell(1).Col, 2);
+        EXPECT_EQ(d.Cell(1).Text, "3");
     }
 }

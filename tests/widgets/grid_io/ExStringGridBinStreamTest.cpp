@@ -314,7 +314,9 @@ TEST(GridBinStream, AnIndexAbove65535IsRefusedNotWrapped)
     EXPECT_EQ(s.Size(), 0);
 }
 
-TEST(GridBinStream, HostileStreamsAreRefusedWithTheCellsReadBeforeKept)
+// A stream is read whole before any cell is placed: a damaged one leaves
+// the grid as it was, the cells before the damage included.
+TEST(GridBinStream, HostileStreamsAreRefusedAndLeaveTheGridAsItWas)
 {
     const std::string good = CellRecord(1, 1, "ok");
     struct Case {
@@ -355,9 +357,8 @@ TEST(GridBinStream, HostileStreamsAreRefusedWithTheCellsReadBeforeKept)
         EXPECT_EQ(ThrownMessage([&] { g.LoadAtPointFromBinStream(TPoint{0, 0}, s); }), c.message);
         EXPECT_EQ(g.ColCount(), 5) << "the grid keeps its size";
         EXPECT_EQ(g.RowCount(), 10);
-        if (c.bytes.find(good) != std::string::npos && c.bytes.find("FullGrid\x09"s) == std::string::npos) {
-            EXPECT_EQ(g.Cells(0, 0), "ok") << "the cell read before stays written";
-        }
+        EXPECT_EQ(g.Cells(0, 0), "") << "the cell read before is not placed";
+        EXPECT_EQ(g.Cells(3, 3), "before");
     }
 
     // A record whose cell lies outside the grid is skipped; the others land.

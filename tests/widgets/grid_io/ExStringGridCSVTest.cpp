@@ -330,7 +330,7 @@ TEST(GridCSV, AFileBeyondTheLimitsIsRefusedBeforeTheGridChanges)
                     g.LoadFromCSV(dir.file(name));
             });
             EXPECT_NE(message.find(dir.file(name)), std::string::npos) << message;
-            EXPECT_NE(message.find(std::string(name) == "wide.csv" ? "10000 fields" : "1000000 rows"),
+            EXPECT_NE(message.find(std::string(name) == "wide.csv" ? "16384 fields" : "1048576 rows"),
                       std::string::npos)
                 << message;
             EXPECT_EQ(g.ColCount(), 2);
@@ -444,4 +444,68 @@ TEST(GridCSV, AFileLargerThanTheOtherFilesLimitLoads)
     ASSERT_EQ(g.RowCount(), 70);
     EXPECT_EQ(g.Cells(0, 69).size(), std::size_t(1) << 20);
     EXPECT_EQ(g.Cells(1, 69), "y");
+}
+
+// The reader holds a record in a buffer of a megabyte that grows while the
+// record does not fit: a last record that ends just before, at or just
+// after the buffer's end (and twice its size), however it ends, reads as
+// it is, its line end no part of its text; through a file, a stream and an
+// insert alike.
+TEST(GridCSV, ALastRecordAtTheEdgeOfTheReadersBufferReadsWhole)
+{
+    constexpr std::size_t Buffer = std::size_t(1) << 20;
+    struct Ending {
+        const char* what;
+        std::string bytes, kept;  // the record's last bytes; what of them the cell keeps
+    };
+    const Ending endings[] = {{"CR", "\r", ""}, {"quote", "\"", "\""}, {"CR LF", "\r\n", ""},
+                              {"LF", "\n", ""}, {"nothing", "", ""}};
+    TempDir dir;
+    const std::string path = dir.file("edge.csv");
+    // A header whose quote is never closed: from there on records end at
+    // every line break.
+    for (const std::string& header : {std::string(), std::string("h1,h2\r\n"), std::string("\"h2\r\n")})
+        for (const std::size_t size : {Buffer - 1, Buffer, Buffer + 1, 2 * Buffer})
+            for (const Ending& e : endings) {
+                // (A quote last would close the unclosed header's quote.)
+                if (header[0] == '"' && e.bytes == "\"") continue;
+                // The record (with its ending) is size bytes long, the file
+                // ends with it.
+                const std::size_t text = size - e.bytes.size() - header.size();
+                const std::string bytes = header + std::string(text, 'a') + e.bytes;
+                const std::string want = std::string(text, 'a') + e.kept;
+                WriteFile(path, bytes);
+                const int last = header.empty() ? 0 : 1;
+                // Inserting reads a file as loading does: once is enough.
+                const bool insertToo = header.empty() && size == Buffer && e.bytes == "\r";
+                for (const char* how : {"file", "stream", "insert"}) {
+                    if (std::string(how) == "insert" && !insertToo) continue;
+                    SCOPED_TRACE(std::string(how) + (header.empty() ? "" : " after a header") + ", " +
+                                 std::to_string(size) + " bytes ending in " + e.what);
+                    TExStringGrid g;
+                    Shape(g, 1, 1);
+                    // The delimiter is guessed (from the same records) in
+                    // one case of each size and ending; given in the others.
+                    if (!header.empty() || std::string(how) != "file") g.Delimiter = ',';
+                    if (std::string(how) == "stream")
+                        LoadText(g, bytes);
+                    else if (std::string(how) == "insert")
+                        g.InsertFromCSV(path);
+                    else
+                        g.LoadFromCSV(path);
+                    const int row = std::string(how) == "insert" ? last + 1 : last;
+                    ASSERT_EQ(g.RowCount(), row + 1);
+                    EXPECT_TRUE(g.Cells(0, row) == want) << g.Cells(0, row).size() << " bytes read";
+                    if (!header.empty()) {
+                        EXPECT_EQ(g.Cells(g.ColCount() - 1, row - 1), "h2");
+                    }
+                }
+            }
+
+    // A lone CR ends the last record as it ends the others.
+    TExStringGrid g;
+    Shape(g, 1, 1);
+    LoadText(g, "h1,h2\rc,d\r");
+    EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"h1", "h2"}));
+    EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"c", "d"}));
 }

@@ -406,7 +406,8 @@ TEST(GridXLSX, AUsedRangeLargerThanAGridIsRefused)
 {
     TempDir dir;
     const std::string path = dir.file("huge.xlsx");
-    for (const char* dim : {"A1:B1048576", "A1:XFD2"}) {
+    // Within a sheet's rows and columns, but more cells than a load fills.
+    for (const char* dim : {"A1:Q1048576", "A1:XFD1025"}) {
         Python(dir,
                "import sys, openpyxl, zipfile\n"
                "wb = openpyxl.Workbook(); wb.active['A1'] = 'x'; wb.save(sys.argv[1] + '.tmp')\n"

@@ -129,15 +129,21 @@ TEST(GridTextFile, DamagedFilesAreRefusedNamingTheFile)
         {"a negative column", "3,3\r\n-1,5,x\r\n"},
         {"a row past the end", "3,3\r\n1,3,x\r\n"},
         {"a column that is no number", "3,3\r\nz,1,x\r\n"},
-        {"a million and one rows", "3,1000001\r\n"},
-        {"too many columns", "10001,3\r\n"},
+        {"more rows than a sheet has", "3,1048577\r\n"},
+        {"more columns than a sheet has", "16385,3\r\n"},
         {"an empty file", ""},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file("bad.txt");
         WriteFile(path, c.text);
         TExStringGrid g;
+        Shape(g, 4, 6);
+        g.SetCells(1, 1, "before");
         EXPECT_EQ(ThrownMessage([&] { g.LoadFromFile(path); }), "File contains no data or corrupt file " + path) << c.what;
+        // The grid as it was.
+        EXPECT_EQ(g.ColCount(), 4) << c.what;
+        EXPECT_EQ(g.RowCount(), 6) << c.what;
+        EXPECT_EQ(g.Cells(1, 1), "before") << c.what;
     }
     TExStringGrid g;
     EXPECT_THROW(g.LoadFromFile(dir.file("missing.txt")), EFOpenError);
@@ -194,7 +200,9 @@ TEST(GridTextStream, ReadingStopsAtTheFirstLineThatIsNoCellLine)
     }
 }
 
-TEST(GridTextStream, DamagedStreamsStopWithTheCellsReadBeforeWritten)
+// A damaged stream stops the load, the grid left as it was (its counts and
+// the cells before the damage included).
+TEST(GridTextStream, DamagedStreamsStopAndLeaveTheGridAsItWas)
 {
     struct Case {
         const char* what;
@@ -211,10 +219,12 @@ TEST(GridTextStream, DamagedStreamsStopWithTheCellsReadBeforeWritten)
         const std::string bytes = Units(c.text);
         TMemoryStream s(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         TExStringGrid g;
+        Shape(g, 4, 6);
+        g.SetCells(1, 1, "before");
         EXPECT_EQ(ThrownMessage([&] { g.LoadFromStream(s); }), c.message);
-        if (c.text.find("1,1,a") != std::string::npos) {
-            EXPECT_EQ(g.Cells(1, 1), "a");
-        }
+        EXPECT_EQ(g.Cells(1, 1), "before");
+        EXPECT_EQ(g.ColCount(), 4);
+        EXPECT_EQ(g.RowCount(), 6);
     }
     // The last line may miss its line end; an empty stream changes nothing.
     const std::string last = Units("3,3\r\n2,2,end");

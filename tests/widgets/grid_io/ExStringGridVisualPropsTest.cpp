@@ -305,6 +305,6 @@ TEST(GridVisualProps, FilesThatCannotBeMadeOrOpenedRaiseNamingThem)
     TempDir dir;
     const std::string file = dir.file("no/such/folder/grid.vis");
     TExStringGrid g;
-    EXPECT_EQ(ThrownMessage([&] { g.SaveVisualProps(file); }), "Cannot Create " + file);
+    EXPECT_EQ(ThrownMessage([&] { g.SaveVisualProps(file); }), "Cannot Create " + file + ": No such file or directory");
     EXPECT_EQ(ThrownMessage([&] { g.LoadVisualProps(file); }), "Cannot open file " + file);
 }

@@ -4,8 +4,10 @@
 #include "GridIoTest.h"
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/grid_io/GridFiles.h"
 
 #include "platform/services/Paths.h"
+#include "platform/XmlScanner.h"
 
 #include "support/RunTool.h"
 #include "support/TestSupport.h"
@@ -337,14 +339,14 @@ TEST(GridXML, AFileDamagedOrTooLargeLeavesTheGridUntouched)
     std::string records;
     for (int r = 0; r < 2000; ++r) records += "<R><FIELD0>v" + std::to_string(r) + "</FIELD0></R>\r\n";
     std::string wide = "<R>";
-    for (int c = 0; c <= 10000; ++c) wide += "<f>x</f>";
+    for (int c = 0; c <= GridFileMaxCols; ++c) wide += "<f>x</f>";
     wide += "</R>";
     struct Case {
         const char* name;
         std::string xml, refusal;
     } cases[] = {
         {"cut.xml", "<L>\r\n" + records + "<R><FIELD0>last</FIELD0>", "XMLDOM Parsing error 1 on line 2002 in "},
-        {"wide.xml", "<L>" + records + wide + "</L>", "XML file needs more than 10000 columns: "},
+        {"wide.xml", "<L>" + records + wide + "</L>", "XML file needs more than 16384 columns: "},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -404,4 +406,27 @@ TEST(GridXML, LargeAndUtf16FilesReadWhole)
     ASSERT_EQ(big.ColCount(), 2);
     EXPECT_EQ(big.Cells(0, 69).size(), std::size_t(1) << 20);
     EXPECT_EQ(big.Cells(1, 69), "\xC2\xB0" "69");
+}
+
+// The file is read in pieces into the scanner's buffer, which it refills
+// and grows: a field whose text (with a line end in it) ends just before, at
+// or just after the buffer's end, or twice its size away, reads whole.
+TEST(GridXML, AFieldAtTheEdgeOfTheReadersBufferReadsWhole)
+{
+    constexpr std::size_t B = TXmlScanner::FirstBufferBytes;
+    TempDir dir;
+    const std::string path = dir.file("edge.xml");
+    const std::string head = "<L><R><F>", between = "</F><F>v";
+    for (const std::size_t end : {B - 1, B, B + 1, 2 * B - 1, 2 * B})
+        for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(end) + (lineEnd == "\n" ? " LF" : lineEnd == "\r" ? " CR" : " CR LF"));
+            const std::size_t pad = end - head.size() - between.size() - lineEnd.size() - 1;
+            WriteFile(path, head + std::string(pad, 'p') + between + lineEnd + "w</F></R></L>");
+            TExStringGrid g;
+            Shape(g, 1, 1);
+            g.LoadFromXML(path);
+            ASSERT_EQ(g.ColCount(), 2);
+            EXPECT_EQ(g.Cells(0, 0).size(), pad);
+            EXPECT_EQ(g.Cells(1, 0), "v\nw");
+        }
 }

@@ -1,0 +1,227 @@
+#include "widgets/grid_io/GridLoad.h"
+
+#include "widgets/ExStringGrid.h"
+
+#include "platform/GridRowCells.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The object a written cell holds in the load's rows until its row is
+// made: a cell written empty is still written.
+TObject WrittenMark;
+
+long long FailAt = 0, Steps = 0;
+
+} // namespace
+
+void TGridLoad::FailAtStep(long long Step)
+{
+    FailAt = Step;
+    Steps = 0;
+}
+
+void TGridLoad::CountStep()
+{
+    if (FailAt > 0 && ++Steps == FailAt) throw std::bad_alloc();
+}
+
+int& GuardedLoadDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+void NoMemoryForLoad(const std::string& FileName)
+{
+    throw EExGridError("Not enough memory to load " + (FileName.empty() ? std::string("the stream") : FileName));
+}
+
+TGridLoad::TGridLoad(TExStringGrid& Grid, std::string What, std::string FileName)
+    : G(Grid), FWhat(std::move(What)), FFileName(std::move(FileName)), FColCount(Grid.ColCount()),
+      FRowCount(Grid.RowCount())
+{
+}
+
+TGridLoad::~TGridLoad() = default;
+
+void TGridLoad::SetColCount(int Value) { FColCount = std::max(Value, 1); }
+void TGridLoad::SetRowCount(int Value) { FRowCount = std::max(Value, 1); }
+
+void TGridLoad::TooManyCells() const
+{
+    throw EExGridError(FWhat + " holds more than " + IntToStr(GridFileMaxCells) + " cells" +
+                       (FFileName.empty() ? std::string() : ": " + FFileName));
+}
+
+TGridRowCells& TGridLoad::RowOf(int ARow)
+{
+    const auto r = static_cast<std::size_t>(ARow);
+    if (r >= FRows.size()) {
+        const std::size_t n = std::max(r + 1, std::min<std::size_t>(2 * FRows.size(), GridFileMaxRows + 1));
+        FRows.resize(n);
+        FMarked.resize(n, false);
+    }
+    if (!FRows[r]) FRows[r] = std::make_unique<TGridRowCells>();
+    return *FRows[r];
+}
+
+bool TGridLoad::Cleared(int ACol, int ARow) const
+{
+    for (const TArea& a : FCleared)
+        if (ACol >= a.Col1 && ACol <= a.Col2 && ARow >= a.Row1 && ARow <= a.Row2) return true;
+    return false;
+}
+
+bool TGridLoad::Written(int ACol, int ARow) const
+{
+    if (ACol >= 0 && ARow >= 0 && static_cast<std::size_t>(ARow) < FRows.size() && FRows[static_cast<std::size_t>(ARow)] &&
+        FRows[static_cast<std::size_t>(ARow)]->Find(ACol))
+        return true;
+    return Cleared(ACol, ARow);
+}
+
+const std::string& TGridLoad::Text(int ACol, int ARow) const
+{
+    if (ACol >= 0 && ARow >= 0 && static_cast<std::size_t>(ARow) < FRows.size() && FRows[static_cast<std::size_t>(ARow)])
+        if (const TGridRowCells::Cell* c = FRows[static_cast<std::size_t>(ARow)]->Find(ACol)) return c->Text;
+    if (Cleared(ACol, ARow)) return TGridRowCells::EmptyText();
+    return G.CellText(ACol, ARow);
+}
+
+void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
+{
+    if (ACol < 0 || ARow < 0) return;
+    CountStep();
+    TGridRowCells& row = RowOf(ARow);
+    if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
+    // A cell written empty holds the mark, so that it stays in the row.
+    if (Value.empty() && row.Object(ACol) != &WrittenMark) {
+        row.SetObject(ACol, &WrittenMark, FColCount);
+        FMarked[static_cast<std::size_t>(ARow)] = true;
+    }
+    row.SetText(ACol, Value, FColCount);
+}
+
+void TGridLoad::SetLoadText(int ACol, int ARow, std::string Value)
+{
+    if (G.OnLoadCell) G.OnLoadCell(&G, ACol, ARow, Value);
+    SetText(ACol, ARow, Value);
+}
+
+void TGridLoad::ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2)
+{
+    // Cells the load wrote there before are emptied as written.
+    for (int r = std::max(ARow1, 0); r <= ARow2 && static_cast<std::size_t>(r) < FRows.size(); ++r) {
+        if (!FRows[static_cast<std::size_t>(r)]) continue;
+        TGridRowCells& row = *FRows[static_cast<std::size_t>(r)];
+        std::vector<int> cols;
+        row.ForEach([&](int c, const TGridRowCells::Cell&) {
+            if (c >= ACol1 && c <= ACol2) cols.push_back(c);
+        });
+        for (int c : cols) row.SetText(c, std::string_view(), FColCount);
+    }
+    FCleared.push_back({ACol1, ARow1, ACol2, ARow2});
+}
+
+void TGridLoad::SetColWidth(int ACol, int Width) { FWidths.emplace_back(ACol, Width); }
+
+void TGridLoad::MakeRow(int ARow)
+{
+    CountStep();
+    TGridRowCells& row = RowOf(ARow);
+    const TGridRowCells* old = G.StoredRowCells(ARow);
+    const bool marked = FMarked[static_cast<std::size_t>(ARow)];
+    // A row the grid holds nothing of, without a cell written empty, goes
+    // in as the load wrote it.
+    if (!old && !marked) return;
+    // Every cell of the load's row is one it wrote; those written empty
+    // lose their mark: their object is the grid's (none where the grid
+    // holds none).
+    std::vector<int> written;
+    row.ForEach([&](int c, const TGridRowCells::Cell&) { written.push_back(c); });
+    std::sort(written.begin(), written.end());
+    if (marked)
+        for (int c : written)
+            if (row.Object(c) == &WrittenMark) row.SetObject(c, nullptr, FColCount);
+    if (old)
+        old->ForEach([&](int c, const TGridRowCells::Cell& cell) {
+            row.SetObject(c, cell.Object, FColCount);
+            if (!std::binary_search(written.begin(), written.end(), c) && !Cleared(c, ARow))
+                row.SetText(c, cell.Text, FColCount);
+        });
+}
+
+void TGridLoad::Commit()
+{
+    CountStep();
+    // The rows that change: those the load wrote and those whose texts it
+    // emptied, within the row count the grid will have (rows past it go).
+    std::vector<int> rows;
+    for (std::size_t r = 0; r < FRows.size() && r < static_cast<std::size_t>(FRowCount); ++r)
+        if (FRows[r]) rows.push_back(static_cast<int>(r));
+    for (const TArea& a : FCleared)
+        for (int r = std::max(a.Row1, 0); r <= a.Row2 && r < FRowCount && r < G.RowCount(); ++r)
+            if (G.StoredRowCells(r) && (static_cast<std::size_t>(r) >= FRows.size() || !FRows[static_cast<std::size_t>(r)])) {
+                RowOf(r);
+                rows.push_back(r);
+            }
+    std::sort(rows.begin(), rows.end());
+
+    // Every new row is made, and room for them, before the grid changes.
+    for (int r : rows) MakeRow(r);
+    std::vector<std::unique_ptr<TGridRowCells>> old(rows.size());
+    G.ReserveCellRows(std::max(FRowCount, G.RowCount()));
+    CountStep();
+
+    const int oldCols = G.ColCount(), oldRows = G.RowCount();
+    const int oldFixedCols = G.FixedCols(), oldFixedRows = G.FixedRows();
+    const auto backToOldCounts = [&] {
+        if (G.RowCount() != oldRows) G.SetRowCount(oldRows);
+        if (G.ColCount() != oldCols) G.SetColCount(oldCols);
+        if (G.FixedCols() != oldFixedCols) G.SetFixedCols(oldFixedCols);
+        if (G.FixedRows() != oldFixedRows) G.SetFixedRows(oldFixedRows);
+    };
+    // The counts grow (what that takes set back should it fail) ...
+    try {
+        if (FColCount > oldCols) G.SetColCount(FColCount);
+        CountStep();
+        if (FRowCount > oldRows) G.SetRowCount(FRowCount);
+        CountStep();
+    } catch (...) {
+        backToOldCounts();
+        throw;
+    }
+    // ... the rows go in whole, which takes no memory ...
+    std::size_t in = 0;
+    try {
+        for (; in < rows.size(); ++in) {
+            const int r = rows[in];
+            old[in] = G.TakeRowCells(r);
+            G.PutRowCells(r, std::move(FRows[static_cast<std::size_t>(r)]));
+            CountStep();
+        }
+    } catch (...) {
+        for (std::size_t k = 0; k <= in && k < rows.size(); ++k) {
+            const int r = rows[k];
+            FRows[static_cast<std::size_t>(r)] = G.TakeRowCells(r);
+            G.PutRowCells(r, std::move(old[k]));
+        }
+        backToOldCounts();
+        throw;
+    }
+    // ... and only then do the counts drop what lies past them.
+    if (FColCount < G.ColCount()) G.SetColCount(FColCount);
+    if (FRowCount < G.RowCount()) G.SetRowCount(FRowCount);
+    if (FKeepFixed) {
+        if (G.FixedCols() != oldFixedCols && oldFixedCols < G.ColCount()) G.SetFixedCols(oldFixedCols);
+        if (G.FixedRows() != oldFixedRows && oldFixedRows < G.RowCount()) G.SetFixedRows(oldFixedRows);
+    }
+    for (const auto& [c, w] : FWidths)
+        if (c >= 0 && c < G.ColCount()) G.SetColWidths(c, w);
+    old.clear();
+    FRows.clear();
+    G.Invalidate();
+}
