@@ -216,9 +216,14 @@ private:
     void Answer_Arrives(const std::uint8_t* data, std::size_t size);
     void Send_Command(const TBytes& bytes);
     void Send_Command(const char* text);
-    // A copy of the answer buffer when an answer arrived since the last send.
+    // A copy of the answer buffer when an answer arrived since the last
+    // send (its tick goes into takenTick_).
     bool Take_Answer(TBytes& answer);
+    // The time-out has passed.
     bool TimeOut() const;
+    // The time-out has passed, or with tookAnswer, the answer taken came
+    // after it.
+    bool TimeOut_After(bool tookAnswer) const;
     std::uint32_t Tick() const;
     void Sleep(int ms) { clock_->Sleep(ms); }
     void Progress(int event, int value, int found, int kind);
@@ -285,6 +290,8 @@ private:
     bool answerArrived_ = false;
     std::array<std::uint8_t, kAnsArraySize> ansArray_{};
     std::size_t ansLen_ = 0;
+    std::uint32_t answerTick_ = 0;  // when the answer came
+    std::uint32_t takenTick_ = 0;   // when the answer last taken came (engine thread)
     std::int32_t timeOutCalc_ = 0;
     std::uint32_t startSend_ = 0;
     std::atomic<std::uint64_t> sent_{0};
