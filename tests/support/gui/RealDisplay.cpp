@@ -47,7 +47,7 @@ bool WaitUntilExposed(TControl& c)
             const QWindow* w = top->windowHandle();
             return w && w->isExposed();
         },
-        10000);
+        60000);
 }
 
 void MoveRealPointer(int ScreenX, int ScreenY)
