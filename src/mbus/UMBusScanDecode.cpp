@@ -384,15 +384,14 @@ void TMBusScanDecode::Fail_Scan(int closeStep)
 // is kept: whether it came in time is judged by that tick, not by when the
 // engine thread next gets to look (on a loaded machine that may be long
 // after).
-void TMBusScanDecode::Answer_Arrives(const std::uint8_t* data, std::size_t size)
+void TMBusScanDecode::Answer_Arrives(const std::uint8_t* data, std::size_t size, std::uint32_t tick)
 {
     if (size > kAnsArraySize) return;
-    const std::uint32_t now = Tick();
     std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
     std::memcpy(ansArray_.data(), data, size);
     ansLen_ = size;
     answerArrived_ = true;
-    answerTick_ = now;
+    answerTick_ = tick;
 }
 
 void TMBusScanDecode::UDP_Read(const std::uint8_t* data, std::size_t size)
@@ -414,7 +413,7 @@ void TMBusScanDecode::UDP_Read(const std::uint8_t* data, std::size_t size)
             }
         }
     }
-    Answer_Arrives(data, size);
+    Answer_Arrives(data, size, Tick());
     ++received_;
 }
 
@@ -469,7 +468,8 @@ void TMBusScanDecode::Serial_Collect()
                                    b.size() == static_cast<std::size_t>(b[1]) + 6;
     const std::uint32_t quiet = static_cast<std::uint32_t>(33000 / std::max(baudrate_, 300) + 40);
     if (!longFrameComplete && Tick() - lastSerialRx_ < quiet) return;
-    Answer_Arrives(b.data(), b.size());
+    // The answer came with its last byte, not when the line fell quiet.
+    Answer_Arrives(b.data(), b.size(), lastSerialRx_);
     serialBuf_.clear();
 }
 
