@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
     const std::vector<std::string> lines = SplitLines(text);
-    if (EDE_Data_Begin(lines) > lines.size()) std::abort();
+    if (EDE_Data_Begin(text) > lines.size()) std::abort();
     for (const std::string& line : lines) {
         const auto fields = EDE_Line_Fields(line);
         for (size_t k = 0; k < fields.size(); ++k) {

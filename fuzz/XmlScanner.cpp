@@ -1,7 +1,9 @@
 // Fuzzes the streaming XML scanner that reads grid XML files and workbook
 // sheets. Input: one byte giving the size of the pieces the text arrives
 // in (1 to 256), then the text. The same text in one piece must give the
-// same tokens or the same refusal.
+// same tokens or the same refusal. Attributes are read at start tokens
+// only: that is where the scanner hands them out (their views point into
+// its buffer, which the next read may move).
 #include "platform/XmlScanner.h"
 
 #include <algorithm>
@@ -31,8 +33,12 @@ std::string Tokens(const std::string& text, std::size_t piece)
             }
             out += "[" + run + "]";
             run.clear();
-            out += (t == TXmlScanner::xtStart ? "<" : "</") + std::string(x.Name());
-            for (const auto& a : x.Attributes()) out += " " + std::string(a.Name) + "=" + std::string(a.Value);
+            if (t == TXmlScanner::xtStart) {
+                out += "<" + std::string(x.Name());
+                for (const auto& a : x.Attributes()) out += " " + std::string(a.Name) + "=" + std::string(a.Value);
+            } else {
+                out += "</" + std::string(x.Name());
+            }
             out += ">";
         }
     } catch (const EXmlScanError& e) {

@@ -24,24 +24,34 @@ std::string Strip_CR_LF(const std::string& text, bool allow)
     return r;
 }
 
-TAt_Fields Parse_At_Fields(const std::string& tmpl)
+namespace {
+
+// The scan of Parse_At_Fields; `looked` counts the characters it looked at.
+TAt_Fields Scan_At_Fields(std::string_view t, size_t& looked)
 {
     // The text is walked once: p is where the rest of the template (the
     // text after the last at sign taken) begins.
     TAt_Fields res;
-    const std::string_view t(tmpl);
-    const size_t first = t.find('@');
+    // The next at sign from `from` on, counting the characters passed.
+    const auto find_at = [&](size_t from) {
+        const size_t at = t.find('@', from);
+        looked += (at == std::string_view::npos ? t.size() : at + 1) - std::min(from, t.size());
+        return at;
+    };
+
+    const size_t first = find_at(0);
     if (first == std::string_view::npos) return res;
     size_t p = first + 1;
-    if (t.find('@', p) == std::string_view::npos) return res;
+    if (find_at(p) == std::string_view::npos) return res;
 
     int count = 0;
     int64_t min_bit = 0, max_end = 0;
     while (p < t.size() && count < Max_At_Fields) {
-        const size_t at = t.find('@', p);
+        const size_t at = find_at(p);
         // The field: from the second character up to the first at sign.
         const size_t end = at == std::string_view::npos ? t.size() : at;
         const std::string_view f = end > p + 1 ? t.substr(p + 1, end - p - 1) : std::string_view();
+        looked += f.size();
         const size_t dot = f.find('.');
         const std::string_view bit_text = dot == std::string_view::npos ? std::string_view() : f.substr(0, dot);
         const std::string_view len_text = dot == std::string_view::npos ? f : f.substr(dot + 1);
@@ -54,7 +64,7 @@ TAt_Fields Parse_At_Fields(const std::string& tmpl)
         }
         // Past the closing at sign, then past the next opening one.
         if (at == std::string_view::npos) break;
-        const size_t next = t.find('@', at + 1);
+        const size_t next = find_at(at + 1);
         if (next == std::string_view::npos) break;
         p = next + 1;
     }
@@ -62,6 +72,16 @@ TAt_Fields Parse_At_Fields(const std::string& tmpl)
     res.found = true;
     res.position = min_bit / 8;  // C++ division truncates toward zero
     res.length = max_end / 8 - res.position + 1;
+    return res;
+}
+
+} // namespace
+
+TAt_Fields Parse_At_Fields(const std::string& tmpl, size_t* scanned)
+{
+    size_t looked = 0;
+    const TAt_Fields res = Scan_At_Fields(tmpl, looked);
+    if (scanned) *scanned = looked;
     return res;
 }
 

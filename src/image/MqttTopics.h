@@ -29,7 +29,9 @@ constexpr int Max_At_Fields = 101;
 void Load_MQTT_Topics_Image(TMQTT& m);
 // The text, or without its LF and CR when allow is false.
 std::string Strip_CR_LF(const std::string& text, bool allow);
-// One pass over the template, however long.
-TAt_Fields Parse_At_Fields(const std::string& tmpl);
+// One pass over the template, however long. With `scanned`, the count of
+// characters the pass looked at (each at most about twice: the work done,
+// which a test holds to the template's length).
+TAt_Fields Parse_At_Fields(const std::string& tmpl, size_t* scanned = nullptr);
 
 } // namespace USaveBincc

@@ -380,14 +380,18 @@ void TMBusScanDecode::Fail_Scan(int closeStep)
     stepScan_ = closeStep;
 }
 
-// An answer longer than the answer buffer is dropped.
-void TMBusScanDecode::Answer_Arrives(const std::uint8_t* data, std::size_t size)
+// An answer longer than the answer buffer is dropped. The tick it came at
+// is kept: whether it came in time is judged by that tick, not by when the
+// engine thread next gets to look (on a loaded machine that may be long
+// after).
+void TMBusScanDecode::Answer_Arrives(const std::uint8_t* data, std::size_t size, std::uint32_t tick)
 {
     if (size > kAnsArraySize) return;
     std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
     std::memcpy(ansArray_.data(), data, size);
     ansLen_ = size;
     answerArrived_ = true;
+    answerTick_ = tick;
 }
 
 void TMBusScanDecode::UDP_Read(const std::uint8_t* data, std::size_t size)
@@ -409,7 +413,7 @@ void TMBusScanDecode::UDP_Read(const std::uint8_t* data, std::size_t size)
             }
         }
     }
-    Answer_Arrives(data, size);
+    Answer_Arrives(data, size, Tick());
     ++received_;
 }
 
@@ -464,7 +468,8 @@ void TMBusScanDecode::Serial_Collect()
                                    b.size() == static_cast<std::size_t>(b[1]) + 6;
     const std::uint32_t quiet = static_cast<std::uint32_t>(33000 / std::max(baudrate_, 300) + 40);
     if (!longFrameComplete && Tick() - lastSerialRx_ < quiet) return;
-    Answer_Arrives(b.data(), b.size());
+    // The answer came with its last byte, not when the line fell quiet.
+    Answer_Arrives(b.data(), b.size(), lastSerialRx_);
     serialBuf_.clear();
 }
 
@@ -472,12 +477,24 @@ std::uint32_t TMBusScanDecode::Tick() const { return static_cast<std::uint32_t>(
 
 bool TMBusScanDecode::TimeOut() const { return TimeOut_Elapsed(Tick(), startSend_, timeOutCalc_); }
 
+// A wait step that took an answer lets its time-out overrule it only when
+// the answer itself came too late: on a loaded machine the engine thread
+// may look long after an answer that came in time.
+bool TMBusScanDecode::TimeOut_After(bool tookAnswer) const
+{
+    return tookAnswer ? TimeOut_Elapsed(takenTick_, startSend_, timeOutCalc_) : TimeOut();
+}
+
 void TMBusScanDecode::Send_Command(const TBytes& bytes)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
         answerArrived_ = false;
     }
+    // The wait starts before the request goes out, so no answer can come
+    // before its start (an answer stamped earlier would count as one after
+    // a wrapped tick count, that is as late).
+    startSend_ = Tick();
     // A request that cannot go out (a bad address, a refused datagram, a
     // closed port) is left to its time-out.
     try {
@@ -494,7 +511,6 @@ void TMBusScanDecode::Send_Command(const TBytes& bytes)
     } catch (...) {
         ++failed_;
     }
-    startSend_ = Tick();
 }
 
 void TMBusScanDecode::Send_Command(const char* text)
@@ -507,6 +523,7 @@ bool TMBusScanDecode::Take_Answer(TBytes& answer)
     std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
     if (!answerArrived_) return false;
     answer.assign(ansArray_.begin(), ansArray_.begin() + static_cast<std::ptrdiff_t>(ansLen_));
+    takenTick_ = answerTick_;
     return true;
 }
 
@@ -627,9 +644,10 @@ void TMBusScanDecode::Scan_Decode()
         Send_Command(Frame_REQ_UD2(REQ_UD2_C_Field(fixCField_, fixCFieldValue_, numFrameRead_),
                                    static_cast<std::uint8_t>(idDevPrimary_)));
         break;
-    case Primary_Wait_REQ_UD2:
+    case Primary_Wait_REQ_UD2: {
         idDevFound_ = false;
-        if (Take_Answer(answer)) {
+        const bool took = Take_Answer(answer);
+        if (took) {
             bool ended = true;
             if (Read_Frame(answer, ended)) {
                 ++numFrameRead_;
@@ -645,11 +663,12 @@ void TMBusScanDecode::Scan_Decode()
                 stepScan_ = Primary_Next;
             }
         }
-        if (TimeOut() && !idDevFound_) {
+        if (TimeOut_After(took) && !idDevFound_) {
             Progress(2, idDevPrimary_, 0, 1);
             stepScan_ = Primary_Next;
         }
         break;
+    }
 
     // Secondary search: the identification digits, depth first.
     case Secondary_Start:
@@ -745,10 +764,12 @@ void TMBusScanDecode::Scan_Decode()
         stepScan_ = Close_Wait_Disable;
         Send_Command(kCmdDisableAnalyzer);
         break;
-    case Close_Wait_Disable:
-        if (Take_Answer(answer)) stepScan_ = Answer_Is(answer, kAnsDisableAnalyzer) ? Close_End : Close_Disable;
-        if (TimeOut()) stepScan_ = Close_Disable;
+    case Close_Wait_Disable: {
+        const bool took = Take_Answer(answer);
+        if (took) stepScan_ = Answer_Is(answer, kAnsDisableAnalyzer) ? Close_End : Close_Disable;
+        if (TimeOut_After(took)) stepScan_ = Close_Disable;
         break;
+    }
     case Close_End: {
         try {
             if (serial) comm_.Close();
@@ -783,18 +804,22 @@ void TMBusScanDecode::Scan_Decode()
 
 // A wait step for the answer to a gateway command: the expected answer
 // leads to `next`, any other answer fails the scan. The time-out, looked at
-// after the answer, fails it too, also when the answer came in the same pass.
-// True when the expected answer came.
+// after the answer, fails it too, also when an answer came too late but
+// before this pass. True when the expected answer came in time.
 bool TMBusScanDecode::Gateway_Answered(const char* expected, int next)
 {
     TBytes answer;
     bool confirmed = false;
-    if (Take_Answer(answer)) {
+    const bool took = Take_Answer(answer);
+    if (took) {
         confirmed = Answer_Is(answer, expected);
         if (confirmed) stepScan_ = next;
         else Fail_Scan(Close);
     }
-    if (TimeOut()) Fail_Scan(Close);
+    if (TimeOut_After(took)) {
+        Fail_Scan(Close);
+        confirmed = false;
+    }
     return confirmed;
 }
 

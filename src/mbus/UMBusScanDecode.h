@@ -4,12 +4,15 @@
 // wireless scan one step per loop pass. On the serial path the engine
 // collects the meters' answers from the port itself: a run of bytes is one
 // answer once a long frame is complete or the line has been quiet for
-// three characters. The wireless scan configures the gateway's radio
-// module and then listens: the socket's listener thread hands every
-// forwarded radio telegram to the telegram handler. The scan window starts
-// and stops scans, polls the published state and hears progress and radio
-// meters through callbacks that reach the GUI thread queued. Found meters
-// go into UComon::MBus_Slave_List and UComon::wMBus_Slave_List.
+// three characters. An answer is in time or late by the tick it came at
+// (over the serial port: its last byte was read), not by when the engine
+// thread next looks. The wireless scan configures
+// the gateway's radio module and then listens: the socket's listener
+// thread hands every forwarded radio telegram to the telegram handler. The
+// scan window starts and stops scans, polls the published state and hears
+// progress and radio meters through callbacks that reach the GUI thread
+// queued. Found meters go into UComon::MBus_Slave_List and
+// UComon::wMBus_Slave_List.
 
 #include "mbus/UComm.h"
 #include "mbus/UMBus_Frames.h"
@@ -213,12 +216,18 @@ private:
     void Queue_Radio_Meter(int index);
     void Bind_Wireless_Port(std::uint16_t port);
     void Serial_Collect();
-    void Answer_Arrives(const std::uint8_t* data, std::size_t size);
+    void Answer_Arrives(const std::uint8_t* data, std::size_t size, std::uint32_t tick);
     void Send_Command(const TBytes& bytes);
     void Send_Command(const char* text);
-    // A copy of the answer buffer when an answer arrived since the last send.
+    // A copy of the answer buffer when an answer arrived since the last
+    // send (its tick goes into takenTick_).
     bool Take_Answer(TBytes& answer);
+    // The time-out has passed.
     bool TimeOut() const;
+    // Without tookAnswer, whether the time-out has passed; with it, whether
+    // the answer taken came after the time-out (one that came in time stays
+    // in time, however late the engine thread looks at it).
+    bool TimeOut_After(bool tookAnswer) const;
     std::uint32_t Tick() const;
     void Sleep(int ms) { clock_->Sleep(ms); }
     void Progress(int event, int value, int found, int kind);
@@ -285,6 +294,8 @@ private:
     bool answerArrived_ = false;
     std::array<std::uint8_t, kAnsArraySize> ansArray_{};
     std::size_t ansLen_ = 0;
+    std::uint32_t answerTick_ = 0;  // when the answer came
+    std::uint32_t takenTick_ = 0;   // when the answer last taken came (engine thread)
     std::int32_t timeOutCalc_ = 0;
     std::uint32_t startSend_ = 0;
     std::atomic<std::uint64_t> sent_{0};

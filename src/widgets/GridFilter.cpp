@@ -86,6 +86,9 @@ bool IsFilterNumber(std::string_view s, double& v)
 // only on where in the value it starts, so the answers are computed once per
 // run and value position, last run first (no exponential backtracking, no
 // recursion).
+// Characters compared by the matchers on this thread (FilterMatchSteps).
+thread_local std::uint64_t t_matchSteps = 0;
+
 class WildcardMatcher {
 public:
     WildcardMatcher(std::string_view p, std::string_view v) : p_(p), v_(v)
@@ -111,14 +114,20 @@ public:
         }
     }
 
-    bool Match() { return Walk(0, 0); }
+    bool Match()
+    {
+        const bool ok = Walk(0, 0);
+        t_matchSteps += steps_;
+        return ok;
+    }
 
 private:
-    bool Walk(size_t ti, size_t vj) const
+    bool Walk(size_t ti, size_t vj)
     {
         bool ok = true, negate = false;
         const size_t nt = p_.size(), nv = v_.size();
         while (ok && !(ti == nt && vj == nv)) {
+            ++steps_;
             if (ti == nt) {
                 ok = false;
                 break;
@@ -149,6 +158,7 @@ private:
     std::string_view p_, v_;
     std::vector<size_t> runStart_, runEnd_;
     std::vector<std::vector<char>> anyTail_;
+    std::uint64_t steps_ = 0;
 };
 
 } // namespace
@@ -195,6 +205,8 @@ int ClosingParenPos(std::string_view s)
     }
     return 0;
 }
+
+std::uint64_t FilterMatchSteps() { return t_matchSteps; }
 
 bool MatchWildcard(std::string_view pattern, std::string_view value)
 {
@@ -271,10 +283,14 @@ bool TFilterTerm::MatchPattern(std::string_view v) const
     // Pieces between the stars: the first starts the value, the last ends
     // it, those between follow each other in order (the earliest place of
     // each leaves the most room for the rest).
-    if (FPieces.size() == 1) return v == FPieces.front();
+    if (FPieces.size() == 1) {
+        t_matchSteps += std::min(v.size(), FPieces.front().size());
+        return v == FPieces.front();
+    }
     const std::string& head = FPieces.front();
     const std::string& tail = FPieces.back();
     if (v.size() < head.size() + tail.size()) return false;
+    t_matchSteps += head.size() + tail.size();
     if (v.compare(0, head.size(), head) != 0) return false;
     if (v.compare(v.size() - tail.size(), tail.size(), tail) != 0) return false;
     size_t at = head.size();
@@ -283,6 +299,7 @@ bool TFilterTerm::MatchPattern(std::string_view v) const
         const std::string& piece = FPieces[i];
         if (piece.empty()) continue;
         const size_t found = v.substr(0, end).find(piece, at);
+        t_matchSteps += (found == std::string_view::npos ? end : found) - at + piece.size();
         if (found == std::string_view::npos) return false;
         at = found + piece.size();
     }

@@ -3,6 +3,7 @@
 // numbers, dates or text, wildcards, negation, and conditions joined by
 // "&", "|" (also ";" and "^") and parentheses, evaluated left to right.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,3 +63,7 @@ char FirstUnquotedCharOf(const TCharSet& set, std::string_view s, int& pos);
 int ClosingParenPos(std::string_view s);
 // Wildcard match ("*", "?", "!" negation, quotes skipped) of a whole term.
 bool MatchWildcard(std::string_view pattern, std::string_view value);
+// The characters the pattern matchers have compared on the calling thread
+// so far: the work matching took, which a test holds to the value's length
+// (a matcher that went back over the value would compare far more).
+std::uint64_t FilterMatchSteps();

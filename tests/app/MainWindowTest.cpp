@@ -362,9 +362,10 @@ TEST(StartProgram, ReturnsWhenTheProgramEndsOrAtTheLimitWithoutEndingIt)
     EXPECT_GE(clock.now - t0, 300u);
     EXPECT_LE(clock.now - t0, 310u) << "one poll past the limit at most";
     // The script writes its number itself; on a loaded machine it may not
-    // have run yet when the wait ended.
+    // have run yet when the wait ended (the count of polls only keeps a
+    // broken test from hanging).
     int pid = 0;
-    for (int i = 0; i < 200 && pid <= 0; ++i) {
+    for (int i = 0; i < 1200 && pid <= 0; ++i) {
         pid = std::atoi(ReadFile(pidFile).c_str());
         if (pid <= 0) usleep(50 * 1000);
     }

@@ -4,7 +4,6 @@
 #include "ImageFixture.h"
 
 #include "image/MqttTopics.h"
-#include "support/GrowthRatio.h"
 
 #include <filesystem>
 
@@ -140,25 +139,26 @@ TEST(ImageLeftovers, BankFilesChangedAfterTheBuildAreNoLongerTheBuiltPair)
     EXPECT_FALSE(USaveBincc::Bank_Files_Match_Last_Build());
 }
 
-// The bit-field scan of a subscribe template takes one pass: a template of
-// fields that count for nothing costs as much more as it is longer (8 times
-// the length: about 8 times the time; a scan that went back over the text
-// would take 64 times), and a larger one than the structure can hold is
-// refused, with its length, before its scan.
+// The bit-field scan of a subscribe template takes one pass: in a template
+// of fields that count for nothing it looks at each character at most
+// twice, however long the template (a scan that went back over the text
+// would look at the characters before a field again for every field), and
+// a larger one than the structure can hold is refused, with its length,
+// before its scan.
 TEST(ImageTemplates, LongTemplatesAreScannedInOnePass)
 {
     std::string t;
     while (t.size() < 480000) t += "@1.0@";
-    EXPECT_FALSE(USaveBincc::Parse_At_Fields(t).found);
-    EXPECT_TRUE(USaveBincc::Parse_At_Fields(t + "@B16.8@").found);
-    const double ratio = GrowthRatio(
-        [&](std::size_t n) {
-            const std::string part(t, 0, n);
-            EXPECT_FALSE(USaveBincc::Parse_At_Fields(part).found);
-            EXPECT_TRUE(USaveBincc::Parse_At_Fields(part + "@B16.8@").found);
-        },
-        60000, 480000);
-    EXPECT_LT(ratio, 32.0);
+    for (const std::size_t n : {std::size_t(60), std::size_t(60000), t.size()}) {
+        const std::string part(t, 0, n);
+        std::size_t scanned = 0;
+        EXPECT_FALSE(USaveBincc::Parse_At_Fields(part, &scanned).found);
+        EXPECT_LE(scanned, 2 * part.size()) << n;
+        EXPECT_GE(scanned, part.size()) << n;  // the whole template was looked at
+        const std::string with = part + "@B16.8@";
+        EXPECT_TRUE(USaveBincc::Parse_At_Fields(with, &scanned).found);
+        EXPECT_LE(scanned, 2 * with.size()) << n;
+    }
 
     ImageConfig cfg;
     cfg.ParGen({});

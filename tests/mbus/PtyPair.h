@@ -24,7 +24,8 @@ public:
         char* argv[] = {const_cast<char*>("socat"), const_cast<char*>(endA.c_str()),
                         const_cast<char*>(endB.c_str()), nullptr};
         if (::posix_spawnp(&pid_, "socat", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The limit only keeps a broken socat from hanging the test.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!(Exists(a_) && Exists(b_)) && std::chrono::steady_clock::now() < limit && Running())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -99,6 +99,62 @@ TEST(ScanEngine, PrimaryScanReadsEveryFrameOfAMeter)
     EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, 1}));
 }
 
+// An answer that came in time counts however late the engine thread looks
+// at it: here every step is followed by more time than any time-out (as
+// when a loaded machine keeps the thread off the processor), and the
+// answers are in by then. The scans run their course as on an idle
+// machine, every frame of the meter read; a gateway that answers nothing
+// still runs out of time at every wait.
+TEST(ScanEngine, AnswerInTimeCountsHoweverLateTheEngineLooks)
+{
+    for (const TScanType type : {saPrimaryAddress, saSecondaryAddress}) {
+        const bool primary = type == saPrimaryAddress;
+        TScanRig rig;
+        rig.clock.Set_Held_Off(20000);
+        rig.sim.Add_Meter(5, 0x12345678,
+                          {TGatewaySimulator::Long_Frame(5, 0x12345678, Hex("04 13 15 CD 5B 00 1F")),
+                           TGatewaySimulator::Long_Frame(5, 0x12345678, Hex("01 FD 1B 02"))});
+        ASSERT_TRUE(rig.Start(type));
+        ASSERT_TRUE(rig.Wait_End(false)) << type;
+        ASSERT_TRUE(Pump_Engine_Time(rig.clock, 100));  // the final call is queued by now
+        EXPECT_EQ(rig.engine->Result(), 1) << type;
+        ASSERT_EQ(UComon::MBus_Slave_List.size(), 1u) << type;
+        EXPECT_EQ(UComon::MBus_Slave_List[0]->List_Var.size(), 2u) << type;  // both frames
+        EXPECT_TRUE(rig.Called(primary ? TCall{2, 5, 1, 1} : TCall{2, 0x12345678, 1, 2})) << type;
+        EXPECT_FALSE(rig.Called({2, 5, 0, 1})) << type;
+        ASSERT_FALSE(rig.calls.empty()) << type;
+        EXPECT_EQ(rig.calls.back(), (TCall{3, 0, 0, primary ? 1 : 2})) << type;
+        EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 1) << type;
+    }
+
+    TScanRig rig;
+    rig.clock.Set_Held_Off(20000);
+    rig.sim.Set_Silent(true);
+    ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    ASSERT_TRUE(rig.Wait_End(false));
+    EXPECT_EQ(rig.engine->Result(), 2);
+    EXPECT_EQ(rig.sim.Count("Quembo_Enable_Analyzer_Mode"), 1);
+    EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 3);
+}
+
+// An answer that comes after its time-out is late, also when the engine
+// looks at it only then: the gateway confirms analyzer mode 1.5 s after
+// the command (the wait is 1 s).
+TEST(ScanEngine, AnswerAfterItsTimeOutIsLate)
+{
+    TScanRig rig;
+    rig.sim.On_Request([&](const Bytes& r) {
+        if (r == Text("Quembo_Enable_Analyzer_Mode")) rig.clock.Advance(1500);
+    });
+    ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    ASSERT_TRUE(rig.Wait_End(false));
+    EXPECT_EQ(rig.engine->Result(), 2);
+    EXPECT_EQ(rig.sim.Log(),
+              (std::vector<Bytes>{Text("Quembo_Enable_Analyzer_Mode"), Text("Quembo_Disable_Analyzer_Mode")}));
+    Process_Main_Thread_Queue();
+    EXPECT_TRUE(rig.calls.empty());
+}
+
 // Frames read from a meter that always announces more: Cut After 0 and 1
 // read one, 3 reads three.
 TEST(ScanEngine, CutAfterLimitsTheFramesReadFromAMeter)
@@ -155,7 +211,7 @@ TEST(ScanEngine, OptionalResetsAndFixedCFieldComeInTheirOrder)
         TScanRig rig;
         ASSERT_TRUE(rig.engine->Start_Scan(c.type, shEthernet, "127.0.0.2", 2400, 1, c.appReset, c.sndNke, 3, c.fixC, 0,
                                            false, rig.Recorder()));
-        ASSERT_TRUE(Pump_Until([&] { return rig.sim.Log().size() >= c.expected.size() + 2; }));
+        ASSERT_TRUE(rig.Wait_Until([&] { return rig.sim.Log().size() >= c.expected.size() + 2; }));
         rig.engine->Abort_Scan();
         ASSERT_TRUE(rig.Wait_End(false));
         const auto log = rig.sim.Log();
@@ -375,7 +431,9 @@ TEST(ScanEngine, StopAndAbort)
         });
         ASSERT_TRUE(rig.Start(c.type)) << what;
         ASSERT_TRUE(rig.Wait_End(c.finalCall)) << what;
-        Pump_Until([] { return false; }, 200);  // a final call would have come by now
+        // The engine has gone on past the scan's last step: a final call
+        // would be queued by now.
+        ASSERT_TRUE(Pump_Engine_Time(rig.clock, 100)) << what;
 
         EXPECT_EQ(rig.engine->Result(), 1) << what;
         EXPECT_FALSE(rig.engine->AbortScan()) << what;
@@ -445,8 +503,10 @@ TEST(ScanEngine, SerialScanTalksToTheMetersDirectly)
             ASSERT_TRUE(engine.Start_Scan(type, shSerial, pty.A(), 2400, 1, false, false, 3, false, 0, false,
                                           [&](int e, int v, int f, int k) { calls.push_back({e, v, f, k}); }));
             EXPECT_TRUE(engine.Comm().Enabled());
-            ASSERT_TRUE(Pump_Until([&] { return !engine.InScan() && !calls.empty() && calls.back()[0] == 3; }));
+            ASSERT_TRUE(Pump_While_Engine_Works(
+                engine, [&] { return !engine.InScan() && !calls.empty() && calls.back()[0] == 3; }));
             EXPECT_FALSE(engine.Comm().Enabled());
+            EXPECT_FALSE(clock.Stalled());
             EXPECT_EQ(engine.Result(), 1);
             EXPECT_EQ(engine.Datagrams_Sent(), meters.Requests());  // nothing but M-Bus frames went out
         }
@@ -490,8 +550,10 @@ TEST(ScanEngine, OverlongSerialAnswerIsDropped)
         engine.Event_Run().SetEvent();
         ASSERT_TRUE(engine.Start_Scan(saSecondaryAddress, shSerial, pty.A(), 2400, 1, false, false, 3, false, 0,
                                       false, [&](int e, int v, int f, int k) { calls.push_back({e, v, f, k}); }));
-        ASSERT_TRUE(Pump_Until([&] { return !engine.InScan() && !calls.empty() && calls.back()[0] == 3; }));
+        ASSERT_TRUE(Pump_While_Engine_Works(
+            engine, [&] { return !engine.InScan() && !calls.empty() && calls.back()[0] == 3; }));
         EXPECT_GE(engine.Serial_Bytes_Read(), 2100u);  // the collision did come in
+        EXPECT_FALSE(clock.Stalled());
     }
     EXPECT_TRUE(UComon::MBus_Slave_List.empty());
     int selections = 0;
@@ -508,10 +570,7 @@ TEST(ScanEngine, ShutdownDuringAScanJoinsTheThread)
     rig.sim.Add_Meter(2, 0x22, {TGatewaySimulator::Long_Frame(2, 0x22, Hex("01 FD 1B 02"))});
     ASSERT_TRUE(rig.Start(saPrimaryAddress));
     // No events are processed meanwhile: the calls for addresses 0 to 2 stay queued.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (rig.sim.Find(Hex("10 7B 03 7E 16")) < 0 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GE(rig.sim.Find(Hex("10 7B 03 7E 16")), 0);
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.sim.Find(Hex("10 7B 03 7E 16")) >= 0; }, false));
     rig.engine.reset();  // while the scan runs
     Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.calls.empty());

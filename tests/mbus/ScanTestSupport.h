@@ -23,17 +23,69 @@
 
 using TCall = std::array<int, 4>;
 
-// Pumps the main thread's events until pred holds or the limit passes.
-inline bool Pump_Until(const std::function<bool()>& pred, int limitMs = 60000)
+// Pumps the main thread's events until pred holds; false when the limit
+// passed first. The limit only keeps a broken test from hanging. With
+// `progress` it counts only the time in which nothing moved (the value
+// progress gives stayed the same), so a long wait for work that goes on,
+// however slowly a loaded machine lets it, never reaches it.
+// With pump false the events stay queued.
+inline bool Pump_Until(const std::function<bool()>& pred, int limitMs = 60000,
+                       const std::function<std::uint64_t()>& progress = {}, bool pump = true)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    std::uint64_t seen = progress ? progress() : 0;
     while (!pred()) {
+        if (const std::uint64_t now = progress ? progress() : 0; now != seen) {
+            seen = now;
+            limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        }
         if (std::chrono::steady_clock::now() > limit) return false;
-        Process_Main_Thread_Queue();
+        if (pump) Process_Main_Thread_Queue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Process_Main_Thread_Queue();
+    if (pump) Process_Main_Thread_Queue();
     return true;
+}
+
+// What an engine has done so far: requests, answers, bytes read and the
+// steps it went through. Its loop passes alone are no progress: an engine
+// waits at one step for many of them.
+class TEngineProgress {
+public:
+    explicit TEngineProgress(const TMBusScanDecode& engine) : engine_(engine) {}
+    std::uint64_t operator()()
+    {
+        const int step = engine_.Step_Scan();
+        if (step != step_) {
+            step_ = step;
+            ++steps_;
+        }
+        return engine_.Datagrams_Sent() + engine_.Datagrams_Received() + engine_.Serial_Bytes_Read() + steps_;
+    }
+
+private:
+    const TMBusScanDecode& engine_;
+    int step_ = -1;
+    std::uint64_t steps_ = 0;
+};
+
+// Pumps the main thread's events (unless pump is false) until pred holds
+// while the engine works: false when the engine did nothing at all for a
+// minute (it hangs, or what the test waits for never comes).
+inline bool Pump_While_Engine_Works(const TMBusScanDecode& engine, const std::function<bool()>& pred,
+                                    bool pump = true)
+{
+    TEngineProgress progress(engine);
+    return Pump_Until(pred, 60000, std::ref(progress), pump);
+}
+
+// Pumps the main thread's events until the engine's fast clock has moved
+// on by `ms` (the engine ran that many milliseconds of its own time: a
+// count of its loop passes, not a wait of the machine's time).
+inline bool Pump_Engine_Time(TFastClock& clock, std::uint64_t ms)
+{
+    const std::uint64_t until = clock.TickCount() + ms;
+    return Pump_Until([&] { return clock.TickCount() >= until; }, 60000, [&] { return clock.TickCount(); });
 }
 
 // Simulator, fast clock and a running engine bound to 127.0.0.1 that talks
@@ -57,6 +109,14 @@ public:
         engine.reset();
         UComon::MBus_Slave_List.clear();
         UComon::wMBus_Slave_List.clear();
+        EXPECT_FALSE(clock.Stalled()) << "a request or an answer stayed in flight for "
+                                      << TFastClock::kStallLimit.count() << " s";
+    }
+    // Waits, pumping the main thread's events, while the engine works (see
+    // Pump_While_Engine_Works).
+    bool Wait_Until(const std::function<bool()>& pred, bool pump = true)
+    {
+        return Pump_While_Engine_Works(*engine, pred, pump);
     }
 
     TProc_Slave_List Recorder()
@@ -75,7 +135,7 @@ public:
     // Waits for the end of the scan and, when one is due, its final call.
     bool Wait_End(bool finalCall)
     {
-        return Pump_Until([&] {
+        return Wait_Until([&] {
             return !engine->InScan() && (!finalCall || (!calls.empty() && calls.back()[0] == 3));
         });
     }
@@ -102,7 +162,7 @@ public:
     }
     bool Wait_Listening()
     {
-        return Pump_Until([&] { return engine->Wireless_Receive_Message(); });
+        return Wait_Until([&] { return engine->Wireless_Receive_Message(); });
     }
     // Forwards a telegram through the simulator's module and waits until the
     // engine has taken it and the GUI thread has had its queued calls.
@@ -110,12 +170,12 @@ public:
     {
         const std::uint64_t before = engine->Datagrams_Received();
         if (!sim.Send_Radio(Hex(telegramHex), rssi)) return false;
-        return Pump_Until([&] { return engine->Datagrams_Received() > before; });
+        return Wait_Until([&] { return engine->Datagrams_Received() > before; });
     }
     // Waits until the wireless scan ended.
     bool Wait_Stopped()
     {
-        return Pump_Until([&] { return !engine->InScan(); });
+        return Wait_Until([&] { return !engine->InScan(); });
     }
 
     TGatewaySimulator sim;

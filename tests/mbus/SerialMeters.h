@@ -71,9 +71,11 @@ private:
                 in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(len));
                 Bytes reply;
                 if (bus_.Answer(request, reply, false)) {
+                    // The wait only keeps a broken test from hanging: the
+                    // other end takes the bytes as soon as it runs.
                     int werr = 0;
-                    dev_.Write(reply.data(), reply.size(), 1000, werr);
-                    bytesSent_ += reply.size();
+                    const int written = dev_.Write(reply.data(), reply.size(), 60000, werr);
+                    if (written > 0) bytesSent_ += static_cast<std::uint64_t>(written);
                 }
                 {
                     std::lock_guard<std::mutex> lock(mutex_);

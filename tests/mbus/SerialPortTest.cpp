@@ -30,8 +30,9 @@ public:
         int err = 0;
         dev_.Write(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), 1000, err);
     }
-    // Reads until n bytes came or the limit passed.
-    std::string Read(std::size_t n, int limitMs = 5000)
+    // Reads until n bytes came or the limit passed (it only keeps a broken
+    // test from hanging).
+    std::string Read(std::size_t n, int limitMs = 60000)
     {
         std::string got;
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -212,11 +213,11 @@ TEST(SerialPort, WriteReadAndReceiveEvent)
 
     EXPECT_EQ(comm->Write("\x10\x40\xFF\x3F\x16", 5), 5);
     EXPECT_EQ(far.Read(5), std::string("\x10\x40\xFF\x3F\x16", 5));
-    ASSERT_TRUE(Pump_Until([&] { return txEmpty > 0; }, 5000));  // the output drained
+    ASSERT_TRUE(Pump_Until([&] { return txEmpty > 0; }));  // the output drained
 
     far.Write("\xE5\x01\x02");
     // Reported on the GUI thread, with the count of bytes waiting.
-    ASSERT_TRUE(Pump_Until([&] { return !rx.empty() && rx.back() == 3; }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return !rx.empty() && rx.back() == 3; }));
     char buf[16] = {};
     EXPECT_EQ(comm->Read(buf, 2), 2);
     EXPECT_EQ(std::string(buf, 2), "\xE5\x01");
@@ -252,7 +253,7 @@ TEST(SerialPort, LineFunctions)
     TFarEnd far(pty.B());
     ASSERT_TRUE(far.Open());
     far.Write("abc");
-    ASSERT_TRUE(Pump_Until([&] { return comm.InQueCount() == 3; }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return comm.InQueCount() == 3; }));
     comm.SetBREAKState(true);
     comm.SetBREAKState(false);
     EXPECT_EQ(comm.InQueCount(), 0);
@@ -350,7 +351,7 @@ TEST(SerialPort, ReceivedBytesTakeTheEventCharacterNullStrippingAndMarks)
     ASSERT_TRUE(far.Open());
 
     far.Write(std::string("A\0B\0\0C", 6));
-    ASSERT_TRUE(Pump_Until([&] { return !rx.empty() && rx.back() == 3; }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return !rx.empty() && rx.back() == 3; }));
     EXPECT_EQ(comm.InQueCount(), 3) << "the null bytes never reach the queue";
     char buf[16] = {};
     EXPECT_EQ(comm.Read(buf, 16), 3);
@@ -358,7 +359,7 @@ TEST(SerialPort, ReceivedBytesTakeTheEventCharacterNullStrippingAndMarks)
     EXPECT_EQ(flags, 0);
 
     far.Write("xyZ");
-    ASSERT_TRUE(Pump_Until([&] { return flags > 0; }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return flags > 0; }));
     EXPECT_EQ(flags, 1);
     EXPECT_EQ(comm.Read(buf, 16), 3);
     EXPECT_EQ(std::string(buf, 3), "xyZ");
@@ -368,7 +369,7 @@ TEST(SerialPort, ReceivedBytesTakeTheEventCharacterNullStrippingAndMarks)
     comm.SetOptions({coParityCheck, coErrorChar});
     comm.EventChars().SetErrorChar('?');
     far.Write(std::string("\xFF\x10\xFF\xFF\0", 5));
-    ASSERT_TRUE(Pump_Until([&] { return comm.InQueCount() == 5; }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return comm.InQueCount() == 5; }));
     EXPECT_EQ(comm.Read(buf, 16), 5);
     EXPECT_EQ(std::string(buf, 5), std::string("\xFF\x10\xFF\xFF\0", 5));
     EXPECT_FALSE(comm.CtsHold()) << "a pseudo-terminal has no CTS line";

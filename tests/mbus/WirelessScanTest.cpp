@@ -88,7 +88,7 @@ std::vector<Bytes> Load_Key(TScanRig& rig, int index, const TAESKey128& key)
     const std::size_t before = rig.sim.Log().size();
     const int listening = rig.engine->Step_Scan();
     if (!rig.engine->Insert_Wireless_Key(index, key)) return {};
-    EXPECT_TRUE(Pump_Until([&] { return rig.engine->Step_Scan() == listening; }));
+    EXPECT_TRUE(rig.Wait_Until([&] { return rig.engine->Step_Scan() == listening; }));
     return Tail(rig.sim.Log(), before);
 }
 
@@ -104,13 +104,19 @@ public:
             release_.get_future().wait();
         });
     }
-    bool Wait_Reached() { return reached_.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready; }
+    // Waits while the engine works its way to the request.
+    bool Wait_Reached(const TMBusScanDecode& engine)
+    {
+        return Pump_While_Engine_Works(
+            engine, [this] { return reachedAt_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }
     void Release() { release_.set_value(); }
 
 private:
     Bytes request_;
     std::atomic<bool> held_{false};
     std::promise<void> reached_;
+    std::shared_future<void> reachedAt_ = reached_.get_future().share();
     std::promise<void> release_;
 };
 
@@ -287,7 +293,7 @@ TEST(WirelessScan, RadioCraftsDatagramsAndKeySlots)
     longer.push_back(0x00);
     const std::uint64_t received = rig.engine->Datagrams_Received();
     ASSERT_TRUE(rig.sim.Send_Datagram(longer));
-    ASSERT_TRUE(Pump_Until([&] { return rig.engine->Datagrams_Received() > received; }));
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Datagrams_Received() > received; }));
     EXPECT_EQ(rig.engine->Telegrams_Handled(), 1u);
     EXPECT_FALSE(rig.engine->Answer_Arrived());
     EXPECT_EQ(rig.radioCalls.size(), 1u);
@@ -309,7 +315,7 @@ TEST(WirelessScan, RadioCraftsDatagramsAndKeySlots)
     const std::size_t before = rig.sim.Log().size();
     EXPECT_FALSE(rig.engine->Insert_Wireless_Key(64, Mode7Key));
     EXPECT_EQ(rig.engine->Step_Scan(), wireless_step::RadioCrafts_Listening);
-    Pump_Until([] { return false; }, 100);
+    ASSERT_TRUE(Pump_Engine_Time(rig.clock, 400));  // ten passes of the engine
     EXPECT_EQ(rig.sim.Log().size(), before);
     EXPECT_EQ(Meter(64)->RadioCrafts_Ind_Tab_Decript, -1);
     EXPECT_FALSE(Meter(64)->Enable_Key);
@@ -336,7 +342,7 @@ TEST(WirelessScan, KeysAreRefusedUnlessTheScanListens)
         const auto meter = Add_Meter(Identification);
         THold hold(rig.sim, Text(telit ? "ATS402=191\r" : "M"));
         ASSERT_TRUE(rig.Start_Wireless(5, 0));
-        ASSERT_TRUE(hold.Wait_Reached());
+        ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
         const int step = rig.engine->Step_Scan();
         EXPECT_FALSE(rig.engine->Insert_Wireless_Key(0, Mode7Key));
         EXPECT_FALSE(rig.engine->Insert_Wireless_Key(1, Mode7Key));  // no such meter
@@ -369,10 +375,10 @@ TEST(WirelessScan, KeyRefusedDuringKeyLoadingChangesNothingLoaded)
     ASSERT_EQ(Meters(), 2u);
     THold hold(rig.sim, Text("ATS463=120\r"));
     ASSERT_TRUE(rig.engine->Insert_Wireless_Key(0, Mode7Key));
-    ASSERT_TRUE(hold.Wait_Reached());
+    ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
     EXPECT_FALSE(rig.engine->Insert_Wireless_Key(1, Mode5Key));
     hold.Release();
-    ASSERT_TRUE(Pump_Until([&] { return rig.engine->Step_Scan() == wireless_step::Telit_Listening; }));
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Step_Scan() == wireless_step::Telit_Listening; }));
 
     const auto log = rig.sim.Log();
     const int at = rig.sim.Find(Text("ATS463=120\r"));
@@ -530,12 +536,12 @@ TEST(WirelessScan, TheSocketListensOnTheScansPortOnly)
     ASSERT_TRUE(rig.engine->Start_Scan_Wireless(shEthernet, "127.0.0.2", other.Port(), 15, 6, false,
                                                 rig.Radio_Recorder(), true))
         << rig.engine->Start_Error();
-    ASSERT_TRUE(Pump_Until([&] { return rig.engine->Wireless_Receive_Message(); }));
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Wireless_Receive_Message(); }));
     EXPECT_EQ(rig.engine->UDP_Local_Port(), other.Port());
     const std::uint64_t before = rig.engine->Datagrams_Received();
     ASSERT_TRUE(rig.sim.Send_To(rig.sim.Port(), Telit(Mode7)));
     ASSERT_TRUE(other.Send_Radio(Hex(Mode7), 0x50));
-    ASSERT_TRUE(Pump_Until([&] { return rig.engine->Datagrams_Received() > before; }));
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Datagrams_Received() > before; }));
     Pump_Until([] { return false; }, 200);
     EXPECT_EQ(rig.engine->Datagrams_Received(), before + 1);
     // The index-only form of the callback.
@@ -570,31 +576,40 @@ TEST(WirelessScan, TelegramsKeysAndReadersRunTogether)
         telegrams.push_back(Hex(Plain_Telegram(id)));
     }
     std::atomic<bool> done{false};
+    std::atomic<bool> stuck{false};
     std::atomic<int> forwarded{0};
     std::atomic<int> keysGiven{0};
+    std::atomic<std::uint64_t> guiPasses{0};
+    // The sender waits for what it needs however slowly the machine lets
+    // the others run; a wait fails only when the engine did nothing for a
+    // minute.
+    auto await = [&](const std::function<bool()>& pred) {
+        TEngineProgress progress(*rig.engine);
+        const bool ok = Pump_Until(pred, 60000, std::ref(progress), false);
+        if (!ok) stuck = true;
+        return ok;
+    };
     std::thread sender([&] {
-        for (int round = 0; round < 50; ++round) {
-            auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int round = 0; round < 50 && !stuck; ++round) {
             // The rounds after the first go on once the GUI thread has listed
             // the meters and given a key, so keys are given while telegrams
-            // still come, however slowly the GUI thread runs.
-            while (round > 0 && keysGiven == 0 && std::chrono::steady_clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // still come, however slowly the GUI thread runs (it gives one
+            // within its first passes once the 40 meters are heard).
+            const std::uint64_t from = guiPasses;
+            if (round > 0 && !await([&] { return keysGiven > 0 || guiPasses > from + 10000; })) break;
             for (const Bytes& t : telegrams) {
                 // Heard again once the module that takes a key is back online.
-                while (!rig.sim.Send_Radio(t, 0x50) && std::chrono::steady_clock::now() < limit)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (!await([&] { return rig.sim.Send_Radio(t, 0x50); })) break;
                 ++forwarded;
             }
-            while (rig.sim.Sent() != rig.engine->Datagrams_Received() && std::chrono::steady_clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!await([&] { return rig.sim.Sent() == rig.engine->Datagrams_Received(); })) break;
         }
         done = true;
     });
     int keys = 0, pass = 0;
     std::size_t characters = 0;
     while (!done) {
+        ++guiPasses;
         Process_Main_Thread_Queue();
         {
             std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
@@ -609,7 +624,8 @@ TEST(WirelessScan, TelegramsKeysAndReadersRunTogether)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sender.join();
-    ASSERT_TRUE(Pump_Until([&] {
+    EXPECT_FALSE(stuck);
+    ASSERT_TRUE(rig.Wait_Until([&] {
         return rig.engine->Step_Scan() == wireless_step::Telit_Listening &&
                rig.radioCalls.size() == rig.engine->Telegrams_Handled();
     }));
@@ -633,15 +649,14 @@ TEST(WirelessScan, ShutdownWhileListeningLeavesConfigurationModeOnce)
     ASSERT_TRUE(rig.Wait_Listening());
     const std::uint64_t before = rig.engine->Datagrams_Received();
     ASSERT_TRUE(rig.sim.Send_Radio(Hex(Mode7), 0x50));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (rig.engine->Datagrams_Received() == before && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The call stays queued: no events are processed meanwhile.
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Datagrams_Received() > before; }, false));
     ASSERT_EQ(rig.engine->Telegrams_Handled(), 1u);
     rig.clock.Unwatch();
     rig.engine.reset();
     Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.radioCalls.empty());
-    ASSERT_TRUE(Pump_Until([&] { return rig.sim.Count(Disable) > 0; }, 10000));
+    ASSERT_TRUE(Pump_Until([&] { return rig.sim.Count(Disable) > 0; }));
     Pump_Until([] { return false; }, 200);
     EXPECT_EQ(rig.sim.Count(Disable), 1);
     EXPECT_EQ(rig.sim.Log().back(), Disable);
@@ -655,9 +670,8 @@ TEST(WirelessScan, RadioCallForAMeterNoLongerListedIsDropped)
     ASSERT_TRUE(rig.Wait_Listening());
     const std::uint64_t before = rig.engine->Datagrams_Received();
     ASSERT_TRUE(rig.sim.Send_Radio(Hex(Mode7), 0x50));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (rig.engine->Datagrams_Received() == before && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The call stays queued: no events are processed meanwhile.
+    ASSERT_TRUE(rig.Wait_Until([&] { return rig.engine->Datagrams_Received() > before; }, false));
     {
         std::lock_guard<std::recursive_mutex> lock(MBus_Data_Mutex());
         UComon::wMBus_Slave_List.clear();
@@ -690,17 +704,17 @@ TEST(WirelessScan, SerialPathSendsNothingAndWaitsForTheStop)
     ASSERT_TRUE(engine.Start_Scan(saPrimaryAddress, shSerial, pty.A(), 2400, 1, false, false, 3, false, 0, false,
                                   nullptr));
     engine.Abort_Scan();
-    ASSERT_TRUE(Pump_Until([&] { return !engine.InScan(); }));
+    ASSERT_TRUE(Pump_While_Engine_Works(engine, [&] { return !engine.InScan(); }));
     const std::uint64_t sent = engine.Datagrams_Sent();
     ASSERT_TRUE(engine.Start_Scan_Wireless(shSerial, "127.0.0.2", 10001, 5, 0, false, nullptr, false))
         << engine.Start_Error();
     EXPECT_TRUE(engine.Comm().Enabled());
-    Pump_Until([] { return false; }, 300);
+    ASSERT_TRUE(Pump_Engine_Time(clock, 400));  // ten passes of the engine at its first step
     EXPECT_TRUE(engine.InScan());
     EXPECT_EQ(engine.Step_Scan(), wireless_step::Start);
     EXPECT_EQ(engine.Result(), 1);
     engine.Stop_Scan();
-    ASSERT_TRUE(Pump_Until([&] { return !engine.InScan(); }));
+    ASSERT_TRUE(Pump_While_Engine_Works(engine, [&] { return !engine.InScan(); }));
     EXPECT_FALSE(engine.Comm().Enabled());
     EXPECT_EQ(engine.Datagrams_Sent(), sent);
     UComon::MBus_Slave_List.clear();

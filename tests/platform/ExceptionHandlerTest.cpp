@@ -19,10 +19,11 @@
 
 namespace {
 
-// Runs the event loop until done() holds or two seconds pass.
+// Runs the event loop until done() holds; the limit only keeps a broken
+// test from hanging.
 bool RunUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < end) Application_ProcessMessages();
     return done();
 }

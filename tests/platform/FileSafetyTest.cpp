@@ -246,7 +246,9 @@ TEST(FileSafety, NamesThatAreNoRegularFileAreReportedAndNeverWaitedOn)
             const bool read = kind != NonFile::DeviceLink && ReadFileBytes(path, bytes, &why);
             return std::make_tuple(doc.LoadFromFile(path), doc.LoadError(), read, why);
         });
-        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // A reader that waits on the thing waits for ever; a slow machine
+        // ends long before the limit.
+        if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << "the reader waits on " << path;
             thing.Release();  // lets it end
         }

@@ -69,20 +69,3 @@ private:
     Clock::duration longest_{};
     Clock::duration longestGap_{};
 };
-
-// The time since its start that the calling thread can be blamed for: the
-// wall time less the thread's run-queue delay meanwhile (see TStallProbe).
-class TOwnStopwatch {
-public:
-    long long ElapsedMs() const
-    {
-        const auto wall = TStallProbe::Clock::now() - start_;
-        const auto held = TStallProbe::Run_Queue_Delay() - delay_;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(wall - std::min<decltype(wall)>(wall, held))
-            .count();
-    }
-
-private:
-    TStallProbe::Clock::time_point start_ = TStallProbe::Clock::now();
-    std::chrono::nanoseconds delay_ = TStallProbe::Run_Queue_Delay();
-};

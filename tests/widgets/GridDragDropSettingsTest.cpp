@@ -20,9 +20,11 @@
 
 namespace {
 
+// Processes events until f holds; the count of passes only keeps a broken
+// test from hanging.
 bool WaitFor(const std::function<bool()>& f)
 {
-    for (int i = 0; i < 400 && !f(); ++i) {
+    for (int i = 0; i < 12000 && !f(); ++i) {
         Application_ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

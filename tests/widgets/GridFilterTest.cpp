@@ -1,7 +1,6 @@
 #include "widgets/GridFilter.h"
 
 #include "support/FormatGuard.h"
-#include "support/GrowthRatio.h"
 
 #include <gtest/gtest.h>
 
@@ -74,27 +73,33 @@ TEST(GridFilter, DeepNestingEndsWithoutMatch)
     EXPECT_TRUE(MatchFilterExpression(ok, "a", true));
 }
 
-// Many stars cost no backtracking: the match grows with the value's length
-// as a single walk does (8 times the length: about 8 times the time; a
-// walk that went back over the value would take 64 times or far longer).
+// Many stars cost no backtracking: the characters compared grow with the
+// value's length as a single walk does (a walk that went back over the
+// value would compare them again for every star). The general matcher
+// ("?" in the pattern) fills one table row per star over the value.
 TEST(GridFilter, ManyStarsFinishQuickly)
 {
-    std::string pattern;
-    for (int i = 0; i < 30; ++i) pattern += "*a";
+    std::string pattern, marked;
+    for (int i = 0; i < 30; ++i) pattern += "*a", marked += "*a?";
     pattern += "*b";
+    marked += "*b";
     const std::string value(1000, 'a');
     EXPECT_FALSE(MatchFilterExpression(pattern, value, true));
     EXPECT_TRUE(MatchFilterExpression(pattern, value + "b", true));
     EXPECT_TRUE(MatchFilterExpression(std::string(30, '*'), value, true));
 
-    const double ratio = GrowthRatio(
-        [&](std::size_t n) {
-            const std::string v(n, 'a');
-            EXPECT_FALSE(MatchFilterExpression(pattern, v, true));
-            EXPECT_TRUE(MatchFilterExpression(pattern, v + "b", true));
-        },
-        2000, 16000);
-    EXPECT_LT(ratio, 32.0);
+    for (const std::size_t n : {std::size_t(2000), std::size_t(16000)}) {
+        const std::string v(n, 'a');
+        std::uint64_t before = FilterMatchSteps();
+        EXPECT_FALSE(MatchFilterExpression(pattern, v, true));
+        EXPECT_TRUE(MatchFilterExpression(pattern, v + "b", true));
+        EXPECT_LE(FilterMatchSteps() - before, 2 * (n + pattern.size())) << n;
+
+        before = FilterMatchSteps();
+        EXPECT_FALSE(MatchFilterExpression(marked, v, true));
+        EXPECT_TRUE(MatchFilterExpression(marked, v + "b", true));
+        EXPECT_LE(FilterMatchSteps() - before, 2 * 31 * 4 * (n + marked.size())) << n;
+    }
 }
 
 TEST(GridFilter, Helpers)

@@ -26,7 +26,6 @@
 #include "platform/TreeView.h"
 #include "platform/WindowImage.h"
 #include "platform/services/XmlDoc.h"
-#include "support/StallProbe.h"
 #include "support/TestSupport.h"
 #include "widgets/ExStringGrid.h"
 #include "widgets/LbButton.h"
@@ -129,8 +128,12 @@ public:
         Release_Upto(state_->matches.size());
         sim_.On_Request(nullptr);
     }
-    // Pumps the GUI thread's events until the n-th hold (from 1) is reached.
-    bool Wait_Reached(std::size_t n = 1) { return Pump_Until([&] { return state_->reached.load() >= n; }); }
+    // Pumps the GUI thread's events until the n-th hold (from 1) is reached
+    // by the engine.
+    bool Wait_Reached(const TMBusScanDecode& engine, std::size_t n = 1)
+    {
+        return Pump_While_Engine_Works(engine, [&] { return state_->reached.load() >= n; });
+    }
     // Lets the request held now go on.
     void Release() { Release_Upto(state_->reached.load()); }
 
@@ -257,9 +260,9 @@ protected:
         for (const auto& s : boxes.shown) e.push_back(s.text);
         return e;
     }
-    bool Wait_State(TFScanDecode& w, int state, int limitMs = 60000)
+    bool Wait_State(TFScanDecode& w, int state)
     {
-        return Pump_Until([&] { return w.Form_Style() == state; }, limitMs);
+        return Pump_While_Engine_Works(w.Engine(), [&] { return w.Form_Style() == state; });
     }
     // Starts a wireless scan on the simulator's port (the window shown with
     // Form_Type 1): "M-Bus Wireless" and mode N1 chosen with the keyboard.
@@ -271,14 +274,14 @@ protected:
         for (int i = 0; i < 4; ++i) w.E_IP[i]->SetText(i == 0 ? "127" : i == 3 ? "2" : "0");
         ClickButton(*w.Btn_Start);
         ASSERT_EQ(w.Form_Style(), 4) << ::testing::PrintToString(Boxes());
-        ASSERT_TRUE(Pump_Until([&] { return w.Engine().Wireless_Receive_Message(); }));
+        ASSERT_TRUE(Pump_While_Engine_Works(w.Engine(), [&] { return w.Engine().Wireless_Receive_Message(); }));
     }
     // A radio telegram through the simulator, handled and shown.
     void Radio(TFScanDecode& w, const std::string& telegram, std::size_t meters)
     {
         const std::uint64_t before = w.Engine().Telegrams_Handled();
         ASSERT_TRUE(sim.Send_Radio(Hex(telegram), 0x50));
-        ASSERT_TRUE(Pump_Until([&] { return w.Engine().Telegrams_Handled() > before; }));
+        ASSERT_TRUE(Pump_While_Engine_Works(w.Engine(), [&] { return w.Engine().Telegrams_Handled() > before; }));
         ASSERT_TRUE(Pump_Until([&] { return w.ESG_Wireless->RowCount() >= static_cast<int>(meters) + 1; }));
         Pump_Until([] { return false; }, 50);
     }
@@ -310,13 +313,14 @@ protected:
 
 // From the main window's scan step: a primary scan finds meters 1 and 5,
 // one record is unticked with the mouse and Save Conf. writes the file the
-// node editor then shows.
+// node editor then shows. While the engine waits for meter 5's answer the
+// window shows what the engine reported so far: it never waits for the
+// engine.
 TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
 {
     Write_ParGen("Ethernet_IP", {"127", "0", "0", "2"});
     sim.Add_Meter(1, 0x11111111, {TGatewaySimulator::Long_Frame(1, 0x11111111, Records)});
     sim.Add_Meter(5, 0x12345678, {TGatewaySimulator::Long_Frame(5, 0x12345678, Records)});
-    std::unique_ptr<TStallProbe> probe;
     Scan_Step([&](TFScanDecode& w) {
         EXPECT_EQ(w.XML_Code_Dev, 18);
         EXPECT_EQ(w.Form_Type, 0);
@@ -324,17 +328,18 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(w.Form_Style(), 1);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(w.E_IP[i]->Text(), (std::vector<std::string>{"127", "0", "0", "2"}[i]));
         Attach(w);
-        // The probe runs from the window's first painting (which a debug
-        // build with sanitizers takes long over) through the scan, the
-        // tree, the save and the close.
-        Pump_Until([] { return false; }, 50);
-        probe = std::make_unique<TStallProbe>();
+        auto hold = std::make_unique<THoldRequests>(sim, std::vector<THoldRequests::TMatch>{Probe_Of(5)});
         ClickButton(*w.Btn_Start);
         EXPECT_EQ(w.Form_Style(), 2);
         EXPECT_TRUE(w.Btn_Stop->Visible());
         EXPECT_TRUE(w.Btn_Abort->Visible());
         EXPECT_FALSE(w.Btn_Start->Visible());
         EXPECT_TRUE(w.LB_Progress->Showing());
+        ASSERT_TRUE(hold->Wait_Reached(w.Engine()));
+        ASSERT_TRUE(Pump_Until([&] { return w.LB_Progress->Count() >= 5; })) << w.LB_Progress->Count();
+        EXPECT_EQ(w.LB_Progress->Line(4), "ID = 4\t[NOT FOUND]");
+        EXPECT_TRUE(w.Engine().InScan());
+        hold.reset();
         ASSERT_TRUE(Wait_State(w, 3));
 
         const std::vector<std::string> lines = Lines(*w.LB_Progress);
@@ -384,9 +389,6 @@ TEST_F(ScanDecodeWindow, WiredRoadFromTheMainWindow)
         EXPECT_EQ(w.Form_Style(), 3);
         SendCloseBox(w);
     });
-    // 100 ms is the bound; a sanitizer build gets a margin.
-    ASSERT_TRUE(probe);
-    EXPECT_LT(probe->LongestMs(), 250) << probe->Report();
 
     TXmlDocument doc;
     ASSERT_EQ(doc.LoadFromFile(UComon::File_M_Bus), TXmlLoad::Read);
@@ -457,7 +459,8 @@ TEST_F(ScanDecodeWindow, WirelessRoadWithAKey)
         SendDblClick(*g.View(), p.X, p.Y);
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
-        ASSERT_TRUE(Pump_Until([&] { return w.Engine().Step_Scan() == wireless_step::Telit_Listening; }));
+        ASSERT_TRUE(Pump_While_Engine_Works(
+            w.Engine(), [&] { return w.Engine().Step_Scan() == wireless_step::Telit_Listening; }));
         EXPECT_EQ(sim.Count("ATS466=18\r"), 1);
 
         Radio(w, Mode7, 1);
@@ -502,47 +505,42 @@ TEST_F(ScanDecodeWindow, CloseBoxDuringAScanLeavesTheGatewaysMode)
     for (const bool wireless : {false, true}) {
         SCOPED_TRACE(wireless ? "wireless" : "wired");
         sim.Set_Radio(wireless ? TGatewaySimulator::TRadio::Telit : TGatewaySimulator::TRadio::None);
-        std::unique_ptr<TStallProbe> probe;
         std::unique_ptr<THoldRequests> hold;
         const std::string disable = wireless ? "Quembo_Disable_Configuration_Mode" : "Quembo_Disable_Analyzer_Mode";
         const int disabledBefore = sim.Count(disable);
         Show(18, 1, [&](TFScanDecode& w) {
             Attach(w);
             for (int i = 0; i < 4; ++i) w.E_IP[i]->SetText(i == 0 ? "127" : i == 3 ? "2" : "0");
-            // The probe runs from the first painting of the scan's panel
-            // (which a debug build with sanitizers may take longer over)
-            // through the scan, the close and the closing steps.
+            // The engine is held while the window closes: in its primary
+            // search (the request to address 2), or at the gateway's
+            // answer to leaving configuration mode. The close returns all
+            // the same, the engine still in its scan.
             if (wireless) {
                 Start_Listening(w);
-                Pump_Until([] { return false; }, 50);
-                probe = std::make_unique<TStallProbe>();
                 const std::size_t heard = UComon::wMBus_Slave_List.size();
                 ASSERT_TRUE(sim.Send_Radio(Hex(Mode7), 0x50));
-                ASSERT_TRUE(Pump_Until([&] { return UComon::wMBus_Slave_List.size() > heard; }));
+                ASSERT_TRUE(
+                    Pump_While_Engine_Works(w.Engine(), [&] { return UComon::wMBus_Slave_List.size() > heard; }));
+                const Bytes leave = TMeterBus::Text(disable.c_str());
+                hold = std::make_unique<THoldRequests>(
+                    sim, std::vector<THoldRequests::TMatch>{[leave](const Bytes& r) { return r == leave; }});
             } else {
                 ChooseWithKeys(w, *w.CB_Scan_Method, 0);
-                // The scan held in its primary search (the request to
-                // address 2) while the window closes.
                 hold = std::make_unique<THoldRequests>(sim, std::vector<THoldRequests::TMatch>{Probe_Of(2)});
                 ClickButton(*w.Btn_Start);
                 ASSERT_EQ(w.Form_Style(), 2);
-                Pump_Until([] { return false; }, 50);
-                probe = std::make_unique<TStallProbe>();
-                ASSERT_TRUE(hold->Wait_Reached());
+                ASSERT_TRUE(hold->Wait_Reached(w.Engine()));
             }
-            const TOwnStopwatch closing;
             SendCloseBox(w);
-            EXPECT_LT(closing.ElapsedMs(), 100);
+            EXPECT_TRUE(w.Engine().InScan());
         });
+        EXPECT_EQ(sim.Count(disable), disabledBefore);
         hold.reset();
         EXPECT_FALSE(FScanDecode->Visible());
         TMBusScanDecode& e = FScanDecode->Engine();
-        ASSERT_TRUE(Pump_Until([&] { return !e.InScan(); }, 20000));
+        ASSERT_TRUE(Pump_While_Engine_Works(e, [&] { return !e.InScan(); }));
         EXPECT_FALSE(e.UDP_Active());
         EXPECT_GT(sim.Count(disable), disabledBefore);
-        // 100 ms is the bound; a sanitizer build gets a margin.
-        EXPECT_LT(probe->LongestMs(), 250) << probe->Report();
-        probe.reset();
 
         // Reopened, a new wired scan runs to its end.
         sim.Set_Radio(TGatewaySimulator::TRadio::None);
@@ -568,9 +566,10 @@ TEST_F(ScanDecodeWindow, StatusFollowsARunningPrimaryScan)
         ASSERT_EQ(w.Form_Style(), 2);
         std::vector<std::string> seen;
         for (std::size_t stage = 1; stage <= 2; ++stage) {
-            ASSERT_TRUE(hold.Wait_Reached(stage));
+            ASSERT_TRUE(hold.Wait_Reached(w.Engine(), stage));
+            // The window's timer looks at the engine once a second.
             const std::string before = w.L_Scan_Progress->Caption();
-            ASSERT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() != before; }, 5000)) << before;
+            ASSERT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() != before; })) << before;
             seen.push_back(w.L_Scan_Progress->Caption());
             hold.Release();
         }

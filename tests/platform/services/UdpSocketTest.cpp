@@ -15,7 +15,8 @@ namespace {
 
 bool Wait_For(const std::function<bool()>& pred)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The limit only keeps a broken test from hanging.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!pred() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return pred();
 }

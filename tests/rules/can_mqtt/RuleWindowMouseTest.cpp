@@ -139,10 +139,10 @@ TEST_F(RuleWindowMouse, OnARealDisplayACellHintStaysWhereverThePointerRestsInThe
             if (r.Top + below >= r.Bottom) continue;
             SCOPED_TRACE(std::to_string(below) + " px below the cell's top");
             MoveRealPointer(elsewhere.X, elsewhere.Y);
-            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 5000));
+            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 60000));
             const TPoint p = g.ClientToScreen({(r.Left + r.Right) / 2, r.Top + below});
             MoveRealPointer(p.X, p.Y);
-            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() != nullptr; }, 5000));
+            ASSERT_TRUE(PumpUntil([] { return ShownApplicationHint() != nullptr; }, 60000));
             EXPECT_EQ(ShownApplicationHint()->Caption(), topic);
             // The pointer rests for a while, moving a pixel now and then.
             for (int i = 0; i < 4; ++i) {
@@ -153,7 +153,7 @@ TEST_F(RuleWindowMouse, OnARealDisplayACellHintStaysWhereverThePointerRestsInThe
         }
         // On to another cell: the hint goes.
         MoveRealPointer(elsewhere.X, elsewhere.Y);
-        EXPECT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 5000));
+        EXPECT_TRUE(PumpUntil([] { return ShownApplicationHint() == nullptr; }, 60000));
         ClickButton(*w.Btn_Cancel);
     });
     Show_Window(TWindowId::MQTT_Set_Topic);

@@ -52,7 +52,7 @@ bool WaitUntilExposed(TControl& c)
             const QWindow* w = top->windowHandle();
             return w && w->isExposed();
         },
-        10000);
+        60000);
 }
 
 bool WaitUntilActive(TControl& c)

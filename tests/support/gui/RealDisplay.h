@@ -20,7 +20,7 @@ bool PumpUntil(const std::function<bool()>& Done, int Ms);
 // Processes events for Ms milliseconds.
 void PumpFor(int Ms);
 // Waits, processing events, until the window of c is shown on the screen
-// and placed by the window manager; false after 10 s.
+// and placed by the window manager; false after a minute (a hang).
 bool WaitUntilExposed(TControl& c);
 // Waits, processing events, until the window of c is the active one (the
 // one that gets the keys); false after 10 s.

@@ -499,7 +499,8 @@ TEST(GridXLSX, SomethingElseThanAFileIsNamedAndNotWaitedOn)
                 return std::make_pair(ThrownMessage([&] { g.LoadFromXLS(path); }),
                                       ThrownMessage([&] { g.GetXLSSheets(path); }));
             });
-            if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A reader that waits on the thing waits for ever.
+            if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
                 ADD_FAILURE() << "the reader waits on " << path;
                 thing.Release();
             }
