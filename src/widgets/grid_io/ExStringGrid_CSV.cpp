@@ -451,13 +451,6 @@ template <class F> void ForEachField(std::string_view line, std::optional<char> 
     Field(line, false);
 }
 
-int FieldCount(std::string_view line, std::optional<char> Delim)
-{
-    int n = 0;
-    ForEachField(line, Delim, [&n](std::string_view, bool) { ++n; });
-    return n;
-}
-
 // How the bytes of a record become text: a byte-order mark decides; without
 // one, valid UTF-8 (as spreadsheet programs write it here) is taken as it
 // is, other bytes are Windows-1252, or code page 437 with OemConvert.
@@ -473,8 +466,7 @@ private:
     // The text of a record's bytes.
     std::string_view RecordText(std::string_view Bytes);
     // The record's fields within the limit of the grid's columns; answers
-    // their number (the delimiters and one more when the record holds no
-    // quote: then that is their number).
+    // how many of them hold text (an empty field fills no cell).
     long long CheckFields(std::string_view Line, const std::string& FileName) const;
 
     TExStringGrid& G;
@@ -513,14 +505,30 @@ std::string_view TCSVReader::RecordText(std::string_view Bytes)
     return FRecord;
 }
 
-// A record's delimiters bound its fields; only a record with a quote
-// (whose delimiters may lie inside it) is counted field by field.
+// A record without a quote is cut at its delimiters; only a record with a
+// quote (whose delimiters may lie inside it) is read field by field.
 long long TCSVReader::CheckFields(std::string_view Line, const std::string& FileName) const
 {
     const long long room = static_cast<long long>(GridFileMaxCols) - FStartCol + FHidden;
-    const long long most = FDelim ? static_cast<long long>(std::count(Line.begin(), Line.end(), *FDelim)) + 1 : 1;
-    const long long fields = most > 1 && Line.find('"') != std::string_view::npos ? FieldCount(Line, FDelim) : most;
-    if (fields <= room) return fields;
+    long long fields = 0, filled = 0;
+    if (!FDelim) {
+        fields = 1;
+        filled = Line.empty() ? 0 : 1;
+    } else if (Line.find('"') != std::string_view::npos) {
+        ForEachField(Line, FDelim, [&](std::string_view f, bool) {
+            ++fields;
+            if (!f.empty()) ++filled;
+        });
+    } else {
+        for (std::size_t at = 0;;) {
+            const std::size_t end = Line.find(*FDelim, at);
+            ++fields;
+            if ((end == std::string_view::npos ? Line.size() : end) > at) ++filled;
+            if (end == std::string_view::npos) break;
+            at = end + 1;
+        }
+    }
+    if (fields <= room) return filled;
     throw EExGridError("CSV line holds more than " + IntToStr(GridFileMaxCols) + " fields" +
                        (FileName.empty() ? std::string() : ": " + FileName));
 }

@@ -498,7 +498,9 @@ void TXmlGridReader::Put(int c, int r, const std::string& text)
     FTextBytes += text.size();
     if (FTextBytes > GridFileMaxTextBytes)
         Refuse("XML file holds more than " + IntToStr(static_cast<int>(GridFileMaxTextBytes >> 20)) + " MiB of text");
-    if (++FCells > GridFileMaxCells) Refuse("XML file holds more than " + IntToStr(GridFileMaxCells) + " cells");
+    // Empty texts fill no cell (over a grid cell with text the load counts
+    // them as it keeps them).
+    if (!text.empty() && ++FCells > GridFileMaxCells) Refuse("XML file holds more than " + IntToStr(GridFileMaxCells) + " cells");
     if (FLoad) FLoad->SetLoadText(c, r, text);
     FMaxCol = std::max(FMaxCol, c);
     FMaxRow = std::max(FMaxRow, r);

@@ -95,6 +95,14 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
 {
     if (ACol < 0 || ARow < 0) return;
     CountStep();
+    // An empty text over a cell that holds none, and that the load has not
+    // written, changes nothing: it is neither kept nor counted, so that the
+    // empty fields of a wide file (a CSV row of many delimiters) cost
+    // nothing.
+    if (Value.empty() && G.CellText(ACol, ARow).empty()) {
+        const auto r = static_cast<std::size_t>(ARow);
+        if (r >= FRows.size() || !FRows[r] || !FRows[r]->Find(ACol)) return;
+    }
     TGridRowCells& row = RowOf(ARow);
     if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
     // A cell written empty holds the mark, so that it stays in the row.

@@ -203,7 +203,10 @@ TEST(GridLoad, AFileOfMoreCellsThanALoadFillsIsRefused)
     const std::string path = dir.file("cells.csv");
     {
         std::ofstream f(path, std::ios::binary);
-        const std::string line = std::string(GridFileMaxCols - 1, ',') + "\r\n";
+        // Every field holds text: empty fields fill no cell.
+        std::string line;
+        for (int c = 0; c < GridFileMaxCols; ++c) line += c ? ",x" : "x";
+        line += "\r\n";
         for (long long cells = 0; cells <= GridFileMaxCells; cells += GridFileMaxCols) f << line;
     }
     TExStringGrid g;
@@ -212,6 +215,36 @@ TEST(GridLoad, AFileOfMoreCellsThanALoadFillsIsRefused)
     EXPECT_EQ(ThrownMessage([&] { g.LoadFromCSV(path); }),
               "CSV file holds more than " + std::to_string(GridFileMaxCells) + " cells: " + path);
     EXPECT_EQ(StateOf(g), before);
+}
+
+// An empty field writes an empty cell: over a text it empties the cell;
+// over a cell that holds nothing it changes nothing and costs nothing, so
+// that a wide file of empty fields (one cell far out per row) loads in
+// about the memory its texts take.
+TEST(GridLoad, EmptyFieldsEmptyCellsAndCostNothingWhereNothingWas)
+{
+    TempDir dir;
+    const std::string path = dir.file("wide.csv");
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "a,,c\r\n";
+        for (int r = 1; r < 300; ++r) f << std::string(GridFileMaxCols - 1, ',') << "x\r\n";
+    }
+    TExStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(2);
+    g.SetCells(1, 0, "old");
+    g.SetCells(2, 1, "kept?");
+    g.LoadFromCSV(path);
+    EXPECT_EQ(g.ColCount(), GridFileMaxCols);
+    EXPECT_EQ(g.RowCount(), 300);
+    EXPECT_EQ(g.Cells(0, 0), "a");
+    EXPECT_EQ(g.Cells(1, 0), "");
+    EXPECT_EQ(g.Cells(2, 0), "c");
+    EXPECT_EQ(g.Cells(2, 1), "");
+    EXPECT_EQ(g.Cells(GridFileMaxCols - 1, 299), "x");
+    // The texts the file holds and little more: no cell for an empty field.
+    EXPECT_LT(g.AllocatedCells(), 3u * 300u);
 }
 
 // A grid of a million records under a header row (the common layout) saved
