@@ -43,8 +43,9 @@ private:
 // selects a word) and the control hears of it.
 struct FieldDblClick : QObject {
     explicit FieldDblClick(TCustomComboBox* c) : control(c) {}
-    bool eventFilter(QObject*, QEvent* e) override;
+    bool eventFilter(QObject* field, QEvent* e) override;
     TCustomComboBox* control;
+    bool inField = false;
 };
 
 // The list of a combo box without items, dropped down all the same (the
@@ -276,10 +277,23 @@ bool TCustomComboBox::QtBox::ListKey(QObject* list, QKeyEvent* e)
     return true;
 }
 
-bool FieldDblClick::eventFilter(QObject*, QEvent* e)
+bool FieldDblClick::eventFilter(QObject* field, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick) FromQt([&] { control->FieldDoubleClicked(); });
-    return false;
+    if (e->type() != QEvent::MouseButtonDblClick || inField) return false;
+    // The field takes the double click first (it selects a word), then the
+    // control hears of it, and there the double click ends, as a control's
+    // mouse input goes to no other window. What the control does with it
+    // may end the field's use (a grid's cell editor closes as the window a
+    // double click opens shows): a field hidden or disabled by then would
+    // hand the double click on to the windows below it, and the grid under
+    // a cell editor would take it as a second double click of its own.
+    inField = true;
+    QCoreApplication::sendEvent(field, e);
+    inField = false;
+    TCustomComboBox* box = control;
+    FromQt([box] { box->FieldDoubleClicked(); });
+    e->accept();
+    return true;
 }
 
 struct TCustomComboBox::ItemList : TStrings {

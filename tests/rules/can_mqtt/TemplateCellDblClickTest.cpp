@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,9 @@ protected:
     // The act of the template editor's showing: it shows, in template mode,
     // with the cell's text; " kg" is typed at the end of the text and OK or
     // Cancel pressed.
+    // How often the template editor was shown so far (a showing without
+    // an act of the test's ends at once, so only this count tells it).
+    std::ptrdiff_t Openings() const { return std::count(shown.begin(), shown.end(), FTopicTemplate); }
     static std::function<void(TForm&)> TemplateEditor(bool ok, const std::string& text, int& shown)
     {
         return [ok, text, &shown](TForm& t) {
@@ -96,10 +100,12 @@ TEST_F(TemplateCellDblClick, OpensTheTemplateEditorWhetherOrNotTheCellIsCurrent)
             Application_ProcessMessages();
             int shown = 0;
             acts.push_back(TemplateEditor(c.ok, before, shown));
+            const auto opened = Openings();
             const TPoint p = Mid(g.CellRect(g.DisplColIndex(col), c.row));
             SystemDblClick(*g.View(), p.X, p.Y);
             Application_ProcessMessages();
             EXPECT_EQ(shown, 1) << "the template editor showed";
+            EXPECT_EQ(Openings() - opened, 1) << "the template editor showed once";
             EXPECT_FALSE(FTopicTemplate->Showing());
             EXPECT_FALSE(g.EditMode());
             EXPECT_EQ(g.GetCellEx(col, c.row), c.ok ? before + " kg" : before);
@@ -139,9 +145,14 @@ TEST_F(TemplateCellDblClick, OnARealDisplayOpensTheTemplateEditorWhetherOrNotThe
             Application_ProcessMessages();
             int shown = 0;
             acts.push_back(TemplateEditor(true, "$VALUE$", shown));
+            const auto opened = Openings();
             const TPoint p = g.ClientToScreen(Mid(g.CellRect(g.DisplColIndex(Pub_Template), row)));
             ASSERT_TRUE(DoubleClickReal(p.X, p.Y));
+            // What the double click may still bring (a second one handed on
+            // to the grid) comes in now.
+            for (int i = 0; i < 20; ++i) Application_ProcessMessages();
             EXPECT_EQ(shown, 1) << "the template editor showed";
+            EXPECT_EQ(Openings() - opened, 1) << "the template editor showed once";
             EXPECT_FALSE(g.EditMode());
             EXPECT_EQ(g.GetCellEx(Pub_Template, row), "$VALUE$ kg");
         }
