@@ -275,9 +275,12 @@ TControl* TForm::ActiveControl() const
 {
     const QWidget* fw = widget_->focusWidget();
     if (!fw) return nullptr;
+    // The focused control itself, not a page control or another container
+    // around it: the controls holding the focus widget form one line from
+    // the window down, met outermost first, so the last one met is it.
     TControl* found = nullptr;
     ForEachControl([&](TControl* c) {
-        if (!found && (c->Widget() == fw || c->Widget()->isAncestorOf(fw)) && !dynamic_cast<TPanel*>(c) &&
+        if ((c->Widget() == fw || c->Widget()->isAncestorOf(fw)) && !dynamic_cast<TPanel*>(c) &&
             !dynamic_cast<TGroupBox*>(c))
             found = c;
     });

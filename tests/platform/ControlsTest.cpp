@@ -1,6 +1,7 @@
 #include "support/gui/ControlInput.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
+#include "platform/ScrollBox.h"
 #include "platform/Shell.h"
 #include "platform/services/SysUtils.h"
 #include "support/TestSupport.h"
@@ -372,6 +373,31 @@ TEST(Controls, EditSelectsItsTextWhenTheFocusArrivesFromKeysOrProgram)
     TypeKeys(form, "3");
     EXPECT_EQ(second->Text(), "88123");
     other.Close();
+    form.Close();
+}
+
+// The window's active control is the control that holds the keyboard, also
+// inside a container (a scroll box, a page of a page control), never the
+// container round it: a default button asks it whether a button has the
+// keys, a window gives the keys back to it.
+TEST(Forms, ActiveControlIsTheFocusedControlNotTheContainerRoundIt)
+{
+    TForm form;
+    auto* outside = new TEdit(&form);
+    outside->SetBounds(8, 8, 60, 21);
+    auto* box = new TScrollingWinControl(&form);
+    box->SetBounds(8, 40, 200, 120);
+    auto* inner = new TScrollingWinControl(box);
+    inner->SetBounds(4, 4, 150, 80);
+    auto* deep = new TEdit(inner);
+    deep->SetBounds(4, 4, 60, 21);
+    form.ShowForm();
+    ActivateWindowOf(form);
+    outside->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), outside);
+    deep->SetFocus();
+    ASSERT_TRUE(deep->Focused());
+    EXPECT_EQ(form.ActiveControl(), deep);
     form.Close();
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/grid_render/Editor_DropDowns.h"
 #include "widgets/grid_render/Editor_Link.h"
 #include "widgets/grid_render/Editor_RichEdit.h"
+#include "widgets/grid_render/FlagSet.h"
 
 #include "platform/ControlMessages.h"
 #include "platform/GridView.h"
@@ -363,7 +364,18 @@ void TExStringGrid::CloseEditorControl(int ACol, int ARow)
     FParts->Edit.FStartEditChar = 0;
     const TEditorType kind = CurrentEditor();
     TGridEditorSet& ed = Editors();
-    auto hide = [](TControl* c) {
+    // A control that holds its window's focus hands it back to the grid
+    // before it goes, as the text editor's field does: disabled or hidden
+    // with the focus, it would pass the focus on to the window's next
+    // control (a button, which the next Enter would press), and the window
+    // would give that control the focus again when it is next activated.
+    // Taking the focus back is no entry into the grid: its enter handling
+    // (which may open an editor) stays off meanwhile.
+    auto hide = [this](TControl* c) {
+        if (c->Focused()) {
+            TFlagSet block(FParts->Edit.FBlockFocus, true);
+            SetFocus();
+        }
         c->SetEnabled(false);
         c->SetVisible(false);
     };
