@@ -137,6 +137,26 @@ void ExpectChosenFrame(const std::string& bank2, int e, uint32_t cobid)
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(BytePos(bank2, e, k), bytes[k - 1]) << "byte " << k;
 }
 
+// A frame window's file and image after the choices of FrameChoices in its
+// first frame (CAN ID cobid) and Escape on the type of its second (11-bit,
+// CAN ID cobid2).
+void ExpectChosenFramesKept(const std::string& file, uint32_t cobid, uint32_t cobid2)
+{
+    TXmlDocument doc;
+    const auto rows = Rows(doc, file);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::string(rows[0].attribute("CAN_Type").value()), Type29);
+    const char* bytes[] = {"3", "1", "2", "0", "5", "6", "7", "9"};
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(std::string(rows[0].attribute(("Byte" + std::to_string(k)).c_str()).value()), bytes[k - 1]);
+    EXPECT_EQ(std::string(rows[1].attribute("CAN_Type").value()), Type11);
+
+    BuildOk();
+    const std::string bank2 = Bank2();
+    ExpectChosenFrame(bank2, 0, cobid);
+    EXPECT_EQ(U32(bank2, 32), cobid2);  // 11-bit
+}
+
 } // namespace
 
 // Receive CAN Frames: the type and every byte of a frame chosen with the
@@ -156,19 +176,7 @@ TEST_F(RuleWindowListCells, ReceiveFramesKeepTheItemsChosenWithTheKeys)
     Show_Window(TWindowId::ReceiveCAN);
     EXPECT_TRUE(acts.empty());
     EXPECT_TRUE(boxes.shown.empty());
-    TXmlDocument doc;
-    const auto rows = Rows(doc, File_CAN_Rec_Frames);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(std::string(rows[0].attribute("CAN_Type").value()), Type29);
-    const char* bytes[] = {"3", "1", "2", "0", "5", "6", "7", "9"};
-    for (int k = 1; k <= 8; ++k)
-        EXPECT_EQ(std::string(rows[0].attribute(("Byte" + std::to_string(k)).c_str()).value()), bytes[k - 1]);
-    EXPECT_EQ(std::string(rows[1].attribute("CAN_Type").value()), Type11);
-
-    BuildOk();
-    const std::string bank2 = Bank2();
-    ExpectChosenFrame(bank2, 0, 0x10000);
-    EXPECT_EQ(U32(bank2, 32), 5u);  // 11-bit
+    ExpectChosenFramesKept(File_CAN_Rec_Frames, 0x10000, 5);
 }
 
 // Send CAN Frames: the same in the transmit window.
@@ -187,18 +195,7 @@ TEST_F(RuleWindowListCells, SendFramesKeepTheItemsChosenWithTheKeys)
     Show_Window(TWindowId::TransmitCAN);
     EXPECT_TRUE(acts.empty());
     EXPECT_TRUE(boxes.shown.empty());
-    TXmlDocument doc;
-    const auto rows = Rows(doc, File_CAN_Send_Frames);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(std::string(rows[0].attribute("CAN_Type").value()), Type29);
-    EXPECT_EQ(std::string(rows[0].attribute("Byte1").value()), "3");
-    EXPECT_EQ(std::string(rows[0].attribute("Byte8").value()), "9");
-    EXPECT_EQ(std::string(rows[1].attribute("CAN_Type").value()), Type11);
-
-    BuildOk();
-    const std::string bank2 = Bank2();
-    ExpectChosenFrame(bank2, 0, 0x20000);
-    EXPECT_EQ(U32(bank2, 32), 6u);
+    ExpectChosenFramesKept(File_CAN_Send_Frames, 0x20000, 6);
 }
 
 // Set MQTT Topics: QoS, Data Type and Template on both pages.
