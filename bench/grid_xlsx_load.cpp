@@ -10,10 +10,13 @@
 //    rounds whose sides take turns, each load on a trimmed heap; the ratio
 //    LoadFromXLS / LoadFromCSV. Every cell of a sample of rows is checked
 //    to be the same in both grids.
-// 2. Refusals: a small workbook whose sheet claims 1 048 576 rows, and
-//    sheets holding 1 000 001 and 2 000 000 rows (of one number each, no
-//    dimension): the milliseconds to the refusal. The second takes no longer
-//    than the first when nothing past the limit is read.
+// 2. Refusals: a small workbook whose sheet claims a used range of
+//    1 048 576 rows x 26 columns, and sheets (no dimension) whose first row
+//    is 17 columns wide, then one number a row, to 1 000 000 and to
+//    2 000 000 rows: their used range passes the most cells a load fills
+//    at row 986 896. The milliseconds to the refusal, and the ratio of the
+//    longer sheet's to the shorter one's, its anchor: about 1 when nothing
+//    past the limit is read.
 //
 // Run: build/rel/bench/bench_grid_xlsx_load [rounds] [largest rows]
 
@@ -204,8 +207,8 @@ int main(int argc, char** argv)
     std::printf("  holds 1000000 x 17      %9.1f   (refused at the first row past the limit)\n", first);
     WriteXlsx(big, wide + NumberRows(2000000, 2));
     const double more = RefusalMs(big);
-    std::printf("  holds 2000000 x 17      %9.1f   (%.1f more with a million rows after the limit)\n", more,
-                more - first);
+    std::printf("  holds 2000000 x 17      %9.1f   (ratio %.2f to the shorter sheet: a million rows more after the limit)\n",
+                more, first > 0 ? more / first : 0.0);
     DeleteFile(big);
     DeleteFile(csv);
     DeleteFile(xlsx);

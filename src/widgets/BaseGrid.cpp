@@ -98,8 +98,6 @@ TBaseGrid::TBaseGrid(TComponent* AOwner) : TObjStringGrid(AOwner)
     FDefaultDrawing = false;
     TStringGrid::SetDefaultDrawing(false);
     NormalRowCount = RowCount();
-    FMaxColCount = ColCount();
-    FMaxRowCount = RowCount();
 }
 
 TBaseGrid::~TBaseGrid()
@@ -108,13 +106,6 @@ TBaseGrid::~TBaseGrid()
     // Cells beyond the current counts keep their objects in the store:
     // every property object stored, at any column and row, is freed.
     FreeCellProperties(0, 0, INT_MAX, INT_MAX);
-}
-
-void TBaseGrid::SizeChanged(int OldColCount, int OldRowCount)
-{
-    TStringGrid::SizeChanged(OldColCount, OldRowCount);
-    FMaxColCount = std::max({FMaxColCount, OldColCount, ColCount()});
-    FMaxRowCount = std::max({FMaxRowCount, OldRowCount, RowCount()});
 }
 
 void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation)

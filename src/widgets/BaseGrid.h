@@ -272,7 +272,6 @@ protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void TopLeftChanged() override;
-    void SizeChanged(int OldColCount, int OldRowCount) override;
 
     bool Destroying() const { return FDestroying; }
 
@@ -304,8 +303,5 @@ private:
     TColor FHoverRowColorTo = clNone;
     int FMergeCount = 0;
     bool FDestroying = false;
-    // Largest counts the grid had: property objects may live up to there.
-    int FMaxColCount = 0;
-    int FMaxRowCount = 0;
     std::unique_ptr<TCellProperties> FScratchProps;
 };

@@ -81,14 +81,14 @@ bool IsFilterNumber(std::string_view s, double& v)
     return !ParseDateTimeText(s, dt);
 }
 
+// Characters compared by the matchers on this thread (FilterMatchSteps).
+thread_local std::uint64_t t_matchSteps = 0;
+
 // Wildcard matcher. Each "*" run hands the rest of the pattern to a
 // sub-match against every tail of the value; the sub-match of a run depends
 // only on where in the value it starts, so the answers are computed once per
 // run and value position, last run first (no exponential backtracking, no
 // recursion).
-// Characters compared by the matchers on this thread (FilterMatchSteps).
-thread_local std::uint64_t t_matchSteps = 0;
-
 class WildcardMatcher {
 public:
     WildcardMatcher(std::string_view p, std::string_view v) : p_(p), v_(v)

@@ -58,3 +58,11 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus\n"
            "leak:libglib\n";
 }
+
+// The sanitizers' options scripts/test sets, so that a plain ctest run or a
+// test program started by hand checks as strictly; ASAN_OPTIONS and
+// UBSAN_OPTIONS in the environment still override them.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+extern "C" const char* __ubsan_default_options();
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }

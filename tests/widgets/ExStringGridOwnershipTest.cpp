@@ -9,6 +9,8 @@
 #include "widgets/grid_io/SortSettings.h"
 #include "widgets/grid_model/Model.h"
 
+#include "support/Tracked.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,18 +26,14 @@ namespace {
 
 // A cell graphic that counts its destructions: a property object frees the
 // graphic it holds, so the count tells how often property objects went.
-struct CountedGraphic : TCellGraphic {
-    explicit CountedGraphic(int* freed) : freed_(freed) {}
-    ~CountedGraphic() override { ++*freed_; }
-    int* freed_;
-};
+using CountedGraphic = TrackedAs<TCellGraphic>;
 
-void SortOn(TExStringGrid& g, int column, bool ignoreBlanks, TSortDirection direction)
+void SortOn(TExStringGrid& g, int column, bool ignoreBlanks, TSortDirection direction, TSortBlankPosition blanks = blLast)
 {
     g.SortSettings().Column = column;
     g.SortSettings().Full = true;
     g.SortSettings().IgnoreBlanks = ignoreBlanks;
-    g.SortSettings().BlankPos = blLast;
+    g.SortSettings().BlankPos = blanks;
     g.SortSettings().Direction = direction;
     g.QSort();
 }
@@ -494,12 +492,7 @@ public:
             if (shownRows < 3) return false;
             const int c = Pick(0, total - 1);
             const bool blanks = Pick(0, 1) == 1, last = Pick(0, 1) == 1, down = Pick(0, 1) == 1;
-            g->SortSettings().Column = c;
-            g->SortSettings().Full = true;
-            g->SortSettings().IgnoreBlanks = blanks;
-            g->SortSettings().BlankPos = last ? blLast : blFirst;
-            g->SortSettings().Direction = down ? sdDescending : sdAscending;
-            g->QSort();
+            SortOn(*g, c, blanks, down ? sdDescending : sdAscending, last ? blLast : blFirst);
             what = "QSort(column " + std::to_string(c) + (blanks ? ", ignore blanks" : "") + (last ? ", blanks last" : "") +
                    (down ? ", descending)" : ", ascending)");
             return AdoptSortedOrder(what);

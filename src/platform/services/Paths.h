@@ -68,6 +68,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes,
 // TAtomicFileWriter) fail with the error Errno (ENOSPC: as on a full disk),
 // for tests of how saves report it; 0 lets writes through again.
 void SimulateWriteFailure(int Errno);
+// The reason of a failed write as it follows a message (": No space left
+// on device"), or nothing when none is known.
+inline std::string ReasonSuffix(const std::string& why) { return why.empty() ? std::string() : ": " + why; }
 
 // Files replaced together: Stage writes each file's bytes into a temporary
 // file beside it, as WriteFileAtomic does (false, nothing left behind, where

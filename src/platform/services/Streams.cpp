@@ -91,5 +91,5 @@ void TMemoryStream::SaveToFile(const std::string& FileName) const
     const std::string bytes(data_.begin(), data_.end());
     std::string why;
     if (!WriteFileAtomic(FileName, bytes, TFileAccess::Shared, &why))
-        throw EFCreateError("Cannot create file \"" + FileName + "\"" + (why.empty() ? std::string() : ": " + why) + ".");
+        throw EFCreateError("Cannot create file \"" + FileName + "\"" + ReasonSuffix(why) + ".");
 }

@@ -134,7 +134,7 @@ private:
     {
         const std::string why = FFile.Error();
         FFile.Discard();
-        throw EFCreateError("Cannot create file \"" + FName + "\"" + (why.empty() ? std::string() : ": " + why) + ".");
+        throw EFCreateError("Cannot create file \"" + FName + "\"" + ReasonSuffix(why) + ".");
     }
     std::string FName;
     bool FOem, FUnicode;

@@ -141,7 +141,7 @@ void TExStringGrid::SaveToFixed(const std::string& FileName, TIntList& Widths)
     std::string why;
     if (!WriteFileAtomic(FileName, EncodeGridText(JoinLines(lines), TGridTextEncoding::Ansi, false),
                          TFileAccess::Shared, &why))
-        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
+        throw EExGridError("Cannot Create file " + FileName + ReasonSuffix(why));
 }
 
 void TExStringGrid::LoadFromFixed(const std::string& FileName, TIntList& Positions, bool DoTrim, int MaxRows)

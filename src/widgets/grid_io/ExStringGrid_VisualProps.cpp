@@ -292,7 +292,7 @@ void TExStringGrid::SaveVisualProps(const std::string& FileName)
     for (const TVisualProp& p : VisualProps()) text += p.Key + "=" + p.Write(*this) + "\r\n";
     std::string why;
     if (!WriteFileAtomic(FileName, EncodeWindows1252(text), TFileAccess::Shared, &why))
-        throw EFCreateError("Cannot Create " + FileName + (why.empty() ? std::string() : ": " + why));
+        throw EFCreateError("Cannot Create " + FileName + ReasonSuffix(why));
 }
 
 void TExStringGrid::LoadVisualProps(const std::string& FileName)

@@ -685,7 +685,7 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     const auto fail = [&]() -> void {
         const std::string why = file.Error();
         file.Discard();
-        throw EExGridError("Cannot Create file " + FileName + (why.empty() ? std::string() : ": " + why));
+        throw EExGridError("Cannot Create file " + FileName + ReasonSuffix(why));
     };
     if (!file.Open(FileName)) fail();
     constexpr std::size_t Piece = std::size_t(256) << 10;
@@ -729,4 +729,3 @@ void TExStringGrid::LoadFromXML(const std::string& FileName, bool LevelToRow, bo
 {
     GuardedLoad(FileName, [&] { ReadXML(*this, FileName, LevelToRow, LoadFieldDescr); });
 }
-

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,21 +49,49 @@ std::string Trace(const TListChoice& c)
            std::to_string(c.Next);
 }
 
-// Makes the choice in cell (c.Col, row) of g with the window system's keys
-// and clicks; the list and the editor are gone after Enter or Escape, and
-// the key after them changes no cell.
-void Choose(TForm& f, TExColumnGrid& g, int row, const TListChoice& c)
+// Where the keys come from: the window system's event path (offscreen),
+// or a real X server. Press gives a key and waits until the program took
+// it; PopupIs waits until the open list shows (true) or is gone (false).
+struct TKeys {
+    std::function<bool(int vk, TShiftState shift)> Press;
+    std::function<bool(bool shown)> PopupIs;
+};
+
+TKeys SystemKeys(TForm& f)
+{
+    return {[&f](int vk, TShiftState shift) {
+                PressSystemKey(f, vk, shift, vk == VK_ESCAPE ? "\x1b" : vk == VK_RETURN ? "\r" : "");
+                Application_ProcessMessages();
+                return true;
+            },
+            [](bool shown) {
+                Application_ProcessMessages();
+                return PopupShown() == shown;
+            }};
+}
+
+TKeys RealKeys()
+{
+    return {[](int vk, TShiftState shift) { return PressRealKey(vk, shift); },
+            [](bool shown) { return PumpUntil([shown] { return PopupShown() == shown; }, 60000); }};
+}
+
+// Makes the choice in cell (c.Col, row) of g with keys and clicks as the
+// window system gives them (clicks only offscreen); the list and the
+// editor are gone after Enter or Escape, and the key after them changes
+// no cell.
+void Choose(TForm& f, TExColumnGrid& g, int row, const TListChoice& c, const TKeys& keys)
 {
     SCOPED_TRACE(Trace(c));
-    ActivateWindowOf(f);
+    if (!OnRealDisplay()) ActivateWindowOf(f);
     g.SetFocus();
     const int col = g.DisplColIndex(c.Col);
     g.FocusCell(col, row);
     g.ScrollInView(col, row);
     Application_ProcessMessages();
     if (c.Open == TOpen::Keys) {
-        PressSystemKey(f, VK_F2);
-        PressSystemKey(f, VK_DOWN, {ssAlt});
+        ASSERT_TRUE(keys.Press(VK_F2, {}));
+        ASSERT_TRUE(keys.Press(VK_DOWN, {ssAlt}));
     } else {
         const TRect r = g.CellRect(col, row);
         const int x = r.Right - 5, y = (r.Top + r.Bottom) / 2;
@@ -71,16 +100,13 @@ void Choose(TForm& f, TExColumnGrid& g, int row, const TListChoice& c)
         ASSERT_TRUE(g.EditMode());
         SystemClick(*g.View(), x, y);
     }
-    Application_ProcessMessages();
-    ASSERT_TRUE(PopupShown());
-    for (int i = 0; i < c.Downs; ++i) PressSystemKey(f, VK_DOWN);
-    PressSystemKey(f, c.Key, {}, c.Key == VK_ESCAPE ? "\x1b" : "\r");
-    Application_ProcessMessages();
-    EXPECT_FALSE(PopupShown());
+    ASSERT_TRUE(keys.PopupIs(true));
+    for (int i = 0; i < c.Downs; ++i) ASSERT_TRUE(keys.Press(VK_DOWN, {}));
+    ASSERT_TRUE(keys.Press(c.Key, {}));
+    EXPECT_TRUE(keys.PopupIs(false));
     EXPECT_FALSE(g.EditMode());
     EXPECT_EQ(g.GetCellEx(c.Col, row), c.Value);
-    PressSystemKey(f, c.Next, c.NextShift);
-    Application_ProcessMessages();
+    ASSERT_TRUE(keys.Press(c.Next, c.NextShift));
     EXPECT_FALSE(g.EditMode());
     EXPECT_EQ(g.GetCellEx(c.Col, row), c.Value) << "after the next key";
 }
@@ -169,8 +195,8 @@ TEST_F(RuleWindowListCells, ReceiveFramesKeepTheItemsChosenWithTheKeys)
         TExColumnGrid& g = *w->ECG_CAN_Receive;
         Fill(g, 1, {{COBID, "0x10000"}, {Dim, "8"}, {TimeOut, "0"}, {Byte1 + 7, "9"}});
         Fill(g, 2, {{COBID, "5"}, {Type, Type11}, {Dim, "1"}, {TimeOut, "0"}});
-        for (const TListChoice& c : FrameChoices(Type, Byte1)) Choose(f, g, 1, c);
-        Choose(f, g, 2, {Type, TOpen::Keys, 1, VK_ESCAPE, VK_HOME, {}, Type11});
+        for (const TListChoice& c : FrameChoices(Type, Byte1)) Choose(f, g, 1, c, SystemKeys(f));
+        Choose(f, g, 2, {Type, TOpen::Keys, 1, VK_ESCAPE, VK_HOME, {}, Type11}, SystemKeys(f));
         ClickButton(*w->Btn_OK);
     });
     Show_Window(TWindowId::ReceiveCAN);
@@ -188,8 +214,8 @@ TEST_F(RuleWindowListCells, SendFramesKeepTheItemsChosenWithTheKeys)
         TExColumnGrid& g = *w->ECG_CAN_Transmit;
         Fill(g, 1, {{COBID, "0x20000"}, {Dim, "8"}, {OnChange, "Y"}, {Byte1 + 7, "9"}});
         Fill(g, 2, {{COBID, "6"}, {Type, Type11}, {Dim, "1"}});
-        for (const TListChoice& c : FrameChoices(Type, Byte1)) Choose(f, g, 1, c);
-        Choose(f, g, 2, {Type, TOpen::Clicks, 1, VK_ESCAPE, VK_DOWN, {}, Type11});
+        for (const TListChoice& c : FrameChoices(Type, Byte1)) Choose(f, g, 1, c, SystemKeys(f));
+        Choose(f, g, 2, {Type, TOpen::Clicks, 1, VK_ESCAPE, VK_DOWN, {}, Type11}, SystemKeys(f));
         ClickButton(*w->Btn_OK);
     });
     Show_Window(TWindowId::TransmitCAN);
@@ -211,7 +237,7 @@ TEST_F(RuleWindowListCells, TopicsKeepTheItemsChosenWithTheKeys)
             {Data_Type, TOpen::Keys, 3, VK_RETURN, VK_HOME, {ssCtrl}, "String"},
             {Pub_Template, TOpen::Keys, 1, VK_RETURN, VK_TAB, {}, "$VALUE$"},
         };
-        for (const TListChoice& c : pubChoices) Choose(f, pub, 1, c);
+        for (const TListChoice& c : pubChoices) Choose(f, pub, 1, c, SystemKeys(f));
 
         w.PageControl1->SetActivePage(w.Sheet(1));
         TExColumnGrid& sub = *w.ECG_Sub;
@@ -222,7 +248,7 @@ TEST_F(RuleWindowListCells, TopicsKeepTheItemsChosenWithTheKeys)
             {Data_Type, TOpen::Clicks, 2, VK_RETURN, VK_LEFT, {}, "Float"},
             {Sub_Template, TOpen::Keys, 1, VK_ESCAPE, VK_HOME, {}, "$VALUE$"},
         };
-        for (const TListChoice& c : subChoices) Choose(f, sub, 1, c);
+        for (const TListChoice& c : subChoices) Choose(f, sub, 1, c, SystemKeys(f));
         ClickButton(*w.Btn_OK);
     });
     Show_Window(TWindowId::MQTT_Set_Topic);
@@ -255,32 +281,12 @@ TEST_F(RuleWindowListCells, OnARealDisplayReceiveFramesKeepTheItemsChosenWithThe
         ASSERT_TRUE(WaitUntilExposed(f));
         ASSERT_TRUE(WaitUntilActive(f));
         Fill(g, 1, {{COBID, "0x10000"}, {Dim, "2"}, {TimeOut, "0"}, {Byte1 + 1, "9"}});
-        struct Case {
-            int col, downs, key, next;
-            TShiftState nextShift;
-            std::string value;
+        const TListChoice choices[] = {
+            {Type, TOpen::Keys, 1, VK_RETURN, VK_HOME, {}, Type29},
+            {Byte1, TOpen::Keys, 4, VK_RETURN, VK_HOME, {ssCtrl}, "3"},
+            {Byte1 + 1, TOpen::Keys, 2, VK_ESCAPE, VK_RIGHT, {}, "9"},
         };
-        const Case cases[] = {
-            {Type, 1, VK_RETURN, VK_HOME, {}, Type29},
-            {Byte1, 4, VK_RETURN, VK_HOME, {ssCtrl}, "3"},
-            {Byte1 + 1, 2, VK_ESCAPE, VK_RIGHT, {}, "9"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE("column " + std::to_string(c.col));
-            g.SetFocus();
-            g.FocusCell(g.DisplColIndex(c.col), 1);
-            ASSERT_TRUE(PressRealKey(VK_F2));
-            ASSERT_TRUE(PressRealKey(VK_DOWN, {ssAlt}));
-            ASSERT_TRUE(PumpUntil([] { return PopupShown(); }, 10000));
-            for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(PressRealKey(VK_DOWN));
-            ASSERT_TRUE(PressRealKey(c.key));
-            EXPECT_TRUE(PumpUntil([] { return !PopupShown(); }, 10000));
-            EXPECT_FALSE(g.EditMode());
-            EXPECT_EQ(g.GetCellEx(c.col, 1), c.value);
-            ASSERT_TRUE(PressRealKey(c.next, c.nextShift));
-            EXPECT_FALSE(g.EditMode());
-            EXPECT_EQ(g.GetCellEx(c.col, 1), c.value) << "after the next key";
-        }
+        for (const TListChoice& c : choices) Choose(f, g, 1, c, RealKeys());
         ClickButton(*w->Btn_OK);
     });
     Show_Window(TWindowId::ReceiveCAN);

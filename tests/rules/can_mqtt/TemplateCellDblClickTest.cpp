@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace UComon;
 
@@ -71,6 +72,22 @@ protected:
             ClickButton(ok ? *FTopicTemplate->Btn_OK : *FTopicTemplate->Btn_Cancel);
         };
     }
+
+    // A double click on a Template cell of one of a window's page grids.
+    struct TCase {
+        int grid;      // 0 publish, 1 subscribe
+        int row;
+        bool current;  // the Template cell current before the double click
+        bool ok;       // OK (else Cancel) in the template editor
+    };
+    // Each case in turn in window w (its pages' grids: Grid(0), Grid(1)):
+    // the template editor shows once, OK writes the edited template and
+    // Cancel keeps the cell's, and the grid is left holding the keys.
+    // TemplateCol gives a grid's Template column; a cell that is not the
+    // current one is left by making row 1's cell in column Other current.
+    template <class W>
+    void DoubleClickTemplateCells(TForm& f, W& w, const std::vector<TCase>& Cases,
+                                  const std::function<int(int grid)>& TemplateCol, int Other);
 };
 
 // Pixels of the grid's window in which the screen differs from a fresh
@@ -139,46 +156,47 @@ std::string TemplateOf(TXmlDocument& doc, const char* section, int row)
     return "<no row>";
 }
 
+template <class W>
+void TemplateCellDblClick::DoubleClickTemplateCells(TForm& f, W& w, const std::vector<TCase>& Cases,
+                                                    const std::function<int(int grid)>& TemplateCol, int Other)
+{
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(std::string(c.grid ? "subscribe" : "publish") + " row " + std::to_string(c.row) +
+                     (c.current ? " current" : " not current") + (c.ok ? ", OK" : ", Cancel"));
+        w.PageControl1->SetActivePage(w.Sheet(c.grid));
+        TExColumnGrid& g = *w.Grid(c.grid);
+        const int col = TemplateCol(c.grid);
+        const std::string before = g.GetCellEx(col, c.row);
+        ActivateWindowOf(f);
+        g.SetFocus();
+        g.FocusCell(c.current ? g.DisplColIndex(col) : Other, c.current ? c.row : 1);
+        Application_ProcessMessages();
+        int shown = 0;
+        acts.push_back(TemplateEditor(c.ok, before, shown, g.View()));
+        const auto opened = Openings();
+        const TPoint p = Mid(g.CellRect(g.DisplColIndex(col), c.row));
+        SystemDblClick(*g.View(), p.X, p.Y);
+        Application_ProcessMessages();
+        EXPECT_EQ(shown, 1) << "the template editor showed";
+        EXPECT_EQ(Openings() - opened, 1) << "the template editor showed once";
+        EXPECT_FALSE(FTopicTemplate->Showing());
+        EXPECT_EQ(g.GetCellEx(col, c.row), c.ok ? before + " kg" : before);
+        Expect_Grid_Holds_The_Keys(f, g, col, c.row, [&f](int vk) { PressSystemKey(f, vk); });
+    }
+}
+
 } // namespace
 
 TEST_F(TemplateCellDblClick, OpensTheTemplateEditorWhetherOrNotTheCellIsCurrent)
 {
     using namespace Topic_Col;
-    struct Case {
-        int grid;      // 0 publish, 1 subscribe
-        int row;
-        bool current;  // the Template cell current before the double click
-        bool ok;       // OK (else Cancel) in the template editor
-    };
-    const Case cases[] = {
+    const std::vector<TCase> cases = {
         {0, 1, false, true}, {0, 2, true, true}, {1, 1, true, false}, {1, 2, true, true}, {0, 1, true, false},
     };
     acts.push_back([&](TForm& f) {
         auto& w = static_cast<TFMQTT_Set_Topic&>(f);
         FillRows(w);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.grid ? "subscribe" : "publish") + " row " + std::to_string(c.row) +
-                         (c.current ? " current" : " not current") + (c.ok ? ", OK" : ", Cancel"));
-            w.PageControl1->SetActivePage(w.Sheet(c.grid));
-            TExColumnGrid& g = *w.Grid(c.grid);
-            const int col = c.grid == 0 ? Pub_Template : Sub_Template;
-            const std::string before = g.GetCellEx(col, c.row);
-            ActivateWindowOf(f);
-            g.SetFocus();
-            g.FocusCell(c.current ? g.DisplColIndex(col) : 1, c.current ? c.row : 1);
-            Application_ProcessMessages();
-            int shown = 0;
-            acts.push_back(TemplateEditor(c.ok, before, shown, g.View()));
-            const auto opened = Openings();
-            const TPoint p = Mid(g.CellRect(g.DisplColIndex(col), c.row));
-            SystemDblClick(*g.View(), p.X, p.Y);
-            Application_ProcessMessages();
-            EXPECT_EQ(shown, 1) << "the template editor showed";
-            EXPECT_EQ(Openings() - opened, 1) << "the template editor showed once";
-            EXPECT_FALSE(FTopicTemplate->Showing());
-            EXPECT_EQ(g.GetCellEx(col, c.row), c.ok ? before + " kg" : before);
-            Expect_Grid_Holds_The_Keys(f, g, col, c.row, [&f](int vk) { PressSystemKey(f, vk); });
-        }
+        DoubleClickTemplateCells(f, w, cases, [](int grid) { return grid == 0 ? Pub_Template : Sub_Template; }, 1);
         ClickButton(*w.Btn_OK);
     });
     Show_Window(TWindowId::MQTT_Set_Topic);
@@ -198,35 +216,12 @@ TEST_F(TemplateCellDblClick, OpensTheTemplateEditorWhetherOrNotTheCellIsCurrent)
 TEST_F(TemplateCellDblClick, InTheAccessWindowLeavesTheGridHoldingTheKeys)
 {
     using namespace Access_Col;
-    struct Case {
-        int grid;      // 0 publish, 1 subscribe
-        int row;
-        bool current;  // the Template cell current before the double click
-        bool ok;       // OK (else Cancel) in the template editor
-    };
-    const Case cases[] = {{0, 1, true, true}, {0, 2, false, true}, {1, 1, true, false}, {1, 2, true, true}};
+    const std::vector<TCase> cases = {{0, 1, true, true}, {0, 2, false, true}, {1, 1, true, false}, {1, 2, true, true}};
     acts.push_back([&](TForm& f) {
         auto& w = static_cast<TFMQTT_Set_Access&>(f);
         for (TExColumnGrid* g : {w.ECG_Pub, w.ECG_Sub})
             for (int r = 1; r <= 2; ++r) g->SetCellEx(Template, r, "$VALUE$");
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.grid ? "subscribe" : "publish") + " row " + std::to_string(c.row) +
-                         (c.current ? " current" : " not current") + (c.ok ? ", OK" : ", Cancel"));
-            w.PageControl1->SetActivePage(w.Sheet(c.grid));
-            TExColumnGrid& g = *w.Grid(c.grid);
-            ActivateWindowOf(f);
-            g.SetFocus();
-            g.FocusCell(c.current ? g.DisplColIndex(Template) : Topic, c.current ? c.row : 1);
-            Application_ProcessMessages();
-            int shown = 0;
-            acts.push_back(TemplateEditor(c.ok, "$VALUE$", shown, g.View()));
-            const TPoint p = Mid(g.CellRect(g.DisplColIndex(Template), c.row));
-            SystemDblClick(*g.View(), p.X, p.Y);
-            Application_ProcessMessages();
-            EXPECT_EQ(shown, 1) << "the template editor showed";
-            EXPECT_EQ(g.GetCellEx(Template, c.row), c.ok ? "$VALUE$ kg" : "$VALUE$");
-            Expect_Grid_Holds_The_Keys(f, g, Template, c.row, [&f](int vk) { PressSystemKey(f, vk); });
-        }
+        DoubleClickTemplateCells(f, w, cases, [](int) { return Template; }, Topic);
         ClickButton(*w.Btn_Cancel);
     });
     Show_Window(TWindowId::MQTT_Set_Access);

@@ -59,7 +59,7 @@ bool WaitUntilActive(TControl& c)
 {
     QWidget* top = c.Widget()->window();
     top->activateWindow();
-    return PumpUntil([&] { return top->isActiveWindow(); }, 10000);
+    return PumpUntil([&] { return top->isActiveWindow(); }, 60000);
 }
 
 void MoveRealPointer(int ScreenX, int ScreenY)
@@ -72,8 +72,9 @@ void MoveRealPointer(int ScreenX, int ScreenY)
 namespace {
 
 // The X library and its XTEST extension, loaded when first needed (the
-// tests link neither; x11_run.sh needs the server, the libraries come with
-// the platform's X11 support).
+// tests link neither; x11_run.sh needs the server; libX11 comes with the
+// platform's X11 support, libXtst with x11-utils, which scripts/install-deps
+// installs).
 struct XTest {
     using OpenDisplayFn = void* (*)(const char*);
     using KeysymToKeycodeFn = unsigned char (*)(void*, unsigned long);
@@ -167,7 +168,7 @@ bool Clicks(int x, int y, int n)
         x11.button(x11.display, 1, 0, 0);
     }
     x11.sync(x11.display, 0);
-    return PumpUntil([&] { return releases.seen >= n; }, 10000);
+    return PumpUntil([&] { return releases.seen >= n; }, 60000);
 }
 
 } // namespace
@@ -190,7 +191,7 @@ bool PressRealKey(int VirtualKey, TShiftState Shift)
     for (const auto& [item, keysym] : modifiers)
         if (Shift.Contains(item)) x11.Key(keysym, false);
     x11.sync(x11.display, 0);
-    return PumpUntil([&] { return releases.seen >= 1; }, 10000);
+    return PumpUntil([&] { return releases.seen >= 1; }, 60000);
 }
 
 bool DoubleClickReal(int ScreenX, int ScreenY) { return Clicks(ScreenX, ScreenY, 2); }

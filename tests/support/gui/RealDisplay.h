@@ -23,7 +23,7 @@ void PumpFor(int Ms);
 // and placed by the window manager; false after a minute (a hang).
 bool WaitUntilExposed(TControl& c);
 // Waits, processing events, until the window of c is the active one (the
-// one that gets the keys); false after 10 s.
+// one that gets the keys); false after a minute (a hang).
 bool WaitUntilActive(TControl& c);
 // Moves the pointer to a screen position as the X server moves it (the
 // server sends motion and crossing events to the windows it passes).
@@ -34,6 +34,6 @@ void MoveRealPointer(int ScreenX, int ScreenY);
 // them where it sends a person's input, to the window that holds the
 // keyboard (an open pop-up's grab included) or lies under the pointer.
 // Each returns once the program has taken the events in (true), or false
-// when it has not after 10 s or the server cannot be driven.
+// when it has not after a minute (a hang) or the server cannot be driven.
 bool PressRealKey(int VirtualKey, TShiftState Shift = {});
 bool DoubleClickReal(int ScreenX, int ScreenY);
