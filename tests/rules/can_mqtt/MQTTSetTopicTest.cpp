@@ -283,7 +283,9 @@ TEST_F(TopicTables, ANameThatIsNoRegularFileIsReportedAndKeptUnlessTheUserAgrees
             EXPECT_EQ(doc.LoadFromFile(path), TXmlLoad::Read);
         } else {
             EXPECT_TRUE(thing.Unchanged());
-            EXPECT_EQ(boxes.shown.back().text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path);
+            EXPECT_EQ(boxes.shown.back().text,
+                      std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path + ": " +
+                          (kind == NonFile::Folder ? "Is a directory" : "it is not a regular file"));
         }
     }
 }
@@ -294,7 +296,8 @@ TEST_F(TopicTables, FailedWriteKeepsTheRowsAndNamesTheFile)
     Good_Pub(1);
     EXPECT_FALSE(frame.OK());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path + ": No such file or directory");
     EXPECT_EQ(pub.GetCellEx(Topic, 1), "t");
 }
 
