@@ -222,7 +222,7 @@ void TRuleFrame::Report_Unreadable(const std::string& path, const std::string& w
 bool TRuleFrame::Replace_Unreadable_Agreed(const std::string& path)
 {
     return MessageDlg(std::string(Msg_Replace_Unreadable) + "\n" + path, TMsgDlgType::mtConfirmation,
-                      TMsgDlgButtons::mbYesNo) == mrYes;
+                      TMsgDlgButtons::mbYesNo, mrNo) == mrYes;
 }
 
 void TRuleFrame::Report_Not_Written(const std::string& path, const std::string& why)

@@ -243,6 +243,7 @@ TEST_F(TopicTables, UnreadableFileIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_FALSE(frame.OK());
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].buttons, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(boxes.shown[1].defaultButton, mrNo);  // Return keeps the file
     EXPECT_EQ(boxes.shown[1].text, std::string(TRuleFrame::Msg_Replace_Unreadable) + "\n" + path);
     EXPECT_EQ(ReadFile(path), broken);
 

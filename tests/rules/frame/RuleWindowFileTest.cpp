@@ -1,6 +1,7 @@
-// What OK does with a rule file it cannot write, as a person meets it: the
-// windows opened from the main window, the cells typed, OK clicked with the
-// mouse.
+// What OK does with a rule file it cannot write, and with one that could
+// not be read as the window opened, as a person meets it: the windows opened
+// from the main window, the cells typed, OK clicked with the mouse, the
+// question answered with a key at the program's own message box.
 #include "../RuleWindowDriving.h"
 #include "app/UWindows.h"
 #include "app/UZelvatoreFirmWare.h"
@@ -8,6 +9,7 @@
 #include "platform/services/Paths.h"
 #include "rules/can_mqtt/UDefOffset.h"
 #include "rules/can_mqtt/UReceiveCAN.h"
+#include "rules/field/UDALI_Access.h"
 #include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
@@ -116,5 +118,44 @@ TEST_F(RuleWindowFile, ASaveErrorGivesItsReasonAndKeepsTheWindowWithItsRows)
             EXPECT_EQ(shown.back()->ModalResult(), mrOk);
             EXPECT_NE(ReadFile(w.file()).find("boiler"), std::string::npos);
         }
+    }
+}
+
+// The question before a file that could not be read is replaced has No as
+// its default: Return at it keeps the damaged file (which may still be
+// mended by hand) and the window open with its rows.
+TEST_F(RuleWindowFile, ReturnAtTheReplaceQuestionKeepsTheDamagedFile)
+{
+    std::vector<TWindowCase> windows = Windows();
+    windows.push_back({"DALI Access", [] { DeleteFile(File_DALI2_Access); },
+                       [](TFZelvatoreFirmWare& m) { m.Btn_Click(m.Btn_DALI_Access); },
+                       [] { return File_DALI_Access; }, []() -> TLbButton& { return *FDALI_Access->Btn_OK; },
+                       []() -> TLbButton& { return *FDALI_Access->Btn_Cancel; }, nullptr, nullptr});
+    const std::string damaged = "<Rows><row Mnemonic=\"cut";
+    for (const TWindowCase& w : windows) {
+        SCOPED_TRACE(w.what);
+        w.prepare();
+        WriteFile(w.file(), damaged);
+        boxes.shown.clear();
+        int stillOpen = -1;
+        acts.push_back([&](TForm& f) {
+            ASSERT_EQ(boxes.shown.size(), 1u);  // the file named as the window opened
+            if (w.edit) w.edit(f);
+            boxes.ShowNextAsTheProgram([&] { PressSystemKey(f, VK_RETURN, {}, "\r"); });
+            ClickButton(w.ok());
+            stillOpen = f.ModalResult();
+            if (w.edited) {
+                EXPECT_EQ(w.edited(), "boiler");
+            }
+            ClickButton(w.cancel());
+        });
+        w.open(*main);
+        EXPECT_EQ(stillOpen, mrNone);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, std::string(TRuleFrame::Msg_Replace_Unreadable) + "\n" + w.file());
+        EXPECT_EQ(boxes.shown[1].buttons, TMsgDlgButtons::mbYesNo);
+        EXPECT_EQ(boxes.shown[1].defaultButton, mrNo);
+        EXPECT_EQ(boxes.shown[1].answer, mrNo);
+        EXPECT_EQ(ReadFile(w.file()), damaged);
     }
 }
