@@ -253,6 +253,45 @@ TEST_F(UpdateWindow, UpdaterThatCannotStartIsReported)
     }
 }
 
+// A job file that cannot be written is named with the system's reason, and
+// the updater is not started.
+TEST_F(UpdateWindow, AJobFileThatCannotBeWrittenIsNamedWithItsReason)
+{
+    Install_Updater(Recording_Updater);
+    const std::string jobFile = UBootJob::Job_File(program.path());
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string reason;
+    } cases[] = {
+        {"a folder in its place", [&] { ForceDirectories(PathJoin(jobFile, "x")); },
+         [&] { fs::remove_all(jobFile); }, "Is a directory"},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        SleepingTickClock clock;
+        ScriptedEcho echo(clock, "R");
+        const TModalHandler previous = SetModalHandler([&](TForm& f) {
+            ActivateWindowOf(f);
+            c.make();
+            ClickButton(*boot->Btn_Update);
+            c.mend();
+            ClickButton(*boot->Btn_Cancel);
+        });
+        boot->ShowModal();
+        SetModalHandler(previous);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text, "Cannot write the file \"" + jobFile + "\": " + c.reason);
+        EXPECT_EQ(echo.hosts.size(), 2u);
+        EXPECT_FALSE(FileExists(jobFile));
+        EXPECT_EQ(Updater_Runs(), 0);
+    }
+}
+
 TEST_F(UpdateWindow, SlowUpdaterIsWaitedForUpToTheLimitAndLeftRunning)
 {
     // The updater ends only once the test lets it (or after half a minute,
