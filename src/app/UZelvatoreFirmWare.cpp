@@ -244,7 +244,8 @@ void TFZelvatoreFirmWare::FormClose()
 
 void TFZelvatoreFirmWare::Save_Settings_Reporting()
 {
-    if (!Save_Setting()) ShowError(Msg_Settings_Not_Saved + std::string("\n") + Settings_File());
+    std::string why;
+    if (!Save_Setting(&why)) ShowError(Msg_Settings_Not_Saved + std::string("\n") + Settings_File() + ReasonSuffix(why));
 }
 
 void TFZelvatoreFirmWare::Show_Configuration_State()

@@ -81,7 +81,8 @@ public:
     // texts 9 and 10 otherwise.
     void Show_Configuration_State();
 
-    // Message shown (with the file's path) when the settings cannot be saved.
+    // Message shown (with the file's path and the system's reason) when the
+    // settings cannot be saved.
     static constexpr const char* Msg_Settings_Not_Saved = "The settings could not be saved to the file:";
     // A configuration folder whose name is not valid text (UTF-8).
     static constexpr const char* Msg_Name_Not_Text_1 = "The configuration \"";
@@ -89,7 +90,7 @@ public:
         "\" cannot be opened: the name of its folder is not valid text (UTF-8). Rename the folder in ";
 
 private:
-    // Save_Setting, with an error box naming the file when it fails.
+    // Save_Setting, with an error box naming the file and why when it fails.
     void Save_Settings_Reporting();
     bool updating_ = false;
     void FormCreate(const std::string& programFolder);

@@ -130,7 +130,7 @@ void Read_Setting()
     Opt_DblClick_Auto_Size = ReadFlag(root, "Double_Click_Auto_Size");
 }
 
-bool Save_Setting()
+bool Save_Setting(std::string* why)
 {
     TXmlDocument doc;
     pugi::xml_node root = doc.NewDocument("Conf_Settings");
@@ -143,14 +143,20 @@ bool Save_Setting()
     AddTextElement(inet, "enable_jump_field_tables", Opt_Jump_Field_Tables ? "1" : "0");
     AddTextElement(inet, "Double_Click_Auto_Size", Opt_DblClick_Auto_Size ? "1" : "0");
     const std::string file = Settings_File();
+    auto failed = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     // A read-only settings file is one that cannot be written, damaged or not.
-    if (FileIsReadOnly(file)) return false;
+    if (FileIsReadOnly(file)) return failed("the file is read-only");
     if (Settings_Unreadable && FileExists(file)) {
         const std::string bad = file + ".bad";
         DeleteFile(bad);
-        if (!RenameFile(file, bad)) return false;
+        std::string reason;
+        if (!RenameFile(file, bad, &reason))
+            return failed("the unreadable file could not be kept as \"" + ExtractFileName(bad) + "\" (" + reason + ")");
     }
-    if (!doc.SaveToFile(file)) return false;
+    if (!doc.SaveToFile(file, TFileAccess::Shared, why)) return false;
     Settings_Unreadable = false;
     return true;
 }

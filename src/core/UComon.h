@@ -94,8 +94,10 @@ void Read_Setting();
 // Writes "Zelvator.xml" whole; false when the file could not be written.
 // A file that Read_Setting found unreadable is first kept beside it as
 // "Zelvator.xml.bad" (one copy, replacing an earlier one), so nothing the
-// user had is destroyed; false when that copy cannot be kept.
-bool Save_Setting();
+// user had is destroyed; false when that copy cannot be kept. why, when
+// given, then holds the reason of the step that failed ("Is a directory",
+// "No space left on device").
+bool Save_Setting(std::string* why = nullptr);
 std::string Settings_File();
 
 // True when name can be a configuration folder under PROJECTS: not empty,

@@ -98,7 +98,9 @@ void Save_Job(TXmlDocument& xml, const TUpdateJob& job, const std::string& progr
 {
     Build_Job(xml, job);
     const std::string file = Job_File(programFolder);
-    if (!xml.SaveToFile(file)) throw Exception("Cannot write the file \"" + file + "\"");
+    std::string why;
+    if (!xml.SaveToFile(file, TFileAccess::Shared, &why))
+        throw Exception("Cannot write the file \"" + file + "\"" + ReasonSuffix(why));
 }
 
 } // namespace UBootJob

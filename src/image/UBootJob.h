@@ -31,7 +31,8 @@ std::string Bank_File(const std::string& projectFolder, int bank);
 // option other than 0, 1 or 2.
 void Build_Job(TXmlDocument& xml, const TUpdateJob& job);
 // Builds the job and saves it to Job_File(programFolder), replacing an
-// earlier file. Raises Exception when the file cannot be written.
+// earlier file. Raises Exception, naming the file and the system's reason,
+// when the file cannot be written.
 void Save_Job(TXmlDocument& xml, const TUpdateJob& job, const std::string& programFolder);
 
 } // namespace UBootJob

@@ -60,7 +60,9 @@ void Write_Bank_Files(const TImage& img)
 {
     if (UComon::Project_Folder.empty()) throw EImageBuildError("No configuration is open.");
     const std::string bin = PathJoin(UComon::Project_Folder, "bin");
-    if (!DirectoryExists(bin))
+    // A file in the folder's place is no missing folder: the first write
+    // below fails on it and says why (Not a directory).
+    if (!DirectoryExists(bin) && !FileExists(bin))
         throw EImageBuildError("The device image files cannot be written: the folder \"" + bin +
                                "\" does not exist.");
     // The bank files go only into the configuration's own folder, never
@@ -72,8 +74,8 @@ void Write_Bank_Files(const TImage& img)
     const std::string bank2 = PathJoin(bin, "bank2.bin");
     const std::string tmp1 = bank1 + ".new";
     const std::string tmp2 = bank2 + ".new";
-    auto fail = [](const std::string& file) {
-        throw EImageBuildError("The device image file \"" + file + "\" cannot be written.");
+    auto fail = [](const std::string& file, const std::string& why) {
+        throw EImageBuildError("The device image file \"" + file + "\" cannot be written" + ReasonSuffix(why) + ".");
     };
     // What an interrupted earlier build left behind goes first.
     DeleteFile(tmp1);
@@ -81,30 +83,31 @@ void Write_Bank_Files(const TImage& img)
     // A read-only bank file cannot be replaced: nothing is written then, so
     // no pair of an old and a new bank can come about.
     for (const std::string& f : {bank1, bank2})
-        if (FileIsReadOnly(f)) fail(f);
+        if (FileIsReadOnly(f)) fail(f, "the file is read-only");
     const auto* b1 = reinterpret_cast<const char*>(img.Bank1_Buffer.data());
     const auto* b2 = reinterpret_cast<const char*>(img.Bank2_Buffer.data());
-    if (!WriteFileAtomic(tmp1, std::string(b1, img.Bank1_Size))) {
+    std::string why;
+    if (!WriteFileAtomic(tmp1, std::string(b1, img.Bank1_Size), TFileAccess::Shared, &why)) {
         DeleteFile(tmp1);
-        fail(bank1);
+        fail(bank1, why);
     }
-    if (!WriteFileAtomic(tmp2, std::string(b2, img.Bank2_Size))) {
-        DeleteFile(tmp1);
-        DeleteFile(tmp2);
-        fail(bank2);
-    }
-    if (!RenameFile(tmp1, bank1)) {
+    if (!WriteFileAtomic(tmp2, std::string(b2, img.Bank2_Size), TFileAccess::Shared, &why)) {
         DeleteFile(tmp1);
         DeleteFile(tmp2);
-        fail(bank1);
+        fail(bank2, why);
     }
-    if (!RenameFile(tmp2, bank2)) {
+    if (!RenameFile(tmp1, bank1, &why)) {
+        DeleteFile(tmp1);
+        DeleteFile(tmp2);
+        fail(bank1, why);
+    }
+    if (!RenameFile(tmp2, bank2, &why)) {
         // bank1.bin is already the new one: remove it rather than leave a
         // pair the gateway would load mismatched.
         DeleteFile(tmp2);
         DeleteFile(bank1);
-        throw EImageBuildError("The device image file \"" + bank2 + "\" cannot be written; \"" + bank1 +
-                               "\" has been removed so that no mismatched pair remains.");
+        throw EImageBuildError("The device image file \"" + bank2 + "\" cannot be written" + ReasonSuffix(why) +
+                               "; \"" + bank1 + "\" has been removed so that no mismatched pair remains.");
     }
 }
 

@@ -47,7 +47,9 @@ const std::vector<std::vector<std::string>>& Octet_Chains()
 TFParGen::TFParGen()
 {
     Texts = [](int id) { return ULanguage::Text(id); };
-    Read_Certificate_Source = [](const std::string& path, std::string& bytes) { return ReadFileBytes(path, bytes); };
+    Read_Certificate_Source = [](const std::string& path, std::string& bytes, std::string* why) {
+        return ReadFileBytes(path, bytes, why);
+    };
     Create_Frame();
     Create_Panels();
     Create_Controls();

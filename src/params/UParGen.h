@@ -292,8 +292,9 @@ public:
     // regular file ("a named pipe" ...), else empty.
     std::string ParGen_Not_A_File;
     TOpenDialog OD_Certificate;
-    // Reads the chosen TLS file (the file system; tests may fail it).
-    std::function<bool(const std::string& path, std::string& bytes)> Read_Certificate_Source;
+    // Reads the chosen TLS file (the file system; tests may fail it); why
+    // then says why it could not be read.
+    std::function<bool(const std::string& path, std::string& bytes, std::string* why)> Read_Certificate_Source;
 
     // Variant V10's routines.
     void Order_TAB_Panels_V10();

@@ -37,8 +37,9 @@ void TFParGen::Btn_OnCertificate(TControl* sender)
     if (!field) return;
 
     const std::string folder = PathJoin(UComon::Project_Folder, "Certificates");
-    if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
-        ShowError("The folder \"" + folder + "\" cannot be created.");
+    std::string why;
+    if (!DirectoryExists(folder) && !ForceDirectories(folder, &why)) {
+        ShowError("The folder \"" + folder + "\" cannot be created" + ReasonSuffix(why) + ".");
         return;
     }
     // A start folder that has gone since (another configuration was open at
@@ -58,9 +59,10 @@ void TFParGen::Btn_OnCertificate(TControl* sender)
             return;
         std::string bytes;
         // Keys and certificates are for the owner only.
-        if (!Read_Certificate_Source(source, bytes) || !WriteFileAtomic(target, bytes, TFileAccess::Private)) {
-            ShowError("The file \"" + source + "\" could not be copied into the folder \"" + folder +
-                      "\". The field keeps its value.");
+        if (!Read_Certificate_Source(source, bytes, &why) ||
+            !WriteFileAtomic(target, bytes, TFileAccess::Private, &why)) {
+            ShowError("The file \"" + source + "\" could not be copied into the folder \"" + folder + "\"" +
+                      ReasonSuffix(why) + ". The field keeps its value.");
             return;
         }
         // The replaced file may differ from the new one in case only.

@@ -150,7 +150,7 @@ void TPrinter::BeginDoc()
         // temporary file beside it, renamed over it when the job ends.
         auto file = std::make_unique<TAtomicFileWriter>();
         if (!file->Open(FFileName))
-            throw EPrinter("The printer could not begin the job (" + FFileName + ")");
+            throw EPrinter("The printer could not begin the job (" + FFileName + ")" + ReasonSuffix(file->Error()));
         FImpl->file = std::move(file);
         FImpl->device = std::make_unique<TPdfFileDevice>(*FImpl->file);
         FImpl->device->open(QIODevice::WriteOnly);
@@ -192,8 +192,9 @@ void TPrinter::EndDoc()
     FImpl->pdf.reset();
     FImpl->device.reset();
     ok = FImpl->file->Commit() && ok;
+    const std::string why = FImpl->file->Error();
     FImpl->file.reset();
-    if (!ok) throw EPrinter("The print file could not be written: " + FFileName);
+    if (!ok) throw EPrinter("The print file could not be written: " + FFileName + ReasonSuffix(why));
 }
 
 void TPrinter::Abort()

@@ -50,11 +50,11 @@ public:
     int PageHeight() const;
 
     // Begins a job: raises EPrinter when no printer is available or the
-    // output cannot be opened.
+    // output cannot be opened (naming the file and the system's reason).
     void BeginDoc();
     void NewPage();
     // Ends the job; the PDF takes its name. Raises EPrinter, naming the
-    // file, when any of it could not be written.
+    // file and the system's reason, when any of it could not be written.
     void EndDoc();
     // Ends the job and throws its output away.
     void Abort();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -134,21 +136,65 @@ TEST_F(ShellInput, EnterThatClosesADialogDoesNotClickTheButtonBehindIt)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ShellInput, ASettingsFileThatCannotBeWrittenIsReported)
+// A settings file that cannot be written is named with the system's reason,
+// both after the options' OK and at the close, and the program still ends.
+TEST_F(ShellInput, ASettingsFileThatCannotBeWrittenIsReportedWithItsReason)
 {
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string reason;
+    } cases[] = {
+        {"a folder in its place", [] { ForceDirectories(PathJoin(Settings_File(), "x")); },
+         [] { std::filesystem::remove_all(Settings_File()); }, "Is a directory"},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         "No space left on device"},
+        {"read-only",
+         [] {
+             WriteFile(Settings_File(), "<Conf_Settings />");
+             std::filesystem::permissions(Settings_File(), std::filesystem::perms::owner_read);
+         },
+         [] { std::filesystem::remove(Settings_File()); }, "the file is read-only"},
+    };
     Start();
-    // A folder in the file's place: no save can succeed.
-    ASSERT_TRUE(ForceDirectories(PathJoin(Settings_File(), "x")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        c.make();
+        act = [&](TForm&) { ClickButton(*FSoftOptions->Btn_OK); };
+        ClickButton(*main->Btn_Opz);
+        c.mend();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text,
+                  std::string(TFZelvatoreFirmWare::Msg_Settings_Not_Saved) + "\n" + Settings_File() + ": " + c.reason);
+    }
+
+    // The close says the same, and the program still ends.
+    boxes.shown.clear();
+    cases[0].make();
+    ClickButton(*main->Btn_Close);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(TFZelvatoreFirmWare::Msg_Settings_Not_Saved) + "\n" + Settings_File() + ": Is a directory");
+    EXPECT_FALSE(main->Showing());
+}
+
+// An unreadable settings file is kept beside the new one; where that copy
+// cannot be made, the file stays as it was and the message says why.
+TEST_F(ShellInput, AnUnreadableSettingsFileThatCannotBeKeptIsReportedWithItsReason)
+{
+    WriteFile(PathJoin(dir.path(), "Zelvator.xml"), "<Conf_Settings><damaged");
+    // A folder holding a file where the copy goes.
+    ForceDirectories(PathJoin(dir.path(), "Zelvator.xml.bad/x"));
+    Start();
     act = [&](TForm&) { ClickButton(*FSoftOptions->Btn_OK); };
     ClickButton(*main->Btn_Opz);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
-    EXPECT_NE(boxes.shown[0].text.find(Settings_File()), std::string::npos) << boxes.shown[0].text;
-
-    ClickButton(*main->Btn_Close); // the program still ends
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_NE(boxes.shown[1].text.find(Settings_File()), std::string::npos);
-    EXPECT_FALSE(main->Showing());
+    EXPECT_EQ(boxes.shown[0].text, std::string(TFZelvatoreFirmWare::Msg_Settings_Not_Saved) + "\n" +
+                                       Settings_File() +
+                                       ": the unreadable file could not be kept as \"Zelvator.xml.bad\" (Is a directory)");
+    EXPECT_EQ(ReadFile(Settings_File()), "<Conf_Settings><damaged");
 }
 
 TEST_F(ShellInput, ALanguageFileWithAnUpperCaseExtensionIsLoaded)

@@ -192,17 +192,21 @@ TEST_F(Comon, ReadOnlySettingsFileIsNotReplaced)
         std::filesystem::permissions(Settings_File(), std::filesystem::perms::owner_read);
         Read_Setting();
         Language_Name = "Italiano";
-        EXPECT_FALSE(Save_Setting());
+        std::string why;
+        EXPECT_FALSE(Save_Setting(&why));
+        EXPECT_EQ(why, "the file is read-only");
         EXPECT_EQ(ReadFile(Settings_File()), content);
         EXPECT_FALSE(FileExists(Settings_File() + ".bad"));
         std::filesystem::remove(Settings_File());
     }
 }
 
-TEST_F(Comon, SaveToAFolderThatCannotBeWrittenFails)
+TEST_F(Comon, SaveToAFolderThatCannotBeWrittenFailsWithItsReason)
 {
     Program_Folder = PathJoin(dir.path(), "no such folder");
-    EXPECT_FALSE(Save_Setting());
+    std::string why;
+    EXPECT_FALSE(Save_Setting(&why));
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 TEST_F(Comon, SetFilesPointsEveryPathIntoTheOpenConfiguration)

@@ -181,6 +181,8 @@ TEST_F(UpdateJob, UnknownOptionAndUnwritableFolderAreErrors)
         EXPECT_THROW(Build_Job(xml, job), EListError) << option;
     }
     job.Update_Option = Option_Firmware;
-    EXPECT_THROW(Save_Job(xml, job, program.file("no such folder")), Exception);
+    EXPECT_EQ(ThrownMessage([&] { Save_Job(xml, job, program.file("no such folder")); }),
+              "Cannot write the file \"" + program.file("no such folder/Ethernet_Update.xml") +
+                  "\": No such file or directory");
     EXPECT_FALSE(FileExists(program.file("no such folder/Ethernet_Update.xml")));
 }

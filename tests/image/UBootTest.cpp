@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -252,6 +253,45 @@ TEST_F(UpdateWindow, UpdaterThatCannotStartIsReported)
     }
 }
 
+// A job file that cannot be written is named with the system's reason, and
+// the updater is not started.
+TEST_F(UpdateWindow, AJobFileThatCannotBeWrittenIsNamedWithItsReason)
+{
+    Install_Updater(Recording_Updater);
+    const std::string jobFile = UBootJob::Job_File(program.path());
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string reason;
+    } cases[] = {
+        {"a folder in its place", [&] { ForceDirectories(PathJoin(jobFile, "x")); },
+         [&] { fs::remove_all(jobFile); }, "Is a directory"},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        SleepingTickClock clock;
+        ScriptedEcho echo(clock, "R");
+        const TModalHandler previous = SetModalHandler([&](TForm& f) {
+            ActivateWindowOf(f);
+            c.make();
+            ClickButton(*boot->Btn_Update);
+            c.mend();
+            ClickButton(*boot->Btn_Cancel);
+        });
+        boot->ShowModal();
+        SetModalHandler(previous);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text, "Cannot write the file \"" + jobFile + "\": " + c.reason);
+        EXPECT_EQ(echo.hosts.size(), 2u);
+        EXPECT_FALSE(FileExists(jobFile));
+        EXPECT_EQ(Updater_Runs(), 0);
+    }
+}
+
 TEST_F(UpdateWindow, SlowUpdaterIsWaitedForUpToTheLimitAndLeftRunning)
 {
     // The updater ends only once the test lets it (or after half a minute,
@@ -385,6 +425,77 @@ TEST_F(UpdateWindow, UpdateDeviceBuildsTheImageThenShowsTheWindowThatRunsTheUpda
     ASSERT_EQ(ElementChildCount(operations), 3);
     EXPECT_EQ(ElementText(ChildElement(operations.last_child(), "Ope_FileName")),
               UBootJob::Bank_File(program.file("PROJECTS/Plant 1"), 2));
+}
+
+// Update Device with bank files that cannot be written: the message names
+// the file with the system's reason, the update window stays closed and the
+// pair on disk stays whole (or, where bank 1 was already replaced, goes).
+TEST_F(UpdateWindow, BankFilesThatCannotBeWrittenAreNamedWithTheirReason)
+{
+    const std::string bin = PathJoin(UComon::Project_Folder, "bin");
+    const std::string bank1 = UBootJob::Bank_File(UComon::Project_Folder, 1);
+    const std::string bank2 = UBootJob::Bank_File(UComon::Project_Folder, 2);
+    auto notWritten = [](const std::string& file, const std::string& why) {
+        return "The device image file \"" + file + "\" cannot be written: " + why + ".";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string message;
+        std::vector<std::string> left;  // the files in "bin" afterwards
+    } cases[] = {
+        {"a folder in bank 1's place",
+         [&] {
+             fs::remove(bank1);
+             ForceDirectories(PathJoin(bank1, "x"));
+         },
+         [&] { fs::remove_all(bank1); }, notWritten(bank1, "Is a directory"), {"bank2.bin"}},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         notWritten(bank1, "No space left on device"), {"bank1.bin", "bank2.bin"}},
+        {"a read-only bank 2", [&] { fs::permissions(bank2, fs::perms::owner_read); },
+         [&] { fs::permissions(bank2, fs::perms::owner_all); }, notWritten(bank2, "the file is read-only"),
+         {"bank1.bin", "bank2.bin"}},
+        {"a file in the folder's place",
+         [&] {
+             fs::remove_all(bin);
+             WriteFile(bin, "not a folder");
+         },
+         [&] { fs::remove(bin); }, notWritten(bank1, "Not a directory"), {}},
+        {"a folder in bank 2's place",
+         [&] {
+             fs::remove(bank2);
+             ForceDirectories(PathJoin(bank2, "x"));
+         },
+         [&] { fs::remove_all(bank2); },
+         "The device image file \"" + bank2 + "\" cannot be written: Is a directory; \"" + bank1 +
+             "\" has been removed so that no mismatched pair remains.",
+         {}},
+    };
+    std::vector<TForm*> shown;
+    const TModalHandler previous = SetModalHandler([&](TForm& form) { shown.push_back(&form); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForceDirectories(bin);
+        WriteFile(bank1, "old bank 1");
+        WriteFile(bank2, "old bank 2");
+        boxes.shown.clear();
+        c.make();
+        SendClick(*FZelvatoreFirmWare->Btn_CreateBin, 5, 5);
+        const std::vector<std::string> left = ListFiles(bin);
+        c.mend();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text, c.message);
+        EXPECT_EQ(left, c.left);
+        if (FileExists(bank1)) {
+            EXPECT_EQ(ReadFile(bank1), "old bank 1");
+        }
+        if (FileExists(bank2)) {
+            EXPECT_EQ(ReadFile(bank2), "old bank 2");
+        }
+    }
+    SetModalHandler(previous);
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(UpdateWindow, TypingAnAddressOverTheRememberedOneReplacesEveryOctet)

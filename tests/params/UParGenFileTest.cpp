@@ -87,6 +87,13 @@ struct ParGenConfig : ::testing::Test {
     }
 };
 
+// A left press and release in the middle of a button.
+void ClickButton(TControl& b)
+{
+    SendMouseDown(b, b.Width() / 2, b.Height() / 2);
+    SendMouseUp(b, b.Width() / 2, b.Height() / 2);
+}
+
 std::string Address(TEdit* const (&row)[4])
 {
     return row[0]->Text() + "." + row[1]->Text() + "." + row[2]->Text() + "." + row[3]->Text();
@@ -574,27 +581,63 @@ TEST_F(TlsImport, CancelOrAVanishedFileChangesNothing)
     EXPECT_TRUE(ListFiles(certificates).empty());
 }
 
-TEST_F(TlsImport, AFailedCopyIsReportedAndTheFieldKeepsItsValue)
+// A file that cannot be copied in is named with the reason of the step that
+// failed (reading it, writing its copy, making the folder); the field keeps
+// its value and no copy is left in the folder.
+TEST_F(TlsImport, AFailedCopyIsReportedWithItsReasonAndTheFieldKeepsItsValue)
 {
     WriteFile(outside.file("server.crt"), "SERVER");
     chosen = outside.file("server.crt");
-    f->E_TLS_Server_Cert->SetText("old.crt");
-
-    // The source cannot be read.
-    f->Read_Certificate_Source = [](const std::string&, std::string&) { return false; };
-    f->Btn_TLS_Server_Cert->Click();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
-    EXPECT_EQ(f->E_TLS_Server_Cert->Text(), "old.crt");
-    EXPECT_FALSE(FileExists(PathJoin(certificates, "server.crt")));
-
-    // The target cannot be written (a folder holds its name).
-    f->Read_Certificate_Source = [](const std::string& p, std::string& b) { return ReadFileBytes(p, b); };
-    ForceDirectories(PathJoin(certificates, "server.crt"));
-    f->Btn_TLS_Server_Cert->Click();
-    EXPECT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(f->E_TLS_Server_Cert->Text(), "old.crt");
-    EXPECT_TRUE(DirectoryExists(PathJoin(certificates, "server.crt")));
+    const std::string copied = "The file \"" + chosen + "\" could not be copied into the folder \"" + certificates +
+                               "\": ";
+    const std::string kept = ". The field keeps its value.";
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string message;
+    } cases[] = {
+        {"a source that cannot be read",
+         [&] {
+             f->Read_Certificate_Source = [](const std::string&, std::string&, std::string* why) {
+                 *why = "the file cannot be opened (Permission denied)";
+                 return false;
+             };
+         },
+         [&, reader = f->Read_Certificate_Source] { f->Read_Certificate_Source = reader; },
+         copied + "the file cannot be opened (Permission denied)" + kept},
+        {"a folder in the copy's place", [&] { ForceDirectories(PathJoin(certificates, "server.crt/x")); },
+         [&] { std::filesystem::remove_all(PathJoin(certificates, "server.crt")); }, copied + "Is a directory" + kept},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         copied + "No space left on device" + kept},
+        {"a file in the folder's place",
+         [&] {
+             std::filesystem::remove_all(certificates);
+             WriteFile(certificates, "not a folder");
+         },
+         [&] { std::filesystem::remove(certificates); },
+         "The folder \"" + certificates + "\" cannot be created: File exists."},
+    };
+    Write_ParGen({{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"}, {"TLS_Server_Auth_Certificate", "old.crt"}});
+    ForceDirectories(certificates);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.shown.clear();
+        std::string field;
+        Open([&] {
+            ActivateWindowOf(*f);
+            c.make();
+            ClickButton(*f->Btn_TLS_Server_Cert);
+            c.mend();
+            field = f->E_TLS_Server_Cert->Text();
+            ClickButton(*f->Btn_Cancel);
+        });
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text, c.message);
+        EXPECT_EQ(field, "old.crt");
+        EXPECT_EQ(ListFiles(certificates), std::vector<std::string>{});
+        ForceDirectories(certificates);
+    }
 }
 
 // --- the image builder reads what the window wrote ------------------------------------
@@ -687,12 +730,6 @@ std::string ValuesWith(const std::vector<std::pair<std::string, std::string>>& c
         s.replace(a + open.size(), b - a - open.size(), value);
     }
     return s;
-}
-
-void ClickButton(TControl& b)
-{
-    SendMouseDown(b, b.Width() / 2, b.Height() / 2);
-    SendMouseUp(b, b.Width() / 2, b.Height() / 2);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 TEST(LoMetricCanvas, ConvertsEveryCoordinateWithoutMirroring)
 {
@@ -99,10 +103,40 @@ TEST(Printers, APdfJobTakesItsNameOnlyWhenItEnds)
     EXPECT_THROW(p.NewPage(), EPrinter);
 }
 
-TEST(Printers, AFolderThatCannotBeWrittenFailsToBegin)
+// A PDF that cannot be written says which file and the system's reason,
+// whether its job could not begin or its bytes did not fit; nothing is left
+// in the file's place.
+TEST(Printers, APdfThatCannotBeWrittenGivesItsFileAndReason)
 {
-    TPrinter p;
-    p.SetOutputFileName("/nonexistent-folder/job.pdf");
-    EXPECT_THROW(p.BeginDoc(), EPrinter);
-    EXPECT_FALSE(p.Printing());
+    TempDir dir;
+    const std::string file = dir.file("job.pdf");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void()> make, mend;
+        std::string message;
+    } cases[] = {
+        {"its folder missing", dir.file("no such folder/job.pdf"), [] {}, [] {},
+         "The printer could not begin the job (" + dir.file("no such folder/job.pdf") + "): No such file or directory"},
+        {"a folder in its place", file, [&] { ForceDirectories(PathJoin(file, "x")); },
+         [&] { std::filesystem::remove_all(file); },
+         "The printer could not begin the job (" + file + "): Is a directory"},
+        {"a full disk", file, [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         "The print file could not be written: " + file + ": No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPrinter p;
+        p.SetOutputFileName(c.path);
+        c.make();
+        const std::string message = ThrownMessage([&] {
+            p.BeginDoc();
+            p.Canvas().TextOut(100, 100, "page");
+            p.EndDoc();
+        });
+        c.mend();
+        EXPECT_EQ(message, c.message);
+        EXPECT_FALSE(p.Printing());
+        EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{});
+    }
 }

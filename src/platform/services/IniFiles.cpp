@@ -132,5 +132,7 @@ void TIniFile::Save() const
     if (FReadFailed) throw EInOutError("Cannot read \"" + FFileName + "\"");
     std::string text;
     for (const std::string& l : FLines) text += l + "\r\n";
-    if (!WriteFileAtomic(FFileName, EncodeWindows1252(text))) throw EInOutError("Cannot write \"" + FFileName + "\"");
+    std::string why;
+    if (!WriteFileAtomic(FFileName, EncodeWindows1252(text), TFileAccess::Shared, &why))
+        throw EInOutError("Cannot write \"" + FFileName + "\"" + ReasonSuffix(why));
 }

@@ -32,8 +32,8 @@ public:
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default) const;
     bool ValueExists(const std::string& Section, const std::string& Ident) const;
 
-    // Raise EInOutError when the file cannot be written; the old file is
-    // then left unchanged.
+    // Raise EInOutError when the file cannot be written ("Cannot write
+    // "<file>": <the system's reason>"); the old file is then left unchanged.
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
 
@@ -59,7 +59,7 @@ class TMemIniFile : public TIniFile {
 public:
     explicit TMemIniFile(std::string FileName) : TIniFile(std::move(FileName), false) {}
     // Writes the file as it now stands, also when nothing changed (so an
-    // absent file is created); EInOutError naming it when it cannot be
-    // written, the old file then left unchanged.
+    // absent file is created); EInOutError naming it and the system's
+    // reason when it cannot be written, the old file then left unchanged.
     void UpdateFile() const { Save(); }
 };

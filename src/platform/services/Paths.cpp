@@ -18,6 +18,13 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The system's text of an error number ("No space left on device").
+std::string ErrorText(int err) { return std::generic_category().message(err); }
+
+} // namespace
+
 std::string PathJoin(const std::string& a, const std::string& b)
 {
     if (a.empty()) return b;
@@ -83,12 +90,18 @@ bool CreateDir(const std::string& path)
     return fs::create_directory(fs::path(path), ec) && !ec;
 }
 
-bool ForceDirectories(const std::string& path)
+bool ForceDirectories(const std::string& path, std::string* why)
 {
     if (path.empty()) return false;
     std::error_code ec;
     fs::create_directories(fs::path(path), ec);
-    return DirectoryExists(path);
+    if (DirectoryExists(path)) return true;
+    if (why) {
+        // Something else standing at the path itself is what mkdir reports.
+        struct stat st = {};
+        *why = lstat(path.c_str(), &st) == 0 ? ErrorText(EEXIST) : ec ? ec.message() : ErrorText(ENOENT);
+    }
+    return false;
 }
 
 bool DeleteFile(const std::string& path)
@@ -128,8 +141,6 @@ std::string SizeText(std::uint64_t bytes)
     return std::to_string(bytes >> 20) + " MiB";
 }
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
-
 // Reads everything from fd, refusing more than the limit.
 bool ReadAll(int fd, std::string& out, std::uint64_t expected, std::string* why)
 {
@@ -140,7 +151,7 @@ bool ReadAll(int fd, std::string& out, std::uint64_t expected, std::string* why)
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (why) *why = "the file cannot be read (" + ErrnoText(errno) + ")";
+            if (why) *why = "the file cannot be read (" + ErrorText(errno) + ")";
             return false;
         }
         if (n == 0) return true;
@@ -166,13 +177,13 @@ bool ReadFileBytes(const std::string& path, std::string& out, std::string* why)
     }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (why) *why = errno == ENOENT ? "the file does not exist" : "the file cannot be opened (" + ErrnoText(errno) + ")";
+        if (why) *why = errno == ENOENT ? "the file does not exist" : "the file cannot be opened (" + ErrorText(errno) + ")";
         return false;
     }
     struct stat st = {};
     bool ok = fstat(fd, &st) == 0;
     if (!ok) {
-        if (why) *why = "the file cannot be read (" + ErrnoText(errno) + ")";
+        if (why) *why = "the file cannot be read (" + ErrorText(errno) + ")";
     } else if (S_ISDIR(st.st_mode)) {
         if (why) *why = "it is a folder, not a file";
         ok = false;
@@ -221,9 +232,6 @@ void RemoveStaleTemporaries(const fs::path& target)
 
 // The error every write fails with while set (SimulateWriteFailure).
 int SimulatedWriteError = 0;
-
-// The system's text of an error number ("No space left on device").
-std::string ErrorText(int err) { return std::generic_category().message(err); }
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -460,14 +468,19 @@ bool SameFile(const std::string& a, const std::string& b)
     return !ec && same;
 }
 
-bool RenameFile(const std::string& from, const std::string& to)
+bool RenameFile(const std::string& from, const std::string& to, std::string* why)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(from), ec)) return false;
+    auto failed = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     struct stat st = {};
-    if (stat(to.c_str(), &st) == 0 && IsReadOnlyFile(st)) return false;
+    if (stat(from.c_str(), &st) != 0) return failed(ErrorText(errno));
+    if (!S_ISREG(st.st_mode)) return failed("it is not a regular file");
+    if (stat(to.c_str(), &st) == 0 && IsReadOnlyFile(st)) return failed("the file is read-only");
+    std::error_code ec;
     fs::rename(fs::path(from), fs::path(to), ec);
-    if (ec) return false;
+    if (ec) return failed(ec.message());
     SyncFolder(fs::path(to).parent_path());
     return true;
 }

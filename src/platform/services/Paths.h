@@ -30,7 +30,9 @@ bool FileIsReadOnly(const std::string& path);
 // Creates one folder (its parent must exist); false when it was not created.
 bool CreateDir(const std::string& path);
 // Creates the folder and its parents; true when the folder exists afterwards.
-bool ForceDirectories(const std::string& path);
+// why, when given, then holds the system's reason ("File exists" for a file
+// in the folder's place, as mkdir reports it).
+bool ForceDirectories(const std::string& path, std::string* why = nullptr);
 bool DeleteFile(const std::string& path);
 bool RemoveDir(const std::string& path);
 // Names (not paths) of the entries of a folder, sorted; folders or files only.
@@ -132,8 +134,9 @@ private:
 std::string ExecutableFolder();
 
 // Renames a file, replacing an existing target unless that is read-only.
-// False on any failure.
-bool RenameFile(const std::string& from, const std::string& to);
+// False on any failure; why, when given, then holds the reason ("Is a
+// directory" for a folder in the target's place, "the file is read-only").
+bool RenameFile(const std::string& from, const std::string& to, std::string* why = nullptr);
 // True when both paths exist and name the same file or folder (links and
 // the file system's case rules resolved).
 bool SameFile(const std::string& a, const std::string& b);

@@ -66,8 +66,9 @@ public:
     std::string Write(const TBitmap& Picture)
     {
         const std::string folder = FDir + "images";
-        if (!DirectoryExists(folder) && !ForceDirectories(folder))
-            throw Exception("Cannot create " + folder);
+        std::string why;
+        if (!DirectoryExists(folder) && !ForceDirectories(folder, &why))
+            throw Exception("Cannot create " + folder + ReasonSuffix(why));
         const std::string file = folder + "/img" + std::to_string(FNext++) + ".jpg";
         WriteGridFile(file, EncodeJpeg(Picture));
         std::error_code ec;

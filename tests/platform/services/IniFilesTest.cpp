@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +62,46 @@ TEST(IniFile, EntriesThatWouldBreakTheFileAndFailedWritesRaise)
     TIniFile lost(dir.file("no/such/folder/a.ini"));
     EXPECT_THROW(lost.WriteInteger("S", "K", 1), EInOutError);
     EXPECT_FALSE(lost.ValueExists("S", "K")); // nothing kept that the file does not hold
+}
+
+// A write that fails names the file and the system's reason, for the file
+// written at every change and for the one written at UpdateFile; the old
+// file stays as it was.
+TEST(IniFile, AFailedWriteGivesTheFileAndTheSystemsReason)
+{
+    TempDir dir;
+    const std::string path = dir.file("grid.ini");
+    const std::string missing = dir.file("no such folder/grid.ini");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void()> make, mend;
+        std::string reason;
+    } cases[] = {
+        {"its folder missing", missing, [] {}, [] {}, "No such file or directory"},
+        {"a folder in its place", path, [&] { ForceDirectories(PathJoin(path, "x")); },
+         [&] { std::filesystem::remove_all(path); }, "Is a directory"},
+        {"a full disk", path, [&] { WriteFile(path, "[S]\r\nK=1\r\n"); SimulateWriteFailure(ENOSPC); },
+         [&] { SimulateWriteFailure(0); }, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto contents = [&] {
+            return std::filesystem::is_regular_file(c.path) ? ReadFile(c.path) : std::string("(no file)");
+        };
+        const std::string before = contents();
+        TIniFile ini(c.path);
+        const std::string now = ThrownMessage([&] { ini.WriteInteger("S", "K", 2); });
+        TMemIniFile mem(c.path);
+        mem.WriteInteger("S", "K", 2);
+        const std::string later = ThrownMessage([&] { mem.UpdateFile(); });
+        const std::string kept = contents();
+        c.mend();
+        EXPECT_EQ(now, "Cannot write \"" + c.path + "\": " + c.reason);
+        EXPECT_EQ(later, "Cannot write \"" + c.path + "\": " + c.reason);
+        EXPECT_EQ(kept, before);
+    }
 }
 
 TEST(IniFile, TextIsWindows1252UnlessAByteOrderMarkSaysOtherwise)

@@ -1,4 +1,4 @@
-// Files replaced together: what a failure says.
+// Files replaced together, folders made and files renamed: what a failure says.
 #include "platform/services/Paths.h"
 #include "support/TestSupport.h"
 
@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,44 @@ TEST(StagedFiles, AFailureGivesTheReasonOfTheStepThatFailed)
     EXPECT_EQ(files.Error(), "Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(rules));
     EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"DALI_Access.xml"});
+}
+
+// A folder that cannot be made, or a file that cannot be renamed, says why.
+TEST(Paths, AFolderOrRenameThatFailsGivesItsReason)
+{
+    TempDir dir;
+    WriteFile(dir.file("Certificates"), "a file");
+    struct Case {
+        const char* what;
+        std::function<bool(std::string*)> step;
+        std::string why;
+    } cases[] = {
+        {"a file in the folder's place", [&](std::string* why) { return ForceDirectories(dir.file("Certificates"), why); },
+         "File exists"},
+        {"a file in a parent folder's place",
+         [&](std::string* why) { return ForceDirectories(dir.file("Certificates/keys"), why); }, "Not a directory"},
+        {"a folder in the target's place",
+         [&](std::string* why) {
+             ForceDirectories(dir.file("bank1.bin/x"));
+             return RenameFile(dir.file("Certificates"), dir.file("bank1.bin"), why);
+         },
+         "Is a directory"},
+        {"a read-only target",
+         [&](std::string* why) {
+             WriteFile(dir.file("Zelvator.xml"), "old");
+             std::filesystem::permissions(dir.file("Zelvator.xml"), std::filesystem::perms::owner_read);
+             return RenameFile(dir.file("Certificates"), dir.file("Zelvator.xml"), why);
+         },
+         "the file is read-only"},
+        {"no file to rename", [&](std::string* why) { return RenameFile(dir.file("gone"), dir.file("x"), why); },
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_FALSE(c.step(&why));
+        EXPECT_EQ(why, c.why);
+    }
+    EXPECT_EQ(ReadFile(dir.file("Certificates")), "a file");
+    EXPECT_EQ(ReadFile(dir.file("Zelvator.xml")), "old");
 }

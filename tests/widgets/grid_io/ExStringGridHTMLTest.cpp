@@ -205,6 +205,23 @@ TEST_F(HtmlGrid, PicturesAreJpegFilesAndAppendingNumbersOnward)
     EXPECT_EQ(g.SaveToHTMLString(dir.path() + "/").find("<img"), std::string::npos);
 }
 
+TEST_F(HtmlGrid, APictureFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    // A file named "images" stands where the pictures' folder goes.
+    TempDir dir;
+    WriteFile(dir.file("images"), "not a folder");
+    TBitmap red = Picture(8, 6, 0x0000FF);
+    g.AddBitmap(0, 0, &red, false, haLeft, vaTop);
+    g.SetCells(0, 0, "pic");
+    try {
+        g.SaveToHTML(dir.file("p.html"));
+        ADD_FAILURE() << "the export went on without its pictures' folder";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create " + dir.path() + "/images: File exists");
+    }
+    EXPECT_EQ(ReadFile(dir.file("images")), "not a folder");
+}
+
 TEST_F(HtmlGrid, ThePreviewOpensTheWrittenFileThroughTheShell)
 {
     TempDir dir;

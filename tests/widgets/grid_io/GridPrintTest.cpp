@@ -549,7 +549,7 @@ TEST(GridPrint, APdfOnAFullDiskFailsAndLeavesTheOlderPdfAsItWas)
         FullDisk full(4000);
         message = ThrownMessage([&] { g.Print(); });
     }
-    EXPECT_EQ(message, "The print file could not be written: " + pdf.file);
+    EXPECT_EQ(message, "The print file could not be written: " + pdf.file + ": File too large");
     EXPECT_FALSE(Printer().Printing());
     EXPECT_TRUE(ReadFile(pdf.file) == older) << "the older PDF was replaced";
     struct stat st = {};
