@@ -562,16 +562,19 @@ TEST(ScanEngine, OverlongSerialAnswerIsDropped)
     UComon::MBus_Slave_List.clear();
 }
 
-// Closing the engine in the middle of a scan joins its thread; progress
-// calls still queued are dropped, never run against a window that is gone.
+// Closing the engine in the middle of a scan joins its thread, also while
+// the engine waits for an answer that will never reach it; progress calls
+// still queued are dropped, never run against a window that is gone.
 TEST(ScanEngine, ShutdownDuringAScanJoinsTheThread)
 {
     TScanRig rig;
     rig.sim.Add_Meter(2, 0x22, {TGatewaySimulator::Long_Frame(2, 0x22, Hex("01 FD 1B 02"))});
+    THoldRequests hold(rig.sim, {Probe_Of(3)});
     ASSERT_TRUE(rig.Start(saPrimaryAddress));
     // No events are processed meanwhile: the calls for addresses 0 to 2 stay queued.
-    ASSERT_TRUE(rig.Wait_Until([&] { return rig.sim.Find(Hex("10 7B 03 7E 16")) >= 0; }, false));
-    rig.engine.reset();  // while the scan runs
+    ASSERT_TRUE(hold.Wait_Reached(*rig.engine, 1, false));
+    rig.engine.reset();  // while the engine waits for address 3
+    EXPECT_FALSE(rig.clock.Stalled());
     Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.calls.empty());
     EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 0);
