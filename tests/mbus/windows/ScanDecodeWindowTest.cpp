@@ -500,16 +500,17 @@ TEST_F(ScanDecodeWindow, StatusFollowsARunningPrimaryScan)
         THoldRequests hold(sim, {Probe_Of(2), Probe_Of(9)});
         ClickButton(*w.Btn_Start);
         ASSERT_EQ(w.Form_Style(), 2);
-        std::vector<std::string> seen;
+        const std::string shown[] = {Text(3318) + " 2 / 250", Text(3318) + " 9 / 250"};
         for (std::size_t stage = 1; stage <= 2; ++stage) {
             ASSERT_TRUE(hold.Wait_Reached(w.Engine(), stage));
-            // The window's timer looks at the engine once a second.
-            const std::string before = w.L_Scan_Progress->Caption();
-            ASSERT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() != before; })) << before;
-            seen.push_back(w.L_Scan_Progress->Caption());
+            // The window's timer looks at the engine once a second, and the
+            // engine stays at the address until released; the caption may
+            // have changed already while the test waited for the hold.
+            const std::string& expected = shown[stage - 1];
+            EXPECT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() == expected; }))
+                << w.L_Scan_Progress->Caption();
             hold.Release();
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{Text(3318) + " 2 / 250", Text(3318) + " 9 / 250"}));
         ASSERT_TRUE(Wait_State(w, 3));
     });
 }
