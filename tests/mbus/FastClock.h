@@ -44,7 +44,8 @@ public:
         serialEngine_ = engine;
     }
     // Time moves on without waiting for anything (the engine is about to go
-    // and its last datagrams will never be answered).
+    // and its last datagrams will never be answered). An engine that is
+    // told to exit needs no Unwatch: its sleeps no longer wait.
     void Unwatch()
     {
         sim_ = nullptr;
@@ -77,10 +78,15 @@ public:
     }
 
 private:
+    // Nothing is in flight that the engine will still hear of. An engine
+    // being destroyed closes its socket and port while it may still wait:
+    // an answer on its way then never arrives, and a request held by the
+    // test never gets one, so its last sleeps wait for nothing.
     bool Quiet() const
     {
         const TSerialMeters* meters = meters_;
         TMBusScanDecode* serial = serialEngine_;
+        if (serial && serial->Exit()) return true;
         if (meters && serial) {
             const int queued = serial->Comm().InQueCount();
             return serial->Datagrams_Sent() == meters->Requests() &&
@@ -88,7 +94,7 @@ private:
         }
         const TGatewaySimulator* sim = sim_;
         const TMBusScanDecode* engine = engine_;
-        if (!sim || !engine) return true;
+        if (!sim || !engine || engine->Exit()) return true;
         return engine->Datagrams_Sent() - sentBase_ == sim->Received() &&
                sim->Sent() == engine->Datagrams_Received() - receivedBase_;
     }

@@ -209,10 +209,15 @@ TEST(ScanEngine, OptionalResetsAndFixedCFieldComeInTheirOrder)
     };
     for (const Case& c : cases) {
         TScanRig rig;
+        // Held at the first request after those compared, then aborted.
+        THoldRequests hold(rig.sim, {[n = std::size_t{0}, last = c.expected.size() + 2](const Bytes&) mutable {
+                               return ++n > last;
+                           }});
         ASSERT_TRUE(rig.engine->Start_Scan(c.type, shEthernet, "127.0.0.2", 2400, 1, c.appReset, c.sndNke, 3, c.fixC, 0,
                                            false, rig.Recorder()));
-        ASSERT_TRUE(rig.Wait_Until([&] { return rig.sim.Log().size() >= c.expected.size() + 2; }));
+        ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
         rig.engine->Abort_Scan();
+        hold.Release();
         ASSERT_TRUE(rig.Wait_End(false));
         const auto log = rig.sim.Log();
         for (std::size_t i = 0; i < c.expected.size(); ++i)
@@ -358,16 +363,19 @@ TEST(ScanEngine, RefusedLineSettingsEndWithResult2)
     }
 }
 
+// The second start comes while the engine waits for the gateway to confirm
+// analyzer mode.
 TEST(ScanEngine, StartIsRefusedWhileAScanRunsAndChangesNothing)
 {
     TScanRig rig;
-    rig.engine->Event_Run().ResetEvent();  // the engine holds still
+    THoldRequests hold(rig.sim, {Request_Is(Text("Quembo_Enable_Analyzer_Mode"))});
     ASSERT_TRUE(rig.Start(saPrimaryAddress));
+    ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
     std::vector<TCall> other;
     EXPECT_FALSE(rig.engine->Start_Scan(saSecondaryAddress, shSerial, "/dev/null", 300, 0, true, true, 1, true, 0,
                                         true, [&](int e, int v, int f, int k) { other.push_back({e, v, f, k}); }));
     EXPECT_EQ(rig.engine->Start_Error(), "");
-    rig.engine->Event_Run().SetEvent();
+    hold.Release();
     ASSERT_TRUE(rig.Wait_End(true));
     // The first scan ran as started: primary, Ethernet, the first callback.
     EXPECT_TRUE(other.empty());
@@ -562,16 +570,19 @@ TEST(ScanEngine, OverlongSerialAnswerIsDropped)
     UComon::MBus_Slave_List.clear();
 }
 
-// Closing the engine in the middle of a scan joins its thread; progress
-// calls still queued are dropped, never run against a window that is gone.
+// Closing the engine in the middle of a scan joins its thread, also while
+// the engine waits for an answer that will never reach it; progress calls
+// still queued are dropped, never run against a window that is gone.
 TEST(ScanEngine, ShutdownDuringAScanJoinsTheThread)
 {
     TScanRig rig;
     rig.sim.Add_Meter(2, 0x22, {TGatewaySimulator::Long_Frame(2, 0x22, Hex("01 FD 1B 02"))});
+    THoldRequests hold(rig.sim, {Probe_Of(3)});
     ASSERT_TRUE(rig.Start(saPrimaryAddress));
     // No events are processed meanwhile: the calls for addresses 0 to 2 stay queued.
-    ASSERT_TRUE(rig.Wait_Until([&] { return rig.sim.Find(Hex("10 7B 03 7E 16")) >= 0; }, false));
-    rig.engine.reset();  // while the scan runs
+    ASSERT_TRUE(hold.Wait_Reached(*rig.engine, 1, false));
+    rig.engine.reset();  // while the engine waits for address 3
+    EXPECT_FALSE(rig.clock.Stalled());
     Process_Main_Thread_Queue();
     EXPECT_TRUE(rig.calls.empty());
     EXPECT_EQ(rig.sim.Count("Quembo_Disable_Analyzer_Mode"), 0);

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the scan engine tests: the fast clock (FastClock.h), and a rig
-// holding simulator, clock and engine.
+// Helpers of the scan engine tests: the fast clock (FastClock.h), a rig
+// holding simulator, clock and engine, and holds that keep the engine at a
+// request until the test lets it go on.
 
 #include "FastClock.h"
 #include "GatewaySimulator.h"
@@ -11,13 +12,16 @@
 #include "platform/services/MainThread.h"
 #include "platform/services/Ping.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -86,6 +90,79 @@ inline bool Pump_Engine_Time(TFastClock& clock, std::uint64_t ms)
 {
     const std::uint64_t until = clock.TickCount() + ms;
     return Pump_Until([&] { return clock.TickCount() >= until; }, 60000, [&] { return clock.TickCount(); });
+}
+
+// Holds the simulator's thread on requests, one after the other: the first
+// request the first match accepts until released, then the first the next
+// match accepts, and so on. The engine waits for its answer meanwhile and
+// the fast clock stands still, so the test acts while the engine is at a
+// place it chose, however the threads are scheduled. Whatever is still held
+// goes on when the object goes; the simulator's thread may still be inside
+// the hook then, so the hook shares the state. Declare it after the
+// simulator.
+class THoldRequests {
+public:
+    using Bytes = TGatewaySimulator::Bytes;
+    using TMatch = std::function<bool(const Bytes&)>;
+    THoldRequests(TGatewaySimulator& sim, std::vector<TMatch> matches)
+        : sim_(sim), state_(std::make_shared<TState>())
+    {
+        state_->matches = std::move(matches);
+        sim.On_Request([state = state_](const Bytes& r) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            if (state->armed >= state->matches.size() || !state->matches[state->armed](r)) return;
+            const std::size_t held = state->armed++;
+            state->reached = held + 1;
+            state->releasedChanged.wait(lock, [&] { return state->released > held; });
+        });
+    }
+    ~THoldRequests()
+    {
+        Release_Upto(state_->matches.size());
+        sim_.On_Request(nullptr);
+    }
+    THoldRequests(const THoldRequests&) = delete;
+    THoldRequests& operator=(const THoldRequests&) = delete;
+
+    // Waits while the engine works its way to the n-th hold (from 1),
+    // pumping the main thread's events unless pump is false.
+    bool Wait_Reached(const TMBusScanDecode& engine, std::size_t n = 1, bool pump = true)
+    {
+        return Pump_While_Engine_Works(engine, [&] { return state_->reached.load() >= n; }, pump);
+    }
+    // Lets the request held now go on.
+    void Release() { Release_Upto(state_->reached.load()); }
+
+private:
+    struct TState {
+        std::vector<TMatch> matches;
+        std::mutex mutex;
+        std::condition_variable releasedChanged;
+        std::size_t armed = 0;     // the match waiting for its request
+        std::size_t released = 0;  // holds released so far
+        std::atomic<std::size_t> reached{0};
+    };
+    void Release_Upto(std::size_t n)
+    {
+        {
+            std::lock_guard<std::mutex> lock(state_->mutex);
+            state_->released = std::max(state_->released, n);
+        }
+        state_->releasedChanged.notify_all();
+    }
+    TGatewaySimulator& sim_;
+    std::shared_ptr<TState> state_;
+};
+
+// Matches of THoldRequests: a request exactly so; the primary search's
+// short frames (reset or data request) to an address.
+inline THoldRequests::TMatch Request_Is(TGatewaySimulator::Bytes request)
+{
+    return [request = std::move(request)](const TGatewaySimulator::Bytes& r) { return r == request; };
+}
+inline THoldRequests::TMatch Probe_Of(int address)
+{
+    return [address](const TGatewaySimulator::Bytes& r) { return r.size() == 5 && r[0] == 0x10 && r[2] == address; };
 }
 
 // Simulator, fast clock and a running engine bound to 127.0.0.1 that talks

@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -91,34 +90,6 @@ std::vector<Bytes> Load_Key(TScanRig& rig, int index, const TAESKey128& key)
     EXPECT_TRUE(rig.Wait_Until([&] { return rig.engine->Step_Scan() == listening; }));
     return Tail(rig.sim.Log(), before);
 }
-
-// Holds the simulator's thread on a request until released: the engine
-// waits for its answer meanwhile, and the fast clock stands still.
-class THold {
-public:
-    THold(TGatewaySimulator& sim, Bytes request) : request_(std::move(request))
-    {
-        sim.On_Request([this](const Bytes& r) {
-            if (r != request_ || held_.exchange(true)) return;
-            reached_.set_value();
-            release_.get_future().wait();
-        });
-    }
-    // Waits while the engine works its way to the request.
-    bool Wait_Reached(const TMBusScanDecode& engine)
-    {
-        return Pump_While_Engine_Works(
-            engine, [this] { return reachedAt_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    }
-    void Release() { release_.set_value(); }
-
-private:
-    Bytes request_;
-    std::atomic<bool> held_{false};
-    std::promise<void> reached_;
-    std::shared_future<void> reachedAt_ = reached_.get_future().share();
-    std::promise<void> release_;
-};
 
 TEST(WirelessScan, TelitConfigurationFollowsModeAndChannel)
 {
@@ -340,7 +311,7 @@ TEST(WirelessScan, KeysAreRefusedUnlessTheScanListens)
         const bool telit = radio == TRadio::Telit;
         TScanRig rig(radio);
         const auto meter = Add_Meter(Identification);
-        THold hold(rig.sim, Text(telit ? "ATS402=191\r" : "M"));
+        THoldRequests hold(rig.sim, {Request_Is(Text(telit ? "ATS402=191\r" : "M"))});
         ASSERT_TRUE(rig.Start_Wireless(5, 0));
         ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
         const int step = rig.engine->Step_Scan();
@@ -373,7 +344,7 @@ TEST(WirelessScan, KeyRefusedDuringKeyLoadingChangesNothingLoaded)
     ASSERT_TRUE(rig.Radio(Mode7));
     ASSERT_TRUE(rig.Radio(Plain_Telegram("44332211")));
     ASSERT_EQ(Meters(), 2u);
-    THold hold(rig.sim, Text("ATS463=120\r"));
+    THoldRequests hold(rig.sim, {Request_Is(Text("ATS463=120\r"))});
     ASSERT_TRUE(rig.engine->Insert_Wireless_Key(0, Mode7Key));
     ASSERT_TRUE(hold.Wait_Reached(*rig.engine));
     EXPECT_FALSE(rig.engine->Insert_Wireless_Key(1, Mode5Key));

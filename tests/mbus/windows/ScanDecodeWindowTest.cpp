@@ -35,10 +35,7 @@
 #include <asio.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <future>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -101,67 +98,6 @@ std::string FileBytes(const std::string& path)
     std::string b;
     ReadFileBytes(path, b);
     return b;
-}
-
-// Holds the simulator's thread on requests, one after the other: the first
-// request the first match accepts until released, then the first the next
-// match accepts, and so on. The engine waits for its answer meanwhile. The
-// simulator's thread may still be inside the hook when the object goes, so
-// the hook shares the state.
-class THoldRequests {
-public:
-    using TMatch = std::function<bool(const Bytes&)>;
-    THoldRequests(TGatewaySimulator& sim, std::vector<TMatch> matches)
-        : sim_(sim), state_(std::make_shared<TState>())
-    {
-        state_->matches = std::move(matches);
-        sim.On_Request([state = state_](const Bytes& r) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            if (state->armed >= state->matches.size() || !state->matches[state->armed](r)) return;
-            const std::size_t held = state->armed++;
-            state->reached = held + 1;
-            state->releasedChanged.wait(lock, [&] { return state->released > held; });
-        });
-    }
-    ~THoldRequests()
-    {
-        Release_Upto(state_->matches.size());
-        sim_.On_Request(nullptr);
-    }
-    // Pumps the GUI thread's events until the n-th hold (from 1) is reached
-    // by the engine.
-    bool Wait_Reached(const TMBusScanDecode& engine, std::size_t n = 1)
-    {
-        return Pump_While_Engine_Works(engine, [&] { return state_->reached.load() >= n; });
-    }
-    // Lets the request held now go on.
-    void Release() { Release_Upto(state_->reached.load()); }
-
-private:
-    struct TState {
-        std::vector<TMatch> matches;
-        std::mutex mutex;
-        std::condition_variable releasedChanged;
-        std::size_t armed = 0;     // the match waiting for its request
-        std::size_t released = 0;  // holds released so far
-        std::atomic<std::size_t> reached{0};
-    };
-    void Release_Upto(std::size_t n)
-    {
-        {
-            std::lock_guard<std::mutex> lock(state_->mutex);
-            state_->released = std::max(state_->released, n);
-        }
-        state_->releasedChanged.notify_all();
-    }
-    TGatewaySimulator& sim_;
-    std::shared_ptr<TState> state_;
-};
-
-// The primary search's request to an address.
-THoldRequests::TMatch Probe_Of(int address)
-{
-    return [address](const Bytes& r) { return r.size() == 5 && r[0] == 0x10 && r[2] == address; };
 }
 
 // The program with a configuration open, the gateway simulator and a fast
@@ -564,16 +500,17 @@ TEST_F(ScanDecodeWindow, StatusFollowsARunningPrimaryScan)
         THoldRequests hold(sim, {Probe_Of(2), Probe_Of(9)});
         ClickButton(*w.Btn_Start);
         ASSERT_EQ(w.Form_Style(), 2);
-        std::vector<std::string> seen;
+        const std::string shown[] = {Text(3318) + " 2 / 250", Text(3318) + " 9 / 250"};
         for (std::size_t stage = 1; stage <= 2; ++stage) {
             ASSERT_TRUE(hold.Wait_Reached(w.Engine(), stage));
-            // The window's timer looks at the engine once a second.
-            const std::string before = w.L_Scan_Progress->Caption();
-            ASSERT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() != before; })) << before;
-            seen.push_back(w.L_Scan_Progress->Caption());
+            // The window's timer looks at the engine once a second, and the
+            // engine stays at the address until released; the caption may
+            // have changed already while the test waited for the hold.
+            const std::string& expected = shown[stage - 1];
+            EXPECT_TRUE(Pump_Until([&] { return w.L_Scan_Progress->Caption() == expected; }))
+                << w.L_Scan_Progress->Caption();
             hold.Release();
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{Text(3318) + " 2 / 250", Text(3318) + " 9 / 250"}));
         ASSERT_TRUE(Wait_State(w, 3));
     });
 }
