@@ -677,6 +677,20 @@ public:
     // The last match, where FindNext and the search bar go on from.
     TPoint FSearchCell{-1, -1};
     bool FFindBusy = false;
+    // The cells a column-wise find may examine: for each walk column of
+    // the range (MinX .. MaxX) the walk rows at which a cell is held,
+    // ascending (those of column MinX + k are Rows[Start[k]] ..
+    // Rows[Start[k + 1] - 1]), with what it was made for. A Replace keeps
+    // it across its finds (FFindKeepIndex), whose writes only change the
+    // texts of cells found.
+    struct TFindHeldIndex {
+        int MinX = 0, MaxX = -1, MinY = 0, MaxY = -1;
+        bool HiddenCols = false, HiddenRows = false;
+        int NumHiddenCols = 0, NumHiddenRows = 0, ColCount = 0, RowCount = 0;
+        std::vector<int> Start, Rows;
+    };
+    std::shared_ptr<const TFindHeldIndex> FFindIndex;
+    bool FFindKeepIndex = false;
     bool FStretching = false;
     bool FStretchAllowed = true;
     // ---- printing (state; grid_io/Print.h), made at the first print
