@@ -6,6 +6,7 @@
 // data in the rule windows, so they travel with their row.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/GridDragDropSettings.h"
@@ -461,8 +462,10 @@ TRect TExStringGrid::GetUsedCells()
 {
     bool any = false;
     TRect used{0, 0, 0, 0};
-    for (int c = 0; c < ColCount(); ++c)
-        for (int r = 0; r < RowCount(); ++r) {
+    // A cell holding nothing shows no text unless an event gives it one.
+    const bool heldOnly = EmptyCellsShowNothing(*this);
+    for (int r = 0; r < RowCount(); ++r)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, false, heldOnly)) {
             if (Cells(c, r).empty()) continue;
             if (!any) {
                 used = {c, r, c, r};
