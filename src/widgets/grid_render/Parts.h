@@ -736,6 +736,14 @@ public:
     // Inserts a summary row at displayed row ARow (closing the group above).
     void InsertSummaryRow(int ARow);
     // ---- automatic sizing (state)
+    // While AutoSizeColumns sizes its columns: the rows at which each real
+    // column holds a cell (those of real column c are Rows[Start[c]] ..
+    // Rows[Start[c + 1] - 1], ascending), so that a column's sizing
+    // measures those rows and not every row.
+    struct TAutoSizeHeld {
+        std::vector<int> Start, Rows;
+    };
+    const TAutoSizeHeld* FAutoSizeHeld = nullptr;
     // The canvas font of a cell as sizing measures it (the fixed or the
     // grid font, the cell's own colours and font; with Zoom the zoom step).
     void SetMeasureFont(int ACol, int DisplCol, int ARow, bool Zoom);
