@@ -20,8 +20,9 @@
 void TExStringGridPrivate::RenumberCellProperties(int ACol1, int ARow1, int ACol2, int ARow2)
 {
     if (!G.HasCellProps) return;
+    // A property object is held in its cell's slot.
     for (int r = std::max(ARow1, 0); r <= ARow2; ++r)
-        for (int c = std::max(ACol1, 0); c <= ACol2; ++c)
+        for (const int c : ColumnsToVisit(G, r, std::max(ACol1, 0), ACol2, false))
             if (TCellProperties* p = G.FindCellProperties(c, r)) {
                 p->OwnerCol = c;
                 p->OwnerRow = r;

@@ -1,6 +1,7 @@
 // The walks over blocks of a grid's cells that matter only for the cells
 // holding a text or an object (clearing, trimming, splitting, looking up
-// texts, removing comments and buttons) go through the cells a grid
+// texts, removing comments and buttons, renumbering the property objects
+// of exchanged rows) go through the cells a grid
 // holds, and reach every one of them.
 
 #include "widgets/HeldCells.h"
@@ -135,6 +136,12 @@ TEST(HeldCells, TheWholeGridWalksOfAWideGridVisitTheCellsItHolds)
          [](TExStringGrid& g) {
              std::string note;
              EXPECT_FALSE(g.IsComment(700, 5, note));
+         }},
+        {"SwapRows", [](TExStringGrid& g) { g.SwapRows(4, 20); },
+         [](TExStringGrid& g) {
+             EXPECT_TRUE(g.IsMergedCell(500, 20));
+             EXPECT_FALSE(g.IsMergedCell(500, 4));
+             EXPECT_EQ(g.Cells(1, 20), "v4");
          }},
         {"RemoveAllButtons", [](TExStringGrid& g) { g.RemoveAllButtons(); },
          [](TExStringGrid& g) { EXPECT_FALSE(g.HasButton(900, 7)); }},
