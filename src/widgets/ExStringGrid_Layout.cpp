@@ -121,12 +121,11 @@ void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
         // buttons and the first row holding nothing of the fixed, the
         // normal and the footer rows; where that one shows a graphic,
         // every row is.
-        const TExStringGridPrivate::TAutoSizeHeld* held = FParts->FAutoSizeHeld;
-        bool all = !held || dropAlways || !EmptyCellsShowNothing(*this) || first > last ||
-                   static_cast<std::size_t>(r) + 1 >= held->Start.size();
+        const TRowsByColumn* held = FParts->FAutoSizeHeld;
+        bool all = !held || dropAlways || !EmptyCellsShowNothing(*this) || first > last;
         if (!all) {
-            const auto begin = held->Rows.begin() + held->Start[static_cast<std::size_t>(r)];
-            const auto end = held->Rows.begin() + held->Start[static_cast<std::size_t>(r) + 1];
+            const std::span<const int> heldRows = held->Rows(r);
+            const auto begin = heldRows.begin(), end = heldRows.end();
             std::vector<int> rows(std::lower_bound(begin, end, first), std::upper_bound(begin, end, last));
             const std::size_t heldCount = rows.size();
             const auto firstEmpty = [&](int from, int to) {
@@ -179,19 +178,13 @@ void TExStringGrid::AutoSizeColumns(bool DoFixedCols, int Padding)
     const int last = DoFixedCols ? ColCount() - 1 : ColCount() - FixedRightCols - 1;
     // The rows each column holds a cell in, found once from the cell store
     // (the sizing of a column only writes its width).
-    TExStringGridPrivate::TAutoSizeHeld held;
-    held.Start.assign(static_cast<std::size_t>(std::max(AllColCount(), 0)) + 1, 0);
     std::vector<std::pair<int, int>> cells; // (real column, row), by row
     for (int row = 0; row < RowCount(); ++row)
         if (const TGridRowCells* cellsOfRow = StoredRowCells(row))
             cellsOfRow->ForEach([&](int rc, const TGridRowCells::Cell& cell) {
                 if (!cell.Empty() && rc < AllColCount()) cells.emplace_back(rc, row);
             });
-    for (const auto& c : cells) ++held.Start[static_cast<std::size_t>(c.first) + 1];
-    for (std::size_t k = 1; k < held.Start.size(); ++k) held.Start[k] += held.Start[k - 1];
-    held.Rows.resize(cells.size());
-    std::vector<int> next(held.Start.begin(), held.Start.end() - 1);
-    for (const auto& c : cells) held.Rows[static_cast<std::size_t>(next[static_cast<std::size_t>(c.first)]++)] = c.second;
+    const TRowsByColumn held(AllColCount(), cells);
     struct TDropHeld {
         TExStringGridPrivate& P;
         ~TDropHeld() { P.FAutoSizeHeld = nullptr; }

@@ -3,6 +3,8 @@
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_model/Model.h"
 
+#include <algorithm>
+
 namespace {
 long long g_visited = 0;
 } // namespace
@@ -12,6 +14,23 @@ long long VisitedColumnsCount() { return g_visited; }
 bool EmptyCellsShowNothing(TExStringGrid& Grid)
 {
     return !Grid.OnGetDisplText && !Grid.OnGetDisplWideText && !Grid.Grouping().ShowGroupCount;
+}
+
+TRowsByColumn::TRowsByColumn(int Columns, const std::vector<std::pair<int, int>>& Cells)
+    : FStart(static_cast<std::size_t>(std::max(Columns, 0)) + 1, 0), FRows(Cells.size())
+{
+    for (const auto& c : Cells) ++FStart[static_cast<std::size_t>(c.first) + 1];
+    for (std::size_t k = 1; k < FStart.size(); ++k) FStart[k] += FStart[k - 1];
+    std::vector<int> next(FStart.begin(), FStart.end() - 1);
+    for (const auto& c : Cells) FRows[static_cast<std::size_t>(next[static_cast<std::size_t>(c.first)]++)] = c.second;
+}
+
+std::span<const int> TRowsByColumn::Rows(int Col) const
+{
+    if (Col < 0 || static_cast<std::size_t>(Col) + 1 >= FStart.size()) return {};
+    const auto c = static_cast<std::size_t>(Col);
+    return std::span<const int>(FRows).subspan(static_cast<std::size_t>(FStart[c]),
+                                               static_cast<std::size_t>(FStart[c + 1] - FStart[c]));
 }
 
 std::vector<int> ColumnsToVisit(const TExStringGrid& Grid, int ARow, int C1, int C2, bool Shown, bool HeldOnly)

@@ -3,6 +3,8 @@
 // hold something (a text or an object) matter to it: a wide grid holding
 // few cells then costs the cells it holds, not its columns times its rows.
 
+#include <span>
+#include <utility>
 #include <vector>
 
 class TExStringGrid;
@@ -24,6 +26,20 @@ std::vector<int> ColumnsToVisit(const TExStringGrid& Grid, int ARow, int C1, int
 // nullptr for a row holding nothing).
 std::vector<int> ColumnsToVisit(const TExStringGrid& Grid, const TGridRowCells* Row, int C1, int C2, bool Shown,
                                 bool HeldOnly = true);
+
+// The rows at which each of the columns 0 .. Columns - 1 holds a cell,
+// made from the (column, row) pairs of the cells held, given row by row;
+// each column's rows ascending.
+class TRowsByColumn {
+public:
+    TRowsByColumn() = default;
+    TRowsByColumn(int Columns, const std::vector<std::pair<int, int>>& Cells);
+    std::span<const int> Rows(int Col) const;
+
+private:
+    // Those of column c are FRows[FStart[c]] .. FRows[FStart[c + 1] - 1].
+    std::vector<int> FStart, FRows;
+};
 
 // The columns ColumnsToVisit has given so far, all grids together: the
 // cells the walks over blocks of cells visited.

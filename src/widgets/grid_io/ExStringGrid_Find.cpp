@@ -261,7 +261,7 @@ TPoint TExStringGridPrivate::FindCell(TPoint StartCell, const std::string& Text,
         // Column by column: the rows at which each column holds a cell, made
         // once for the range (and kept across the finds of a Replace).
         const TFindHeldIndex key{w.MinX, w.MaxX, w.MinY, w.MaxY, hiddenCols, hiddenRows, G.NumHiddenColumns(),
-                                 G.NumHiddenRows(), G.ColCount(), G.RowCount(), {}, {}};
+                                 G.NumHiddenRows(), G.ColCount(), G.RowCount(), {}};
         const auto sameKey = [&key](const TFindHeldIndex& i) {
             return i.MinX == key.MinX && i.MaxX == key.MaxX && i.MinY == key.MinY && i.MaxY == key.MaxY &&
                    i.HiddenCols == key.HiddenCols && i.HiddenRows == key.HiddenRows &&
@@ -271,28 +271,21 @@ TPoint TExStringGridPrivate::FindCell(TPoint StartCell, const std::string& Text,
         if (!FFindKeepIndex || !FFindIndex || !sameKey(*FFindIndex)) {
             auto index = std::make_shared<TFindHeldIndex>(key);
             const THeldWalkCells held(G, hiddenCols, hiddenRows);
-            std::vector<std::pair<int, int>> cells; // (x, y), by y then x
+            std::vector<std::pair<int, int>> cells; // (x - MinX, y), by y
             std::vector<int> xs;
             for (int y = w.MinY; y <= w.MaxY; ++y) {
                 held.Row(y, w.MinX, w.MaxX, xs);
-                for (const int x : xs) cells.emplace_back(x, y);
+                for (const int x : xs) cells.emplace_back(x - w.MinX, y);
             }
-            // Counted into columns; each column's rows stay ascending.
-            index->Start.assign(static_cast<std::size_t>(w.MaxX - w.MinX) + 2, 0);
-            for (const auto& c : cells) ++index->Start[static_cast<std::size_t>(c.first - w.MinX) + 1];
-            for (std::size_t k = 1; k < index->Start.size(); ++k) index->Start[k] += index->Start[k - 1];
-            index->Rows.resize(cells.size());
-            std::vector<int> next(index->Start.begin(), index->Start.end() - 1);
-            for (const auto& c : cells)
-                index->Rows[static_cast<std::size_t>(next[static_cast<std::size_t>(c.first - w.MinX)]++)] = c.second;
+            index->Rows = TRowsByColumn(w.MaxX - w.MinX + 1, cells);
             FFindIndex = std::move(index);
         }
         const std::shared_ptr<const TFindHeldIndex> index = FFindIndex;
         if (!FFindKeepIndex) FFindIndex.reset();
         for (int x = w.X; inX(x) && !found; x += step) {
             if (inY(w.Y)) {
-                const auto k = static_cast<std::size_t>(x - w.MinX);
-                const auto first = index->Rows.begin() + index->Start[k], last = index->Rows.begin() + index->Start[k + 1];
+                const std::span<const int> rows = index->Rows.Rows(x - w.MinX);
+                const auto first = rows.begin(), last = rows.end();
                 if (back) {
                     for (auto it = std::upper_bound(first, last, w.Y); it != first && !found;) found = matches(x, *--it);
                 } else {
