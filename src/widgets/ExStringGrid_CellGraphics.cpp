@@ -5,6 +5,7 @@
 // painter draws them from the fields written here.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
@@ -287,8 +288,9 @@ void TExStringGrid::RemoveComment(int ACol, int ARow) { RemoveCellGraphicOfType(
 
 void TExStringGrid::RemoveAllComments()
 {
-    for (int c = 0; c < ColCount(); ++c)
-        for (int r = 0; r < RowCount(); ++r) RemoveComment(Model().RealCol(c), r);
+    // A comment is the graphic of a cell's property object.
+    for (int r = 0; r < RowCount(); ++r)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, true)) RemoveComment(Model().RealCol(c), r);
 }
 
 // --- shapes and ratings ----------------------------------------------------------------------------
@@ -523,11 +525,12 @@ void TExStringGrid::RemoveBitButton(int ACol, int ARow) { RemoveCellGraphicOfTyp
 
 void TExStringGrid::RemoveAllButtons()
 {
-    for (int c = 0; c < ColCount(); ++c) {
-        const int rc = Model().RealCol(c);
-        for (int r = 0; r < RowCount(); ++r)
+    // A button is the graphic of a cell's property object.
+    for (int r = 0; r < RowCount(); ++r)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, true)) {
+            const int rc = Model().RealCol(c);
             if (HasButton(rc, r)) RemoveCellGraphic(rc, r);
-    }
+        }
 }
 
 // --- balloons ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // (MinColWidth .. MaxColWidth, MinRowHeight .. MaxRowHeight).
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
@@ -98,8 +99,9 @@ void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
     int widest = 0;
     {
         CanvasFontKeeper keep(*Canvas());
-        for (int row = first; row <= last; ++row) {
-            if (IsXMergedCell(ACol, row)) continue;
+        // The width of row's cell; whether it shows a graphic.
+        const auto measure = [&](int row) {
+            if (IsXMergedCell(ACol, row)) return false;
             FParts->SetMeasureFont(r, ACol, row, true);
             const TCellGraphic* g = GetCellGraphic(r, row);
             const int gw = g ? GetCellGraphicSize(r, row).X : 0;
@@ -109,7 +111,52 @@ void TExStringGrid::AutoSizeColumnWidth(int ACol, bool GrowOnly)
             if (sortShown && row == FParts->FSortSettings->Row() && ACol == FParts->FSortSettings->Column) w += 10;
             if (g && g->CellHAlign == haFull) w = gw - 2 * (GridLineWidth() + 1) - XYOffset.X;
             widest = std::max(widest, w);
+            return g != nullptr;
+        };
+        // A cell holding nothing shows no text unless an event gives it
+        // one, and no drop-down button unless they show at all times: its
+        // width is that of a graphic the grid shows in such cells (a row
+        // check box, a column's check boxes). With the rows holding a cell
+        // known, those are measured, with the rows of the filter and sort
+        // buttons and the first row holding nothing of the fixed, the
+        // normal and the footer rows; where that one shows a graphic,
+        // every row is.
+        const TRowsByColumn* held = FParts->FAutoSizeHeld;
+        bool all = !held || dropAlways || !EmptyCellsShowNothing(*this) || first > last;
+        if (!all) {
+            const std::span<const int> heldRows = held->Rows(r);
+            const auto begin = heldRows.begin(), end = heldRows.end();
+            std::vector<int> rows(std::lower_bound(begin, end, first), std::upper_bound(begin, end, last));
+            const std::size_t heldCount = rows.size();
+            const auto firstEmpty = [&](int from, int to) {
+                auto at = std::lower_bound(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(heldCount), from);
+                for (int row = from; row <= to; ++row, ++at)
+                    if (at == rows.begin() + static_cast<std::ptrdiff_t>(heldCount) || *at != row) return row;
+                return -1;
+            };
+            const int normalFirst = std::max(first, FixedRows()), footerFirst = RowCount() - FixedFooters;
+            std::vector<int> empties;
+            for (const auto& [from, to] : {std::pair{first, std::min(last, FixedRows() - 1)},
+                                           std::pair{normalFirst, std::min(last, footerFirst - 1)},
+                                           std::pair{std::max(first, footerFirst), last}})
+                if (from <= to)
+                    if (const int row = firstEmpty(from, to); row >= 0) empties.push_back(row);
+            for (const int row : empties)
+                if (measure(row)) all = true;
+            if (!all) {
+                if (FilterDropDownAuto) rows.push_back(FilterDropDownRow());
+                if (sortShown) rows.push_back(FParts->FSortSettings->Row());
+                std::sort(rows.begin(), rows.end());
+                rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+                for (const int row : rows)
+                    if (row >= first && row <= last && !std::binary_search(empties.begin(), empties.end(), row))
+                        measure(row);
+            } else {
+                widest = 0;
+            }
         }
+        if (all)
+            for (int row = first; row <= last; ++row) measure(row);
     }
     int w = widest + TotalXOffset() + 2 * GridLineWidth() + 2;
     if (GrowOnly && ColWidths(ACol) >= w) return;
@@ -129,6 +176,20 @@ void TExStringGrid::AutoSizeColumns(bool DoFixedCols, int Padding)
 {
     const int first = DoFixedCols ? 0 : FixedCols();
     const int last = DoFixedCols ? ColCount() - 1 : ColCount() - FixedRightCols - 1;
+    // The rows each column holds a cell in, found once from the cell store
+    // (the sizing of a column only writes its width).
+    std::vector<std::pair<int, int>> cells; // (real column, row), by row
+    for (int row = 0; row < RowCount(); ++row)
+        if (const TGridRowCells* cellsOfRow = StoredRowCells(row))
+            cellsOfRow->ForEach([&](int rc, const TGridRowCells::Cell& cell) {
+                if (!cell.Empty() && rc < AllColCount()) cells.emplace_back(rc, row);
+            });
+    const TRowsByColumn held(AllColCount(), cells);
+    struct TDropHeld {
+        TExStringGridPrivate& P;
+        ~TDropHeld() { P.FAutoSizeHeld = nullptr; }
+    } dropHeld{*FParts};
+    FParts->FAutoSizeHeld = &held;
     for (int c = first; c <= last; ++c) AutoSizeCol(c, Padding);
 }
 

@@ -6,6 +6,7 @@
 // data in the rule windows, so they travel with their row.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/GridDragDropSettings.h"
@@ -19,8 +20,9 @@
 void TExStringGridPrivate::RenumberCellProperties(int ACol1, int ARow1, int ACol2, int ARow2)
 {
     if (!G.HasCellProps) return;
+    // A property object is held in its cell's slot.
     for (int r = std::max(ARow1, 0); r <= ARow2; ++r)
-        for (int c = std::max(ACol1, 0); c <= ACol2; ++c)
+        for (const int c : ColumnsToVisit(G, r, std::max(ACol1, 0), ACol2, false))
             if (TCellProperties* p = G.FindCellProperties(c, r)) {
                 p->OwnerCol = c;
                 p->OwnerRow = r;
@@ -461,8 +463,10 @@ TRect TExStringGrid::GetUsedCells()
 {
     bool any = false;
     TRect used{0, 0, 0, 0};
-    for (int c = 0; c < ColCount(); ++c)
-        for (int r = 0; r < RowCount(); ++r) {
+    // A cell holding nothing shows no text unless an event gives it one.
+    const bool heldOnly = EmptyCellsShowNothing(*this);
+    for (int r = 0; r < RowCount(); ++r)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, false, heldOnly)) {
             if (Cells(c, r).empty()) continue;
             if (!any) {
                 used = {c, r, c, r};

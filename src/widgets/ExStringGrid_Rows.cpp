@@ -9,6 +9,7 @@
 // its object, at any column.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 
@@ -425,8 +426,9 @@ void TExStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     const int lastCol = SaveHiddenCells ? ColCount() - 1 : std::max(AllColCount(), FParts->FMaxColCount) - 1;
     const int c1 = std::max(ACol1, 0), c2 = std::min(ACol2, lastCol);
     const int r1 = std::max(ARow1, 0), r2 = std::min(ARow2, RowCount() - 1);
+    // Only a cell that holds a text or an object has anything to clear.
     for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) {
+        for (const int c : ColumnsToVisit(*this, r, c1, c2, SaveHiddenCells)) {
             const int rc = SaveHiddenCells ? Model().RealCol(c) : c;
             if (!ClearOnlyText && GetGridObject(rc, r)) {
                 if (FParts->FKeepObjects)
@@ -457,8 +459,13 @@ void TExStringGrid::TrimRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
     if (ACol1 > ACol2) std::swap(ACol1, ACol2);
     if (ARow1 > ARow2) std::swap(ARow1, ARow2);
+    const int c1 = std::max(ACol1, 0), c2 = std::min(ACol2, AllColCount() - 1);
+    // Only a cell holding a text has one to trim. Shown columns past the
+    // displayed ones stand for real columns beyond the grid's: those walk
+    // every column.
+    const bool heldOnly = !SaveHiddenCells || NumHiddenColumns() == 0 || c2 < ColCount();
     for (int r = std::max(ARow1, 0); r <= std::min(ARow2, RowCount() - 1); ++r)
-        for (int c = std::max(ACol1, 0); c <= ACol2 && c < AllColCount(); ++c) {
+        for (const int c : ColumnsToVisit(*this, r, c1, c2, SaveHiddenCells, heldOnly)) {
             const int rc = SaveHiddenCells ? Model().RealCol(c) : c;
             const std::string s = GetGridCell(rc, r);
             const std::string t = Trim(s);
@@ -612,8 +619,9 @@ void TExStringGrid::SplitRowCells(int RowIndex)
 
 void TExStringGrid::SplitAllCells()
 {
+    // A merged area's base cell holds its property object.
     for (int r = 0; r < RowCount(); ++r)
-        for (int c = 0; c < ColCount(); ++c)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, false))
             if (IsMergedCell(c, r) && IsBaseCell(c, r)) SplitCells(c, r);
 }
 

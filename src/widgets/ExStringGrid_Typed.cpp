@@ -2,6 +2,7 @@
 // order.
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_render/Parts.h"
 #include "widgets/grid_model/Model.h"
 #include "widgets/ExStringGrid_DragDrop.h"
@@ -219,8 +220,10 @@ bool TExStringGrid::IsWideCell(int ACol, int ARow) const { return Cells(ACol, AR
 
 bool TExStringGrid::IsCell(const std::string& SubStr, int& ACol, int& ARow) const
 {
+    // A text is held only by a cell holding something; the empty text is
+    // looked up in every cell.
     for (int r = 0; r < RowCount(); ++r)
-        for (int c = 0; c < ColCount(); ++c)
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, false, !SubStr.empty()))
             if (GetGridCell(c, r) == SubStr) {
                 ACol = c;
                 ARow = r;

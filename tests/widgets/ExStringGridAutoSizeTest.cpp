@@ -214,3 +214,101 @@ TEST(GridAutoSize, CellsAndTheControlTakeTheirContentsSize)
     for (int r = 0; r < g.RowCount(); ++r) h += g.RowHeights(r);
     EXPECT_EQ(g.ClientHeight(), h);
 }
+
+// --- grids that hold few cells in many columns ----------------------------------------------------
+
+namespace {
+
+// A grid that counts the cells whose graphic it was asked: sizing a column
+// asks it of each cell it measures.
+template <class TGrid>
+class TGraphicCounting : public TGrid {
+public:
+    TCellGraphic* GetCellGraphic(int ACol, int ARow) override
+    {
+        ++Asked;
+        return TGrid::GetCellGraphic(ACol, ARow);
+    }
+    long long Asked = 0;
+};
+
+// 40 columns and 12 rows (one fixed row with headers) holding texts of
+// several lengths in about every fifth cell.
+void FillScatteredTexts(TExColumnGrid& g)
+{
+    g.SetColCount(40);
+    g.SetRowCount(12);
+    for (int c = 0; c < 40; c += 3) g.SetCells(c, 0, "Head" + std::string(static_cast<std::size_t>(c % 7), 'h'));
+    for (int r = 1; r < 12; ++r)
+        for (int c = 0; c < 40; ++c)
+            if ((c * 5 + r * 3) % 5 == 0) g.SetCells(c, r, std::string(static_cast<std::size_t>(1 + (c * r) % 13), 'w'));
+}
+
+} // namespace
+
+// Sizing each column by the cells it holds gives every column the width a
+// walk over every row gives (a display text event, which may give any cell
+// a text, makes the sizing walk them all): with graphics in cells, the
+// sort and filter buttons of the header row, row check boxes, a column
+// grid's data check boxes, hidden columns, merged cells, the normal rows
+// only.
+TEST(GridAutoSize, SizingByTheCellsHeldGivesTheWidthsAWalkOverEveryRowGives)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TExColumnGrid&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](TExColumnGrid&) {}},
+        {"graphics",
+         [](TExColumnGrid& g) {
+             g.AddCheckBox(7, 4, true, false);
+             g.AddButton(11, 6, 60, 18, "press", haBeforeText, vaCenter);
+             g.AddComment(12, 2, "note");
+         }},
+        {"sort and filter buttons",
+         [](TExColumnGrid& g) {
+             g.SortSettings().SetShow(true);
+             g.SortSettings().Column = 9;
+             g.FilterDropDownAuto = true;
+         }},
+        {"row check boxes", [](TExColumnGrid& g) { g.MouseActions().SetHotmailRowSelect(true); }},
+        {"data check boxes", [](TExColumnGrid& g) { g.Columns()[13]->SetEditor(edDataCheckBox); }},
+        {"hidden columns", [](TExColumnGrid& g) { g.HideColumns(4, 6); }},
+        {"merged cells", [](TExColumnGrid& g) { g.MergeCells(15, 3, 3, 2); }},
+        {"normal rows", [](TExColumnGrid& g) { g.ColumnSize().Rows = arNormal; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TExColumnGrid held, walked;
+        for (TExColumnGrid* g : {&held, &walked}) {
+            FillScatteredTexts(*g);
+            k.set(*g);
+        }
+        walked.OnGetDisplText = [](TObject*, int, int, std::string&) {};
+        held.AutoSizeColumns(true);
+        walked.AutoSizeColumns(true);
+        for (int c = 0; c < held.ColCount(); ++c) EXPECT_EQ(held.ColWidths(c), walked.ColWidths(c)) << c;
+    }
+}
+
+// Sizing the columns of a wide grid holding few cells measures those cells
+// (and a cell of each column for a graphic it would show in every row),
+// not every row of every column.
+TEST(GridAutoSize, SizingTheColumnsOfAWideGridMeasuresTheCellsItHolds)
+{
+    constexpr int rows = 40, cols = 16000;
+    TGraphicCounting<TExStringGrid> g;
+    g.SetColCount(cols);
+    g.SetRowCount(rows);
+    const auto far = [](int r) { return 2 + (r * 7919) % (cols - 3); };
+    for (int r = 0; r < rows; ++r) {
+        g.SetCells(0, r, "k");
+        g.SetCells(far(r), r, "far far away " + std::to_string(r));
+    }
+    g.Asked = 0;
+    g.AutoSizeColumns(true);
+    EXPECT_LE(g.Asked, 2 * cols + 4 * rows);
+    EXPECT_EQ(g.ColWidths(far(7)), Fitted(g, "far far away 7"));
+    EXPECT_EQ(g.ColWidths(1), Fitted(g, ""));
+}

@@ -14,8 +14,13 @@
 #include "widgets/grid_render/Html_Render.h"
 
 #include "widgets/GridFilter.h"
+#include "widgets/HeldCells.h"
 
 #include "platform/services/SysUtils.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,42 @@ std::string ReplaceIgnoringCase(const std::string& Text, const std::string& What
     out.append(text, from, WideString::npos);
     return WideToUtf8(out);
 }
+
+// The cells of walk row y that hold something, as walk columns within
+// MinX .. MaxX, ascending. Walk rows are displayed rows, or real ones
+// with the hidden rows (whose cells are kept aside); walk columns are
+// displayed columns (a hidden one's cells left out), or real ones with
+// the hidden columns.
+class THeldWalkCells {
+public:
+    THeldWalkCells(const TExStringGrid& Grid, bool HiddenCols, bool HiddenRows)
+        : G(Grid), FHiddenCols(HiddenCols), FHiddenRows(HiddenRows)
+    {
+    }
+    void Row(int y, int MinX, int MaxX, std::vector<int>& Xs) const
+    {
+        Xs.clear();
+        const TGridRowCells* row = Cells(y);
+        if (!row) return;
+        const bool map = !FHiddenCols && G.NumHiddenColumns() > 0;
+        // A shown column's displayed index grows with its real one.
+        row->ForEach([&](int rc, const TGridRowCells::Cell& cell) {
+            if (cell.Empty() || (map && G.Model().IsHiddenCol(rc))) return;
+            const int x = map ? G.Model().DisplCol(rc) : rc;
+            if (x >= MinX && x <= MaxX) Xs.push_back(x);
+        });
+    }
+
+private:
+    const TGridRowCells* Cells(int y) const
+    {
+        if (!FHiddenRows || G.NumHiddenRows() == 0) return G.StoredRowCells(y);
+        if (const THiddenRowItem* h = G.Model().FHiddenRows.Find(y)) return h->Cells.get();
+        return G.StoredRowCells(G.Model().DisplRow(y));
+    }
+    const TExStringGrid& G;
+    bool FHiddenCols, FHiddenRows;
+};
 
 } // namespace
 
@@ -188,7 +229,72 @@ TPoint TExStringGridPrivate::FindCell(TPoint StartCell, const std::string& Text,
         return true;
     };
     bool found = false;
-    if (rowWise) {
+    // A cell that holds nothing shows an empty text, which only the search
+    // for the empty cells or a filter expression may match, unless an event
+    // (display texts, the group count) gives it one: otherwise the walk
+    // examines only the cells held, found from the cell store, in the same
+    // order, so a wide grid holding few cells is searched in about the time
+    // of its cells.
+    const bool heldOnly = FFindText != "\"\"" && !fp.Contains(fnMatchRegular) && EmptyCellsShowNothing(G);
+    const bool hiddenCols = fp.Contains(fnIncludeHiddenColumns), hiddenRows = fp.Contains(fnIncludeHiddenRows);
+    if (heldOnly && rowWise) {
+        const THeldWalkCells held(G, hiddenCols, hiddenRows);
+        std::vector<int> xs;
+        for (int y = w.Y; inY(y) && !found; y += step) {
+            // The first row goes on from the start column (none of it when
+            // that lies outside the range).
+            if (inX(w.X)) {
+                held.Row(y, w.MinX, w.MaxX, xs);
+                const auto visit = [&](int x) {
+                    const int rc = hiddenCols ? x : G.Model().RealCol(x);
+                    if (!G.IsIgnoredColumn(rc)) found = matches(x, y);
+                };
+                if (back) {
+                    for (auto it = std::upper_bound(xs.begin(), xs.end(), w.X); it != xs.begin() && !found;) visit(*--it);
+                } else {
+                    for (auto it = std::lower_bound(xs.begin(), xs.end(), w.X); it != xs.end() && !found; ++it) visit(*it);
+                }
+            }
+            w.X = back ? w.MaxX : w.MinX;
+        }
+    } else if (heldOnly) {
+        // Column by column: the rows at which each column holds a cell, made
+        // once for the range (and kept across the finds of a Replace).
+        const TFindHeldIndex key{w.MinX, w.MaxX, w.MinY, w.MaxY, hiddenCols, hiddenRows, G.NumHiddenColumns(),
+                                 G.NumHiddenRows(), G.ColCount(), G.RowCount(), {}};
+        const auto sameKey = [&key](const TFindHeldIndex& i) {
+            return i.MinX == key.MinX && i.MaxX == key.MaxX && i.MinY == key.MinY && i.MaxY == key.MaxY &&
+                   i.HiddenCols == key.HiddenCols && i.HiddenRows == key.HiddenRows &&
+                   i.NumHiddenCols == key.NumHiddenCols && i.NumHiddenRows == key.NumHiddenRows &&
+                   i.ColCount == key.ColCount && i.RowCount == key.RowCount;
+        };
+        if (!FFindKeepIndex || !FFindIndex || !sameKey(*FFindIndex)) {
+            auto index = std::make_shared<TFindHeldIndex>(key);
+            const THeldWalkCells held(G, hiddenCols, hiddenRows);
+            std::vector<std::pair<int, int>> cells; // (x - MinX, y), by y
+            std::vector<int> xs;
+            for (int y = w.MinY; y <= w.MaxY; ++y) {
+                held.Row(y, w.MinX, w.MaxX, xs);
+                for (const int x : xs) cells.emplace_back(x - w.MinX, y);
+            }
+            index->Rows = TRowsByColumn(w.MaxX - w.MinX + 1, cells);
+            FFindIndex = std::move(index);
+        }
+        const std::shared_ptr<const TFindHeldIndex> index = FFindIndex;
+        if (!FFindKeepIndex) FFindIndex.reset();
+        for (int x = w.X; inX(x) && !found; x += step) {
+            if (inY(w.Y)) {
+                const std::span<const int> rows = index->Rows.Rows(x - w.MinX);
+                const auto first = rows.begin(), last = rows.end();
+                if (back) {
+                    for (auto it = std::upper_bound(first, last, w.Y); it != first && !found;) found = matches(x, *--it);
+                } else {
+                    for (auto it = std::lower_bound(first, last, w.Y); it != last && !found; ++it) found = matches(x, *it);
+                }
+            }
+            w.Y = back ? w.MaxY : w.MinY;
+        }
+    } else if (rowWise) {
         for (int y = w.Y; inY(y) && !found; y += step) {
             for (int x = w.X; inX(x) && !found; x += step) {
                 const int rc = fp.Contains(fnIncludeHiddenColumns) ? x : G.Model().RealCol(x);
@@ -276,6 +382,13 @@ bool TExStringGrid::FindBusy() const { return FParts->FFindBusy; }
 int TExStringGrid::Replace(const std::string& OrigStr, const std::string& NewStr, TFindParams FindParams)
 {
     if (OrigStr.empty()) return 0;
+    // The finds of one Replace share the cells each column holds: its
+    // writes only change the texts of cells found.
+    TFlagSet keep(FParts->FFindKeepIndex, true);
+    struct TDropIndex {
+        TExStringGridPrivate& P;
+        ~TDropIndex() { P.FFindIndex.reset(); }
+    } dropIndex{*FParts};
     int changed = 0;
     TPoint at{-1, -1};
     for (;;) {

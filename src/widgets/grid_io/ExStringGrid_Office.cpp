@@ -87,11 +87,22 @@ void ExportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     w.RowCount = std::max(0, G.SaveEndRow() - firstRow + 1);
     w.ColCount = std::max(0, lastCol - firstCol + 1);
     TFileProgress progress(G);
+    // A sheet holds only the cells with a value: a row's are found from the
+    // cells it holds unless a cell holding nothing may save a text. Cells
+    // comes with the texts of the row before, of which those written are
+    // emptied.
+    TSavedColumns saved(G, firstCol, lastCol, [&G](int c) { return SavedTextCol(G, c); }, EmptyCellsSaveNothing(G));
+    std::vector<std::size_t> written;
     w.Cells = [&](int Row, std::vector<std::string>& Cells) {
         const int r = firstRow + Row;
         G.ExportNotification(5, r);
-        for (int c = firstCol; c <= lastCol; ++c)
-            Cells[static_cast<std::size_t>(c - firstCol)] = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
+        for (const std::size_t k : written) Cells[k].clear();
+        written.clear();
+        saved.ForEach(r, [&](int c) {
+            const auto k = static_cast<std::size_t>(c - firstCol);
+            Cells[k] = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
+            if (!Cells[k].empty()) written.push_back(k);
+        });
         progress.Report(r, G.RowCount() - 1);
         if (Row == w.RowCount - 1) G.ExportNotification(2, -1);
     };

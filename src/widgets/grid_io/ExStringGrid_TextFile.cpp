@@ -99,13 +99,17 @@ void TExStringGrid::SaveToFile(const std::string& FileName, bool Unicode)
     std::string text = IntToStr(SaveColCount() + hidden) + "," + IntToStr(SaveRowCount()) + "\r\n";
     for (int i = SaveStartCol(); i <= lastCol; ++i)
         text += "cw " + IntToStr(i) + "," + IntToStr(i < ColCount() ? ColWidths(i) : DefaultColWidth()) + "\r\n";
+    // Only cells with a save text are written: a row's are found from the
+    // cells it holds unless a cell holding nothing may have one.
+    TSavedColumns saved(*this, SaveStartCol(), lastCol, [this](int c) { return SavedTextCol(*this, c); },
+                        EmptyCellsSaveNothing(*this));
     ExportNotification(0, SaveStartRow());
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
-        for (int c = SaveStartCol(); c <= lastCol; ++c) {
+        saved.ForEach(r, [&](int c) {
             const std::string s = GetSaveCell(SavedTextCol(*this, c), r);
             if (!s.empty()) text += IntToStr(c) + "," + IntToStr(r) + "," + EncodeCellLine(s) + "\r\n";
-        }
+        });
     }
     ExportNotification(2, -1);
     WriteGridFile(FileName, EncodeGridText(text, Unicode ? TGridTextEncoding::Utf16LE : TGridTextEncoding::Ansi, Unicode));
@@ -172,14 +176,16 @@ void TExStringGrid::SaveToStream(TStream& Stream)
     WriteStreamLine(Stream, IntToStr(SaveColCount()) + "," + IntToStr(SaveRowCount()));
     for (int i = 0; i < ColCount(); ++i) WriteStreamLine(Stream, "cw " + IntToStr(i) + "," + IntToStr(ColWidths(i)));
     ExportNotification(0, SaveStartRow());
+    TSavedColumns saved(*this, SaveStartCol(), SaveEndCol(), [this](int c) { return MapRealCol(c); },
+                        EmptyCellsSaveNothing(*this));
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
-        for (int c = SaveStartCol(); c <= SaveEndCol(); ++c) {
+        saved.ForEach(r, [&](int c) {
             const std::string s = GetSaveCell(MapRealCol(c), r);
             if (!s.empty())
                 WriteStreamLine(Stream, IntToStr(c - SaveStartCol()) + "," + IntToStr(r - SaveStartRow()) + "," +
                                             EncodeCellLine(s));
-        }
+        });
     }
     ExportNotification(2, -1);
 }

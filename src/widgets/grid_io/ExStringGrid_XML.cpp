@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -710,21 +709,12 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     };
 
     // A cell that holds nothing (no text, no object) is written only when
-    // empty fields are, or when its save text may come from elsewhere: an
-    // application's save event, or with the shown texts saved, a display
-    // text or group count event. Otherwise a row's fields are those of the
-    // cells it holds, found from the store, not by a walk of its columns.
-    const bool heldOnly = !ExportEmptyCells && !OnSaveCell &&
-                          !(SaveVirtCells && (OnGetDisplText || OnGetDisplWideText || Grouping().ShowGroupCount));
-    // The saved columns by the real column whose text each writes: the
-    // same column unless hidden columns are left out.
-    const bool sameCols = SaveHiddenCells || NumHiddenColumns() == 0;
-    std::vector<std::pair<int, int>> savedOf;
-    if (heldOnly && !sameCols) {
-        for (int c = SaveStartCol(); c <= lastCol; ++c) savedOf.emplace_back(SavedTextCol(*this, c), c);
-        std::sort(savedOf.begin(), savedOf.end());
-    }
-    std::vector<int> cols;
+    // empty fields are, or when its save text may come from elsewhere (an
+    // application's save event, display texts saved). Otherwise a row's
+    // fields are those of the cells it holds, found from the store, not by
+    // a walk of its columns.
+    TSavedColumns saved(*this, SaveStartCol(), lastCol, [this](int c) { return SavedTextCol(*this, c); },
+                        !ExportEmptyCells && EmptyCellsSaveNothing(*this));
 
     out = "<?xml version=\"1.0\" encoding=\"" + XMLEncoding + "\" ?>\r\n<" + list + ">\r\n";
     ExportNotification(0, SaveStartRow());
@@ -743,23 +733,7 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
             AppendFieldText(out, s, enc);
             out += tag.second;
         };
-        if (!heldOnly) {
-            for (int c = SaveStartCol(); c <= lastCol; ++c) field(c);
-        } else if (const TGridRowCells* row = StoredRowCells(r)) {
-            cols.clear();
-            row->ForEach([&](int tc, const TGridRowCells::Cell& cell) {
-                if (cell.Empty()) return;
-                if (sameCols) {
-                    if (tc >= SaveStartCol() && tc <= lastCol) cols.push_back(tc);
-                    return;
-                }
-                for (auto at = std::lower_bound(savedOf.begin(), savedOf.end(), std::make_pair(tc, INT_MIN));
-                     at != savedOf.end() && at->first == tc; ++at)
-                    cols.push_back(at->second);
-            });
-            std::sort(cols.begin(), cols.end());
-            for (const int c : cols) field(c);
-        }
+        saved.ForEach(r, field);
         out += recordEnd;
         // The share of the saved rows written (from 0 at the first to 100
         // at the last, whatever row the saved area starts at).

@@ -1,11 +1,13 @@
 #include "widgets/grid_io/GridFiles.h"
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 
 #include "platform/services/Streams.h"
 #include "platform/services/TextFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 bool HasByteOrderMark(const std::string& Bytes)
@@ -63,6 +65,47 @@ void WriteGridFile(const std::string& FileName, const std::string& Bytes)
 int SaveHiddenColCount(const TExStringGrid& Grid) { return Grid.SaveHiddenCells ? Grid.NumHiddenColumns() : 0; }
 
 int SavedTextCol(const TExStringGrid& Grid, int c) { return Grid.SaveHiddenCells ? c : Grid.MapRealCol(c); }
+
+bool EmptyCellsSaveNothing(TExStringGrid& Grid)
+{
+    return !Grid.OnSaveCell && (!Grid.SaveVirtCells || EmptyCellsShowNothing(Grid));
+}
+
+TSavedColumns::TSavedColumns(const TExStringGrid& Grid, int First, int Last, const std::function<int(int)>& TextCol,
+                             bool HeldOnly)
+    : G(Grid), FFirst(First), FLast(Last), FHeldOnly(HeldOnly)
+{
+    if (!FHeldOnly) return;
+    bool same = true;
+    for (int c = FFirst; c <= FLast; ++c) {
+        const int t = TextCol(c);
+        same = same && t == c;
+        FSavedOf.emplace_back(t, c);
+    }
+    if (same)
+        FSavedOf.clear();
+    else
+        std::sort(FSavedOf.begin(), FSavedOf.end());
+}
+
+const std::vector<int>& TSavedColumns::Held(int Row)
+{
+    FCols.clear();
+    const TGridRowCells* row = G.StoredRowCells(Row);
+    if (!row) return FCols;
+    row->ForEach([&](int tc, const TGridRowCells::Cell& cell) {
+        if (cell.Empty()) return;
+        if (FSavedOf.empty()) {
+            if (tc >= FFirst && tc <= FLast) FCols.push_back(tc);
+            return;
+        }
+        for (auto at = std::lower_bound(FSavedOf.begin(), FSavedOf.end(), std::make_pair(tc, INT_MIN));
+             at != FSavedOf.end() && at->first == tc; ++at)
+            FCols.push_back(at->second);
+    });
+    std::sort(FCols.begin(), FCols.end());
+    return FCols;
+}
 
 void TFileProgress::Report(int Percent)
 {

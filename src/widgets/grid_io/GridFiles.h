@@ -8,8 +8,11 @@
 // UTF-16 (LE or BE) as the mark says.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TExStringGrid;
 
@@ -71,6 +74,45 @@ int SaveHiddenColCount(const TExStringGrid& Grid);
 // SaveHiddenCells on (the hidden columns follow the shown ones), else the
 // real column of the shown column c.
 int SavedTextCol(const TExStringGrid& Grid, int c);
+
+// Whether every cell that holds nothing (no text, no object) has an empty
+// save text (GetSaveCell): not so with an application's save event, nor
+// with the shown texts saved (SaveVirtCells) while a display text event or
+// the group count may give such a cell a text.
+bool EmptyCellsSaveNothing(TExStringGrid& Grid);
+
+// The saved columns First .. Last of each row a save writes, each taking
+// its text from the column TextCol gives. With HeldOnly (a save that
+// writes only the cells with a save text, where cells that hold nothing
+// save nothing) a row gives the saved columns whose text column holds a
+// cell there, found from the cell store, so that a wide grid holding few
+// cells costs what it holds; otherwise every saved column. Either way in
+// ascending order.
+class TSavedColumns {
+public:
+    TSavedColumns(const TExStringGrid& Grid, int First, int Last, const std::function<int(int)>& TextCol,
+                  bool HeldOnly);
+    template <class F>
+    void ForEach(int Row, F&& f)
+    {
+        if (!FHeldOnly) {
+            for (int c = FFirst; c <= FLast; ++c) f(c);
+            return;
+        }
+        for (const int c : Held(Row)) f(c);
+    }
+
+private:
+    const std::vector<int>& Held(int Row);
+    const TExStringGrid& G;
+    int FFirst, FLast;
+    bool FHeldOnly;
+    // (text column, saved column), sorted, where some saved column takes
+    // its text from another column (hidden columns left out); empty when
+    // each takes its own.
+    std::vector<std::pair<int, int>> FSavedOf;
+    std::vector<int> FCols;
+};
 
 // OnFileProgress of one save or load: a percentage is sent only when it
 // differs from the last one sent.

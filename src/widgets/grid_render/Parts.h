@@ -26,6 +26,7 @@
 // Nodes, Group, Advance, Controls, CellGraphics, Layout, Parts).
 
 #include "widgets/ExStringGrid.h"
+#include "widgets/HeldCells.h"
 #include "widgets/grid_model/Model.h"
 
 #include <array>
@@ -677,6 +678,19 @@ public:
     // The last match, where FindNext and the search bar go on from.
     TPoint FSearchCell{-1, -1};
     bool FFindBusy = false;
+    // The cells a column-wise find may examine: for each walk column of
+    // the range (MinX .. MaxX) the walk rows at which a cell is held, with
+    // what it was made for. A Replace keeps
+    // it across its finds (FFindKeepIndex), whose writes only change the
+    // texts of cells found.
+    struct TFindHeldIndex {
+        int MinX = 0, MaxX = -1, MinY = 0, MaxY = -1;
+        bool HiddenCols = false, HiddenRows = false;
+        int NumHiddenCols = 0, NumHiddenRows = 0, ColCount = 0, RowCount = 0;
+        TRowsByColumn Rows; // by walk column - MinX
+    };
+    std::shared_ptr<const TFindHeldIndex> FFindIndex;
+    bool FFindKeepIndex = false;
     bool FStretching = false;
     bool FStretchAllowed = true;
     // ---- printing (state; grid_io/Print.h), made at the first print
@@ -722,6 +736,10 @@ public:
     // Inserts a summary row at displayed row ARow (closing the group above).
     void InsertSummaryRow(int ARow);
     // ---- automatic sizing (state)
+    // While AutoSizeColumns sizes its columns: the rows at which each real
+    // column holds a cell, so that a column's sizing measures those rows
+    // and not every row.
+    const TRowsByColumn* FAutoSizeHeld = nullptr;
     // The canvas font of a cell as sizing measures it (the fixed or the
     // grid font, the cell's own colours and font; with Zoom the zoom step).
     void SetMeasureFont(int ACol, int DisplCol, int ARow, bool Zoom);

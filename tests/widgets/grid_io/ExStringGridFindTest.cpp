@@ -173,3 +173,100 @@ TEST(GridFind, AMatchInAClosedNodeOpensItWhenTheCurrentCellMovesThere)
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Cells(1, g.Row()), "b");
 }
+
+// --- grids that hold few cells in many columns ----------------------------------------------------
+
+namespace {
+
+// Every match FindFirst and then FindNext give, in their order, and what
+// a Replace of the same search changes (the count and every cell after it).
+std::string Matches(TExStringGrid& g, const std::string& text, TFindParams flags)
+{
+    std::string seen;
+    for (TPoint p = g.FindFirst(text, flags); p.X >= 0; p = g.FindNext()) seen += Str(p) + " ";
+    seen += "| " + std::to_string(g.Replace(text, "<" + text + ">", flags)) + " |";
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.AllColCount(); ++c) seen += " " + g.Cells(c, r);
+    return seen;
+}
+
+// A grid that counts the cells a find examines (it tells of each by an
+// export notification with its row).
+class TExaminedCountingGrid : public TExStringGrid {
+public:
+    void ExportNotification(int State, int) override { Examined += State == esExportNewRow; }
+    long long Examined = 0;
+};
+
+} // namespace
+
+// A search for a text passes over the cells that hold nothing: it finds
+// the very cells, in the very order, that a walk examining every cell
+// finds (a display text event, which may give any cell a text, makes the
+// walk examine them all), whichever way it goes and whatever it leaves
+// out or takes in.
+TEST(GridFind, PassingOverTheCellsThatHoldNothingFindsWhatAWalkOverEveryCellFinds)
+{
+    const auto fill = [](TExStringGrid& g) {
+        g.SetColCount(60);
+        g.SetRowCount(12);
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 60; ++c)
+                if ((c * 7 + r * 3) % 11 == 0) g.SetCells(c, r, (c + r) % 2 ? "abc" + std::to_string(c) : "xAbx");
+        g.SetCells(59, 11, "ab");
+        g.SetCells(30, 6, "abc30x");
+        g.MergeCells(30, 6, 3, 2);
+        g.AddCheckBox(4, 4, true, false);
+        g.HideColumns(5, 7);
+        g.HideRows(3, 4);
+        g.IgnoreColumns().Add(22);
+    };
+    const std::vector<TFindParams> flagSets = {
+        {},
+        {fnBackward},
+        {fnDirectionLeftRight},
+        {fnDirectionLeftRight, fnBackward},
+        {fnIncludeHiddenColumns, fnIncludeHiddenRows},
+        {fnIncludeHiddenColumns, fnIncludeHiddenRows, fnBackward},
+        {fnDirectionLeftRight, fnIncludeHiddenColumns, fnIncludeHiddenRows},
+        {fnDirectionLeftRight, fnIncludeHiddenRows, fnBackward},
+        {fnIncludeFixed, fnMatchStart},
+        {fnDirectionLeftRight, fnIncludeFixed, fnMatchFull},
+        {fnMatchCase},
+        {fnSelectedCells},
+        {fnSelectedCells, fnDirectionLeftRight, fnBackward},
+    };
+    for (std::size_t k = 0; k < flagSets.size(); ++k)
+        for (const char* text : {"ab", "abc1", "zz"}) {
+            SCOPED_TRACE(std::to_string(k) + " " + text);
+            TExStringGrid held, walked;
+            fill(held);
+            fill(walked);
+            walked.OnGetDisplText = [](TObject*, int, int, std::string&) {};
+            for (TExStringGrid* g : {&held, &walked}) g->SetSelection(TGridRect{10, 2, 40, 9});
+            EXPECT_EQ(Matches(held, text, flagSets[k]), Matches(walked, text, flagSets[k]));
+        }
+}
+
+// In a wide grid holding few cells a find examines the cells held, also
+// while a Replace goes through them, in either direction.
+TEST(GridFind, AWideGridHoldingFewCellsIsSearchedThroughTheCellsItHolds)
+{
+    constexpr int rows = 50, cols = 16000;
+    for (const TFindParams flags : {TFindParams{}, TFindParams{fnDirectionLeftRight}, TFindParams{fnBackward}}) {
+        TExaminedCountingGrid g;
+        g.SetColCount(cols);
+        g.SetRowCount(rows);
+        for (int r = 0; r < rows; ++r) {
+            g.SetCells(0, r, "k" + std::to_string(r));
+            g.SetCells(2 + (r * 7919) % (cols - 3), r, "far");
+            g.SetCells(cols - 1, r, "last");
+        }
+        EXPECT_EQ(Str(g.FindFirst("none", flags)), "-1,-1");
+        EXPECT_LE(g.Examined, 3 * rows);
+        g.Examined = 0;
+        EXPECT_EQ(g.Replace("far", "near", flags), rows - g.FixedRows());
+        EXPECT_LE(g.Examined, 2 * 3 * rows);
+        EXPECT_EQ(g.Cells(2 + (9 * 7919) % (cols - 3), 9), "near");
+    }
+}

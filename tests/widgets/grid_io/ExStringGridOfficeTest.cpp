@@ -7,6 +7,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Input.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/services/Paths.h"
 
 #include "support/RunTool.h"
@@ -271,6 +272,53 @@ TEST(GridXLSX, ALargeSheetIsWrittenRowByRowAndReadsBack)
     ASSERT_EQ(back.ColCount(), Cols);
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c) ASSERT_EQ(back.Cells(c, r), text(c, r)) << c << "," << r;
+}
+
+// The sheet of the cells a grid holds is the very part a walk over every
+// column of every row writes (an application's save event, which may give
+// any cell a text, makes the save walk them all).
+TEST(GridXLSX, SavingTheCellsHeldWritesWhatAWalkOverEveryColumnWrites)
+{
+    TempDir dir;
+    const auto sheet = [](const std::string& path) {
+        TOfficePackage p(path);
+        p.Load();
+        return p.Part("xl/worksheets/sheet1.xml");
+    };
+    for (const THeldSaveCase& k : HeldSaveCases()) {
+        SCOPED_TRACE(k.What);
+        TExStringGrid g;
+        FillScattered(g);
+        k.Set(g);
+        const std::string held = dir.file("held.xlsx"), walked = dir.file("walked.xlsx");
+        g.SaveToXLS(held);
+        g.OnSaveCell = [](TObject*, int, int, std::string&) {};
+        g.SaveToXLS(walked);
+        EXPECT_EQ(sheet(held), sheet(walked));
+        EXPECT_NE(sheet(held).find("<t>r1"), std::string::npos);
+    }
+}
+
+// The save of a wide grid holding few cells visits those cells, not every
+// column of every row.
+TEST(GridXLSX, TheSaveOfAWideGridVisitsTheCellsItHoldsOnly)
+{
+    TempDir dir;
+    constexpr int rows = 50, cols = 16000;
+    TTypeCountingGrid g;
+    FillWideSparse(g, cols, rows);
+    g.Asked = 0;
+    const std::string path = dir.file("wide.xlsx");
+    g.SaveToXLS(path);
+    EXPECT_LE(g.Asked, 4 * rows + 1);
+    TExStringGrid back;
+    back.LoadFromXLS(path);
+    EXPECT_EQ(back.ColCount(), cols);
+    EXPECT_EQ(back.RowCount(), rows);
+    EXPECT_EQ(back.Cells(cols - 1, rows - 1), "last");
+    EXPECT_EQ(back.Cells(2 + (9 * 7919) % (cols - 3), 9), "far");
+    EXPECT_EQ(back.Cells(5, 7), "Y");
+    EXPECT_EQ(back.Cells(6, 7), "");
 }
 
 // An error while the rows are written (here raised by the export

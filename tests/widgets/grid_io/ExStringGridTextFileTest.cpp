@@ -338,3 +338,56 @@ TEST(GridTextFile, HiddenColumnsAreLeftOutAndTheShownOnesWrittenWithTheirTexts)
     EXPECT_EQ(fromStream.Cells(1, 0), "hidden");
     EXPECT_EQ(fromStream.Cells(2, 0), "c");
 }
+
+// --- grids that hold few cells in many columns ----------------------------------------------------
+
+// The text file and the text stream of the cells a grid holds are the very
+// bytes a walk over every column of every row writes (an application's
+// save event, which may give any cell a text, makes the saves walk them
+// all).
+TEST(GridTextFile, SavingTheCellsHeldWritesWhatAWalkOverEveryColumnWrites)
+{
+    TempDir dir;
+    for (const THeldSaveCase& k : HeldSaveCases()) {
+        SCOPED_TRACE(k.What);
+        TExStringGrid g;
+        FillScattered(g);
+        k.Set(g);
+        const std::string held = dir.file("held.txt"), walked = dir.file("walked.txt");
+        TMemoryStream heldStream, walkedStream;
+        g.SaveToFile(held);
+        g.SaveToStream(heldStream);
+        g.OnSaveCell = [](TObject*, int, int, std::string&) {};
+        g.SaveToFile(walked);
+        g.SaveToStream(walkedStream);
+        EXPECT_EQ(ReadFile(held), ReadFile(walked));
+        EXPECT_EQ(Bytes(heldStream), Bytes(walkedStream));
+        EXPECT_NE(ReadFile(held).find(",r1"), std::string::npos);
+    }
+}
+
+// Each save visits the cells the grid holds, not every column of every row.
+TEST(GridTextFile, TheSavesOfAWideGridVisitTheCellsItHoldsOnly)
+{
+    TempDir dir;
+    constexpr int rows = 50, cols = 16000;
+    TTypeCountingGrid g;
+    FillWideSparse(g, cols, rows);
+    g.Asked = 0;
+    g.SaveToFile(dir.file("wide.txt"));
+    EXPECT_LE(g.Asked, 4 * rows + 1);
+    g.Asked = 0;
+    TMemoryStream s;
+    g.SaveToStream(s);
+    EXPECT_LE(g.Asked, 4 * rows + 1);
+
+    TExStringGrid h;
+    h.LoadFromFile(dir.file("wide.txt"));
+    EXPECT_EQ(h.ColCount(), cols);
+    EXPECT_EQ(h.Cells(cols - 1, rows - 1), "last");
+    EXPECT_EQ(h.Cells(5, 7), "Y");
+    s.SetPosition(0);
+    TExStringGrid fromStream;
+    fromStream.LoadFromStream(s);
+    EXPECT_EQ(fromStream.Cells(2 + (9 * 7919) % (cols - 3), 9), "far");
+}

@@ -1,0 +1,133 @@
+// Operations whose result follows the cells a grid holds, on a wide grid
+// holding few cells beside the same cells in few columns, in the same run:
+// 1 000 rows x 16 000 columns holding 4 cells a row (columns 0 and 1, one
+// far column, the last) beside 1 000 rows x 4 columns holding the same
+// texts. The saves to .xlsx, the grid text file and the text stream; a
+// find that matches nothing, column by column and row by row, and a
+// Replace of the far cells' text; the clearing of the whole grid and of its
+// normal cells, the trimming; the sizing of every column; the used cells,
+// the lookup of a text no cell holds, the removal of every comment, the
+// splitting of every merged cell; exchanging two rows that hold a merged
+// cell a hundred times. Marking a text in every cell and moving a column
+// across the grid, which still walk every column, for comparison.
+//
+// For each operation: medians of rounds whose sides take turns, each on a
+// grid filled before its clock starts, and the ratio wide / narrow (about
+// 1 where an operation costs the cells held; the sizing of every column
+// sets 16 000 widths, and a save of .xlsx writes a sheet of 16 000
+// columns, whose dimension and column letters follow the width).
+//
+// Run: build/rel/bench/bench_grid_wide_sparse [rounds] [rows]
+
+#include "SideBySide.h"
+
+#include "widgets/ExStringGrid.h"
+
+#include "platform/Application.h"
+#include "platform/services/Paths.h"
+#include "platform/services/Streams.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WideCols = 16000;
+
+// Rows of Cols columns holding 4 cells each; the far column is column 2
+// of the narrow grid.
+void Fill(TExStringGrid& g, int Cols, int Rows)
+{
+    g.SetColCount(Cols);
+    g.SetRowCount(Rows);
+    for (int r = 0; r < Rows; ++r) {
+        g.SetCells(0, r, "key" + std::to_string(r));
+        g.SetCells(1, r, std::to_string(r * 7));
+        g.SetCells(Cols == 4 ? 2 : 2 + (r * 7919) % (Cols - 3), r, " far " + std::to_string(r));
+        g.SetCells(Cols - 1, r, "last");
+    }
+    g.AddComment(1, Rows / 2, "note");
+    g.MergeCells(1, 3, 2, 1);
+}
+
+// The milliseconds of Op on a grid of Cols columns filled before the clock
+// starts (and destroyed after it stops).
+double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows)
+{
+    auto g = std::make_unique<TExStringGrid>();
+    Fill(*g, Cols, Rows);
+    TrimHeap();
+    const auto a = BenchClock::now();
+    Op(*g);
+    const double ms = Ms(a, BenchClock::now());
+    g.reset();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application_Initialize(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string xlsx = PathJoin(dir, "bench_grid_wide_sparse.xlsx"), text = PathJoin(dir, "bench_grid_wide_sparse.txt");
+
+    struct Case {
+        const char* name;
+        std::function<void(TExStringGrid&)> op;
+    };
+    const std::vector<Case> cases = {
+        {"SaveToXLS", [&](TExStringGrid& g) { g.SaveToXLS(xlsx, true); }},
+        {"SaveToFile", [&](TExStringGrid& g) { g.SaveToFile(text); }},
+        {"SaveToStream",
+         [](TExStringGrid& g) {
+             TMemoryStream m;
+             g.SaveToStream(m);
+         }},
+        {"FindFirst by columns", [](TExStringGrid& g) { g.FindFirst("none", {}); }},
+        {"FindFirst by rows", [](TExStringGrid& g) { g.FindFirst("none", {fnDirectionLeftRight}); }},
+        {"Replace", [](TExStringGrid& g) { g.Replace("far", "near", {}); }},
+        {"Clear", [](TExStringGrid& g) { g.Clear(); }},
+        {"ClearNormalCells", [](TExStringGrid& g) { g.ClearNormalCells(); }},
+        {"TrimAll", [](TExStringGrid& g) { g.TrimAll(); }},
+        {"AutoSizeColumns", [](TExStringGrid& g) { g.AutoSizeColumns(true); }},
+        {"GetUsedCells", [](TExStringGrid& g) { g.GetUsedCells(); }},
+        {"IsCell",
+         [](TExStringGrid& g) {
+             int c = 0, r = 0;
+             g.IsCell("none", c, r);
+         }},
+        {"RemoveAllComments", [](TExStringGrid& g) { g.RemoveAllComments(); }},
+        {"SplitAllCells", [](TExStringGrid& g) { g.SplitAllCells(); }},
+        {"HilightInGrid", [](TExStringGrid& g) { g.HilightInGrid(true, false, "far"); }},
+        {"MoveColumn", [](TExStringGrid& g) { g.MoveColumn(1, g.ColCount() - 2); }},
+        {"SwapRows x100",
+         [](TExStringGrid& g) {
+             for (int i = 0; i < 100; ++i) g.SwapRows(3, 5);
+         }},
+    };
+
+    std::printf("%d rows x %d columns holding 4 cells a row beside the same cells in 4 columns, medians (ms)\n", rows,
+                WideCols);
+    std::printf("%-22s %11s %11s %9s\n", "operation", "wide", "4 columns", "ratio");
+    for (const Case& k : cases) {
+        const std::vector<double> m = SideBySide(rounds, {
+            [&] { return OpMs(k.op, WideCols, rows); },
+            [&] { return OpMs(k.op, 4, rows); },
+        });
+        std::printf("%-22s %11.2f %11.2f %8.1fx\n", k.name, m[0], m[1], m[0] / std::max(m[1], 1e-3));
+        std::fflush(stdout);
+    }
+    DeleteFile(xlsx);
+    DeleteFile(text);
+    return 0;
+}
