@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -1769,15 +1770,14 @@ bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 namespace {
 // A row's array reaches a column only while it stays at least half in use,
 // so that its memory follows the cells it holds, not their columns; a cell
-// further out goes to the side list. In a narrow grid (up to this many
-// columns) a row's array is made as wide as the grid at once.
-constexpr int kNarrowGrid = 32;
-
-// Whether an array of `width` slots is worth it for `cells` cells.
+// further out goes to the side list.
 bool DenseEnough(size_t width, size_t cells) { return width <= 2 * cells; }
 
-// The columns a row of a grid of Cols columns takes in its array at once.
-size_t NarrowWidth(int Cols) { return Cols > 0 && Cols <= kNarrowGrid ? size_t(Cols) : 0; }
+// A row gives its memory back once it holds fewer than a quarter of the
+// cells it has allocated: between the half a growing array keeps in use
+// and this quarter lies room enough that a row emptied and filled again
+// around one cell does not move back and forth.
+bool TooSparse(size_t allocated, size_t cells) { return allocated > 4 * cells; }
 }  // namespace
 
 const std::string& TGridRowCells::EmptyText()
@@ -1794,10 +1794,15 @@ const TGridRowCells::Cell* TGridRowCells::FindFar(int c) const
 
 void TGridRowCells::Widen(size_t width, int Cols)
 {
-    // A new row of a narrow grid is made as wide as the grid, so a row
-    // filled from the left is not moved as it grows; any other row grows
-    // with what is written.
-    if (Cells.capacity() == 0) Cells.reserve(std::max(width, NarrowWidth(Cols)));
+    if (width > Cells.capacity()) {
+        // The array doubles as it grows, so that a row filled from the left
+        // moves seldom, but takes no more than the grid's columns nor twice
+        // the cells the row holds: one cell costs about one cell in any
+        // grid.
+        size_t room = std::min(2 * Cells.capacity(), 2 * (size_t(used_) + 1));
+        if (Cols > 0) room = std::min(room, size_t(Cols));
+        Cells.reserve(std::max(width, room));
+    }
     Cells.resize(width);
     if (!Far) return;
     // Cells of the side list the array now covers move into it.
@@ -1817,15 +1822,14 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
     // back after a shift, end up in the array), else up to c only, else
     // the cell goes to the side list.
     const size_t cells = size_t(used_) + 1;
-    const size_t narrow = NarrowWidth(Cols);
     if (Far) {
         const size_t whole = size_t(std::max(c, Far->rbegin()->first)) + 1;
-        if (whole <= narrow || DenseEnough(whole, cells)) {
+        if (DenseEnough(whole, cells)) {
             Widen(whole, Cols);
             return Cells[size_t(c)];
         }
     }
-    if (size_t(c) < narrow || DenseEnough(size_t(c) + 1, cells)) {
+    if (DenseEnough(size_t(c) + 1, cells)) {
         Widen(size_t(c) + 1, Cols);
         return Cells[size_t(c)];
     }
@@ -1841,10 +1845,16 @@ void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
         Far->erase(c);
         if (Far->empty()) Far.reset();
     }
-    if (wasEmpty != nowEmpty) used_ += wasEmpty ? 1 : -1;
+    if (wasEmpty == nowEmpty) return;
+    if (nowEmpty) {
+        --used_;
+        FitIfSparse();
+        return;
+    }
+    ++used_;
     // A cell more in the array may make the whole row dense enough for
     // the side list's cells to join it (a row filled from the right).
-    if (Far && wasEmpty && !nowEmpty) {
+    if (Far) {
         const size_t whole = size_t(Far->rbegin()->first) + 1;
         if (DenseEnough(whole, size_t(used_))) Widen(whole, 0);
     }
@@ -1889,37 +1899,61 @@ void TGridRowCells::ForEach(const std::function<void(int c, const Cell& cell)>& 
         for (const auto& [c, cell] : *Far) f(c, cell);
 }
 
-std::vector<std::pair<int, TGridRowCells::Cell>> TGridRowCells::TakeAll()
+void TGridRowCells::Layout(std::vector<std::pair<int, Cell*>>& cells)
 {
-    std::vector<std::pair<int, Cell>> out;
-    out.reserve(size_t(used_));
-    for (size_t c = 0; c < Cells.size(); ++c)
-        if (!Cells[c].Empty()) out.emplace_back(int(c), std::move(Cells[c]));
-    if (Far)
-        for (auto& [c, cell] : *Far) out.emplace_back(c, std::move(cell));
-    // The row is made anew for the cells put back: its array as their
-    // columns want it, not as it was.
-    std::vector<Cell>().swap(Cells);
-    Far.reset();
-    used_ = 0;
-    return out;
-}
-
-void TGridRowCells::PutAll(std::vector<std::pair<int, Cell>>&& cells)
-{
-    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [c, cell] : cells) {
-        if (c < 0 || cell.Empty()) continue;
-        MakeIn(c, 0) = std::move(cell);
-        ++used_;
+    // The array: the widest start of the row that is dense enough.
+    size_t width = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const size_t w = size_t(cells[k].first) + 1;
+        if (DenseEnough(w, k + 1)) width = w;
     }
+    // The room first (the row stays as it was should that fail) ...
+    std::vector<Cell> array;
+    array.reserve(width);
+    array.resize(width);
+    std::unique_ptr<std::map<int, Cell>> far;
+    size_t k = 0;
+    while (k < cells.size() && size_t(cells[k].first) < width) ++k;
+    if (k < cells.size()) {
+        far = std::make_unique<std::map<int, Cell>>();
+        for (size_t i = k; i < cells.size(); ++i) far->emplace_hint(far->end(), cells[i].first, Cell{});
+    }
+    // ... then the cells move, which cannot fail.
+    for (size_t i = 0; i < k; ++i) array[size_t(cells[i].first)] = std::move(*cells[i].second);
+    if (far) {
+        auto at = far->begin();
+        for (size_t i = k; i < cells.size(); ++i, ++at) at->second = std::move(*cells[i].second);
+    }
+    Cells.swap(array);
+    Far = std::move(far);
+    used_ = int(cells.size());
 }
 
 void TGridRowCells::Remap(const std::function<int(int c)>& To)
 {
-    auto cells = TakeAll();
-    for (auto& [at, cell] : cells) at = To(at);
-    PutAll(std::move(cells));
+    std::vector<std::pair<int, Cell*>> cells;
+    cells.reserve(size_t(used_));
+    for (size_t c = 0; c < Cells.size(); ++c)
+        if (!Cells[c].Empty())
+            if (const int to = To(int(c)); to >= 0) cells.emplace_back(to, &Cells[c]);
+    if (Far)
+        for (auto& [c, cell] : *Far)
+            if (!cell.Empty())
+                if (const int to = To(c); to >= 0) cells.emplace_back(to, &cell);
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Cells given no column stay behind and go with the old array.
+    Layout(cells);
+}
+
+void TGridRowCells::FitIfSparse()
+{
+    if (!TooSparse(Allocated(), size_t(used_))) return;
+    // Made anew for the cells it holds. A row that cannot get the memory
+    // for that keeps the array it has, which holds every cell as well.
+    try {
+        Remap([](int c) { return c; });
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void TGridRowCells::DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject)
@@ -1960,6 +1994,7 @@ void TGridRowCells::RemoveCells(int c, int n, const std::function<void(TObject*)
         const size_t last = size_t(std::min<long long>(end, static_cast<long long>(size)));
         DropArrayCells(size_t(c), last, freeObject);
         Cells.erase(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(last));
+        FitIfSparse();
         return;
     }
     if (freeObject)
@@ -1990,6 +2025,7 @@ void TGridRowCells::InsertCellsWithin(int c, int n, int end, const std::function
                 std::fill(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(std::min(size_t(c) + size_t(n), e + size_t(n))),
                           Cell{});
             }
+            FitIfSparse();
             return;
         }
     }
@@ -2023,6 +2059,7 @@ void TGridRowCells::RemoveCellsWithin(int c, int n, int end, const std::function
             std::move(Cells.begin() + gone, Cells.begin() + std::ptrdiff_t(e), Cells.begin() + c);
             std::fill(Cells.begin() + std::ptrdiff_t(e - size_t(n)), Cells.begin() + std::ptrdiff_t(e), Cell{});
         }
+        FitIfSparse();
         return;
     }
     if (freeObject)
@@ -2078,6 +2115,7 @@ void TGridRowCells::ClearTexts(int c1, int c2)
         }
         if (Far->empty()) Far.reset();
     }
+    FitIfSparse();
 }
 
 // --- TGridCellStore ---------------------------------------------------------------------
@@ -2307,7 +2345,10 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
             if (row.Far->empty()) row.Far.reset();
         }
     }
-    if (!out.Empty()) --row.used_;
+    if (!out.Empty()) {
+        --row.used_;
+        row.FitIfSparse();
+    }
     return out;
 }
 
