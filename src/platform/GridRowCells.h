@@ -95,6 +95,20 @@ public:
     // Cells allocated: the array's slots (used or not) and the side list's
     // entries.
     size_t Allocated() const;
+
+    // Trades texts with With: each cell With holds and this row's cell at
+    // its column exchange their texts (this row's cell is made where
+    // missing); the objects stay where they are. Every cell of With must
+    // hold an object (a mark of the caller's), so that With's cells stay
+    // stored whatever text they take. Trading again with the same row
+    // undoes a trade and takes no memory: cells of this row left empty
+    // keep their place until Tidy. Should a cell's place not be made (no
+    // memory), the texts traded so far are traded back before the
+    // exception leaves.
+    void TradeTexts(TGridRowCells& With, int Cols);
+    // After trades: the empty cells of the side list go, and a row mostly
+    // empty is laid out anew.
+    void Tidy();
     // Columns the array covers (0 .. ArrayWidth() - 1, read in one index
     // step); the row's cells beyond are in its side list.
     int ArrayWidth() const { return int(Cells.size()); }
@@ -105,6 +119,8 @@ public:
 private:
     friend class TGridCellStore;
     const Cell* FindFar(int c) const;
+    // The stored cell at c (nullptr when none).
+    Cell* FindCell(int c);
     // The cell at c, made where missing: in the array when it stays dense
     // enough (Cols, the grid's column count, bounds how far the array grows
     // at once), else in the side list.

@@ -1792,6 +1792,8 @@ const TGridRowCells::Cell* TGridRowCells::FindFar(int c) const
     return it == Far->end() ? nullptr : &it->second;
 }
 
+TGridRowCells::Cell* TGridRowCells::FindCell(int c) { return const_cast<Cell*>(Find(c)); }
+
 void TGridRowCells::Widen(size_t width, int Cols)
 {
     if (width > Cells.capacity()) {
@@ -1817,6 +1819,9 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 {
     const size_t n = Cells.size();
     if (size_t(c) < n) return Cells[size_t(c)];
+    // A cell of the side list is where it is (no memory taken).
+    if (Far)
+        if (auto it = Far->find(c); it != Far->end()) return it->second;
     // The cells held with the new one: the array may take them all when
     // it stays dense enough so (a row filled from the right, or cells put
     // back after a shift, end up in the array), else up to c only, else
@@ -1885,7 +1890,9 @@ void TGridRowCells::SetObject(int c, TObject* v, int Cols)
 
 int TGridRowCells::Width() const
 {
-    if (Far) return Far->rbegin()->first + 1;
+    if (Far)
+        for (auto it = Far->rbegin(); it != Far->rend(); ++it)
+            if (!it->second.Empty()) return it->first + 1;
     size_t n = Cells.size();
     while (n > 0 && Cells[n - 1].Empty()) --n;
     return int(n);
@@ -1896,7 +1903,8 @@ void TGridRowCells::ForEach(const std::function<void(int c, const Cell& cell)>& 
     for (size_t c = 0; c < Cells.size(); ++c)
         if (!Cells[c].Empty()) f(int(c), Cells[c]);
     if (Far)
-        for (const auto& [c, cell] : *Far) f(c, cell);
+        for (const auto& [c, cell] : *Far)
+            if (!cell.Empty()) f(c, cell);
 }
 
 void TGridRowCells::Layout(std::vector<std::pair<int, Cell*>>& cells)
@@ -1954,6 +1962,50 @@ void TGridRowCells::FitIfSparse()
         Remap([](int c) { return c; });
     } catch (const std::bad_alloc&) {
     }
+}
+
+void TGridRowCells::TradeTexts(TGridRowCells& With, int Cols)
+{
+    // With's cells in column order (the array's, then the side list's),
+    // until f answers false.
+    const auto each = [&With](auto&& f) {
+        for (size_t c = 0; c < With.Cells.size(); ++c)
+            if (!With.Cells[c].Empty() && !f(int(c), With.Cells[c])) return;
+        if (With.Far)
+            for (auto& [c, cell] : *With.Far)
+                if (!f(c, cell)) return;
+    };
+    const auto trade = [this](Cell& mine, Cell& theirs) {
+        const bool was = !mine.Empty();
+        std::swap(mine.Text, theirs.Text);
+        used_ += int(!mine.Empty()) - int(was);
+    };
+    size_t done = 0;
+    try {
+        each([&](int c, Cell& theirs) {
+            trade(MakeIn(c, Cols), theirs);
+            ++done;
+            return true;
+        });
+    } catch (...) {
+        // The cells traded so far trade back; their places are made.
+        size_t back = 0;
+        each([&](int c, Cell& theirs) {
+            if (back++ == done) return false;
+            trade(*FindCell(c), theirs);
+            return true;
+        });
+        throw;
+    }
+}
+
+void TGridRowCells::Tidy()
+{
+    if (Far) {
+        for (auto it = Far->begin(); it != Far->end();) it = it->second.Empty() ? Far->erase(it) : std::next(it);
+        if (Far->empty()) Far.reset();
+    }
+    FitIfSparse();
 }
 
 void TGridRowCells::DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject)
@@ -2231,7 +2283,7 @@ std::unique_ptr<TGridRowCells> TGridCellStore::TakeRow(int r)
 {
     Row* row = Detach(r);
     if (!row) return nullptr;
-    --stored_;
+    stored_ -= row->Used() > 0;
     TrimTail();
     return std::unique_ptr<TGridRowCells>(row);
 }
@@ -2240,8 +2292,8 @@ void TGridCellStore::PutRow(int r, std::unique_ptr<TGridRowCells> row)
 {
     if (r < 0) return;
     if (Row* old = Detach(r)) {
+        stored_ -= old->Used() > 0;
         delete old;
-        --stored_;
     }
     if (row && row->Used() > 0) {
         RowSlot(r) = row.release();
@@ -2290,6 +2342,36 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     cell.Object = v;
     row.Account(c, wasEmpty, cell.Empty());
     Settle(r, row, before);
+}
+
+void TGridCellStore::TradeTexts(int r, TGridRowCells& With)
+{
+    if (r < 0) return;
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    try {
+        row.TradeTexts(With, cols_);
+    } catch (...) {
+        // Nothing was traded: a row made for the trade goes again.
+        if (row.Used() == 0) {
+            delete Detach(r);
+            TrimTail();
+        }
+        throw;
+    }
+    // A row left empty stays until Tidy (a trade back needs its places).
+    stored_ += int(row.Used() > 0) - int(before > 0);
+}
+
+void TGridCellStore::Tidy(int r)
+{
+    Row* row = const_cast<Row*>(RowAt(r));
+    if (!row) return;
+    row->Tidy();
+    if (row->Used() == 0) {
+        delete Detach(r);
+        TrimTail();
+    }
 }
 
 void TGridCellStore::ExchangeRows(int a, int b)
@@ -2436,12 +2518,12 @@ void TGridCellStore::DropRowsFrom(int r)
     r = std::max(r, 0);
     for (size_t i = size_t(r); i < rows_.size(); ++i)
         if (rows_[i]) {
+            stored_ -= rows_[i]->Used() > 0;
             delete rows_[i];
-            --stored_;
         }
     if (size_t(r) < rows_.size()) rows_.resize(size_t(r));
     for (auto it = farRows_.lower_bound(r); it != farRows_.end();) {
-        if (it->second) --stored_;
+        if (it->second) stored_ -= it->second->Used() > 0;
         delete it->second;
         it = farRows_.erase(it);
     }

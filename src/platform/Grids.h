@@ -783,6 +783,13 @@ public:
     // Puts a row taken out back at r in place of what r holds (whose
     // objects are dropped, not freed: the store owns none).
     void PutRow(int r, std::unique_ptr<TGridRowCells> row);
+    // Trades the texts of row r with those of With (TGridRowCells::
+    // TradeTexts; row r is made when missing). Trading again with the same
+    // row undoes it and takes no memory: row r keeps its places, also while
+    // it holds nothing, until Tidy(r), which drops its empty cells (and the
+    // row when it holds none).
+    void TradeTexts(int r, TGridRowCells& With);
+    void Tidy(int r);
     void ExchangeRows(int a, int b);
     // The row at From goes to To, the rows between shift by one.
     void MoveRow(int From, int To);
@@ -896,6 +903,13 @@ public:
     // holds (objects there are dropped, not freed).
     std::unique_ptr<TGridRowCells> TakeRowCells(int ARow) { return store_.TakeRow(ARow); }
     void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
+    // Trades the texts of row ARow with those of Cells, whose cells all hold
+    // an object (TGridCellStore::TradeTexts): a load puts its texts into a
+    // row that holds cells and keeps the row's old texts aside in their
+    // place, so that trading again gives them back. TidyRowCells(ARow) ends
+    // the trades of a row. Nothing is repainted.
+    void TradeRowTexts(int ARow, TGridRowCells& Cells) { store_.TradeTexts(ARow, Cells); }
+    void TidyRowCells(int ARow) { store_.Tidy(ARow); }
     // Whether some stored cell, at any column of any row, holds an object.
     bool HasStoredObjects() const { return store_.HasObjects(); }
     // Every stored cell (text and object) of rows ARow1 .. ARow2 at any

@@ -371,9 +371,9 @@ void ExpectSame(const TStringGrid& g, const CellModel& m, const std::string& ste
 }  // namespace
 
 // Random writes (inside the counts, past them, far out in rows and columns),
-// texts emptied, moves, exchanges, deletes, columns in and out, and
-// shrinking, each checked against a map of the cells that should be stored;
-// the memory allocated follows the cells.
+// texts emptied, moves, exchanges, deletes, columns in and out, a row's texts
+// traded and traded back, and shrinking, each checked against a map of the
+// cells that should be stored; the memory allocated follows the cells.
 TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
 {
     std::mt19937 rnd(20240611);
@@ -387,8 +387,9 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
         const int k = pick(20);
         return k == 0 ? far + pick(3) : k == 1 ? count + pick(80) : pick(count);
     };
+    TObject mark;
     for (int step = 0; step < 4000; ++step) {
-        const int op = pick(111);
+        const int op = pick(116);
         std::string what = std::to_string(step) + " op " + std::to_string(op);
         if (op < 45) {
             const int c = index(g.ColCount(), 200000), r = index(g.RowCount(), 3000000);
@@ -476,7 +477,7 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
                 }
             }
             m.swap(after);
-        } else if (op >= 108) {
+        } else if (op >= 108 && op < 111) {
             const int c1 = pick(g.ColCount()), c2 = c1 + pick(g.ColCount()), r1 = pick(g.RowCount()),
                       r2 = r1 + pick(g.RowCount());
             g.ClearTexts(c1, r1, c2, r2);
@@ -485,6 +486,34 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
                 if (r >= r1 && r <= r2 && c >= c1 && c <= c2) it->second.text.clear();
                 it = it->second.text.empty() && !it->second.object ? m.erase(it) : std::next(it);
             }
+        } else if (op >= 111) {
+            // A row's texts traded with a row of marked cells: the marked
+            // row takes the old texts, the objects stay; traded again,
+            // everything is as it was.
+            const int r = index(g.RowCount(), 3000000);
+            TGridRowCells with;
+            for (int k = 1 + pick(6); k > 0; --k) {
+                const int c = index(g.ColCount(), 200000);
+                with.SetObject(c, &mark);
+                with.SetText(c, pick(3) == 0 ? std::string() : "u" + std::to_string(step));
+            }
+            std::map<int, std::string> traded;
+            with.ForEach([&](int c, const TGridRowCells::Cell& cell) { traded[c] = cell.Text; });
+            g.TradeRowTexts(r, with);
+            for (auto& [c, text] : traded) {
+                auto it = m.find({r, c});
+                ASSERT_EQ(with.Text(c), it == m.end() ? std::string() : it->second.text) << what;
+            }
+            if (pick(2)) {
+                g.TradeRowTexts(r, with);
+            } else {
+                for (auto& [c, text] : traded) {
+                    ModelCell& cell = m[{r, c}];
+                    cell.text = text;
+                    if (cell.text.empty() && !cell.object) m.erase({r, c});
+                }
+            }
+            g.TidyRowCells(r);
         } else {
             // A lower row count drops the rows past it; a higher one keeps
             // the cells stored past the old count.
