@@ -115,10 +115,12 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
     row.SetText(ACol, Value, FColCount);
 }
 
-void TGridLoad::SetLoadText(int ACol, int ARow, std::string Value)
+void TGridLoad::SetLoadText(int ACol, int ARow, std::string_view Value)
 {
-    if (G.OnLoadCell) G.OnLoadCell(&G, ACol, ARow, Value);
-    SetText(ACol, ARow, Value);
+    if (!G.OnLoadCell) return SetText(ACol, ARow, Value);
+    std::string text(Value);
+    G.OnLoadCell(&G, ACol, ARow, text);
+    SetText(ACol, ARow, text);
 }
 
 void TGridLoad::ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2)

@@ -58,7 +58,7 @@ public:
     // indices are ignored).
     void SetText(int ACol, int ARow, std::string_view Value);
     // Writes a cell's text as a load does: OnLoadCell first.
-    void SetLoadText(int ACol, int ARow, std::string Value);
+    void SetLoadText(int ACol, int ARow, std::string_view Value);
     // Empties the texts of columns ACol1 .. ACol2 of rows ARow1 .. ARow2
     // (objects stay; cells written after it keep their text).
     void ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2);
