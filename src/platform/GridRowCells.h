@@ -95,6 +95,14 @@ public:
     // Cells allocated: the array's slots (used or not) and the side list's
     // entries.
     size_t Allocated() const;
+    // Room in the array for the columns below Width at once, while the row
+    // holds nothing (rows written one after another are made like the one
+    // before them); what the row does not take goes again with
+    // GiveBackRoom.
+    void Reserve(int Width);
+    // Tidy, and an array with room past its last column is laid out anew
+    // for the cells the row holds.
+    void GiveBackRoom();
 
     // Trades texts with With: each cell With holds and this row's cell at
     // its column exchange their texts (this row's cell is made where
@@ -144,6 +152,9 @@ private:
     void Layout(std::vector<std::pair<int, Cell*>>& cells);
     // Every stored cell to the column To gives it (-1: the cell goes).
     void Remap(const std::function<int(int c)>& To);
+    // Lays the row out anew for the cells it holds (as it was, when the
+    // memory for that is missing).
+    void Refit();
     // Lays the row out anew when it holds fewer than a quarter of the
     // cells it has allocated.
     void FitIfSparse();

@@ -1819,6 +1819,10 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 {
     const size_t n = Cells.size();
     if (size_t(c) < n) return Cells[size_t(c)];
+    // The next cell of a dense row, where the array has room (a row
+    // filled from the left): one step.
+    if (size_t(c) == n && n < Cells.capacity() && !Far && DenseEnough(n + 1, size_t(used_) + 1))
+        return Cells.emplace_back();
     // A cell of the side list is where it is (no memory taken).
     if (Far)
         if (auto it = Far->find(c); it != Far->end()) return it->second;
@@ -1843,6 +1847,17 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 }
 
 size_t TGridRowCells::Allocated() const { return Cells.capacity() + (Far ? Far->size() : 0); }
+
+void TGridRowCells::Reserve(int Width)
+{
+    if (Width > 0 && used_ == 0 && Cells.empty() && !Far) Cells.reserve(size_t(Width));
+}
+
+void TGridRowCells::GiveBackRoom()
+{
+    Tidy();
+    if (Cells.capacity() != Cells.size()) Refit();
+}
 
 void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
 {
@@ -1953,15 +1968,19 @@ void TGridRowCells::Remap(const std::function<int(int c)>& To)
     Layout(cells);
 }
 
-void TGridRowCells::FitIfSparse()
+void TGridRowCells::Refit()
 {
-    if (!TooSparse(Allocated(), size_t(used_))) return;
-    // Made anew for the cells it holds. A row that cannot get the memory
-    // for that keeps the array it has, which holds every cell as well.
+    // A row that cannot get the memory for its new layout keeps the array
+    // it has, which holds every cell as well.
     try {
         Remap([](int c) { return c; });
     } catch (const std::bad_alloc&) {
     }
+}
+
+void TGridRowCells::FitIfSparse()
+{
+    if (TooSparse(Allocated(), size_t(used_))) Refit();
 }
 
 void TGridRowCells::TradeTexts(TGridRowCells& With, int Cols)
@@ -2214,11 +2233,33 @@ TGridCellStore::Row*& TGridCellStore::RowSlot(int r)
     return rows_[size_t(r)];
 }
 
-TGridCellStore::Row& TGridCellStore::MakeRow(int r)
+TGridCellStore::Row& TGridCellStore::MakeRow(int r, bool LikeTheLast)
 {
     Row*& slot = RowSlot(r);
-    if (!slot) slot = new Row;
+    if (slot) return *slot;
+    int width = 0;
+    if (LikeTheLast && lastMade_ != r) {
+        // A row written cell by cell is made with room for as many columns
+        // as the row made before it took, so that the rows of a grid filled
+        // alike are made at once; that row gives back the room it did not
+        // take once the write is done (TidyLeftRow), not before: the text
+        // written may be one of its cells.
+        if (const Row* last = RowAt(lastMade_)) {
+            width = std::min(last->ArrayWidth(), cols_);
+            leftRow_ = lastMade_;
+        }
+        lastMade_ = r;
+    }
+    auto row = std::make_unique<Row>();
+    row->Reserve(width);
+    slot = row.release();
     return *slot;
+}
+
+void TGridCellStore::TidyLeftRow()
+{
+    if (leftRow_ < 0) return;
+    if (const Row* row = RowAt(std::exchange(leftRow_, -1))) const_cast<Row*>(row)->GiveBackRoom();
 }
 
 TGridCellStore::Row* TGridCellStore::Detach(int r)
@@ -2320,13 +2361,14 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
-    Row& row = MakeRow(r);
+    Row& row = MakeRow(r, true);
     const int before = row.Used();
     Cell& cell = row.MakeIn(c, cols_);
     const bool wasEmpty = cell.Empty();
     cell.Text.assign(v);
     row.Account(c, wasEmpty, cell.Empty());
     Settle(r, row, before);
+    TidyLeftRow();
     return true;
 }
 
@@ -2335,13 +2377,14 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     if (c < 0 || r < 0) return;
     const Cell* found = Find(c, r);
     if (found ? found->Object == v : !v) return;
-    Row& row = MakeRow(r);
+    Row& row = MakeRow(r, true);
     const int before = row.Used();
     Cell& cell = row.MakeIn(c, cols_);
     const bool wasEmpty = cell.Empty();
     cell.Object = v;
     row.Account(c, wasEmpty, cell.Empty());
     Settle(r, row, before);
+    TidyLeftRow();
 }
 
 void TGridCellStore::TradeTexts(int r, TGridRowCells& With)

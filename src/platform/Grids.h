@@ -737,7 +737,10 @@ private:
 // array grows at once up to the grid's row count; a row written far beyond
 // both the row count and what is stored (a stray index) is kept in a small
 // ordered side list instead, so that it cannot make the array huge. A row
-// whose last cell became empty is freed.
+// whose last cell became empty is freed. A row written cell by cell is made
+// with room for as many columns as the row made before it took (which then
+// gives back what it did not take), so that a grid filled row by row makes
+// each row at once.
 class TGridCellStore {
 public:
     using Cell = TGridRowCells::Cell;
@@ -840,8 +843,12 @@ private:
     const Row* FindFarRow(int r) const;
     // The slot of row r (in the array or the side list), made when missing.
     Row*& RowSlot(int r);
-    // The row at r, made when missing.
-    Row& MakeRow(int r);
+    // The row at r, made when missing; LikeTheLast: with room for the
+    // columns the row made last took (for rows written cell by cell).
+    Row& MakeRow(int r, bool LikeTheLast = false);
+    // The row made before the one MakeRow made last gives back the room it
+    // did not take.
+    void TidyLeftRow();
     // Takes row r out of the store (nullptr when it holds nothing).
     Row* Detach(int r);
     void Attach(int r, Row* row);
@@ -857,6 +864,8 @@ private:
     std::map<int, Row*> farRows_;  // rows past rows_, written far out
     int stored_ = 0;
     int cols_ = 0, rowsHint_ = 0;
+    int lastMade_ = -1;  // the row made last by a write
+    int leftRow_ = -1;   // the row made before it, until tidied
 };
 
 // The string grid: TCustomGrid with a cell store.

@@ -526,8 +526,10 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
         }
         ExpectSame(g, m, what);
         if (HasFatalFailure()) return;
-        // Every row has allocated about what it holds.
-        ASSERT_LE(g.AllocatedCells(), 4 * m.size()) << what;
+        // Every row has allocated about what it holds, but the row made
+        // last, which may have room for as many columns as the row before
+        // it took (at most the grid's 16).
+        ASSERT_LE(g.AllocatedCells(), 4 * m.size() + 16) << what;
     }
 }
 
@@ -822,4 +824,32 @@ TEST(GridCoreTest, ARowGivesItsMemoryBackAsItsCellsGo)
         row.RemoveCellsWithin(1, Cols - 2, Cols, nullptr);
         expectTwoCells(row, 1, "columns removed within the grid's");
     }
+}
+
+// Rows written one after another are made with room for the columns the
+// row before took, and give back what they do not take: full rows of 400
+// cells, each followed by rows of 101 cells and of one cell, cost their
+// cells, but the room of the row made last. A row's first text is copied
+// from the row above, whose room goes as the new row is made.
+TEST(GridCoreTest, RowsWrittenOneAfterAnotherCostTheirCells)
+{
+    constexpr int Cols = 400, Rows = 60;
+    const int widths[] = {Cols, 101, 1};
+    TStringGrid g;
+    g.SetColCount(Cols);
+    g.SetRowCount(Rows);
+    size_t held = 0;
+    for (int r = 0; r < Rows; ++r) {
+        const int width = widths[r % 3];
+        if (r == 0)
+            g.SetCells(0, r, "x0");
+        else
+            g.SetCells(0, r, g.CellText(0, r - 1));
+        for (int c = 1; c < width; ++c) g.SetCells(c, r, "x" + std::to_string(c));
+        held += size_t(width);
+    }
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c)
+            ASSERT_EQ(g.CellText(c, r), c < widths[r % 3] ? "x" + std::to_string(c) : "") << c << ", " << r;
+    EXPECT_LE(g.AllocatedCells(), held + Cols);
 }

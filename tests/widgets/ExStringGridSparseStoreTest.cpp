@@ -159,3 +159,32 @@ TEST(ExStringGridSparseStore, ALineOfOneFieldCostsOneCellInANarrowGrid)
     EXPECT_EQ(g.Cells(0, Lines - 1), "1");
     ExpectFollowsTheCells(g, Lines, "lines of one field");
 }
+
+// A load makes each row with room for the fields of the line before it; a
+// row of fewer fields gives back the room it did not take: lines of 400,
+// 101 and one field in turn cost a cell a field.
+TEST(ExStringGridSparseStore, LinesOfDifferentWidthsCostTheirFields)
+{
+    TempDir dir;
+    const std::string path = dir.file("ragged.csv");
+    std::size_t fields = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int r = 0; r < 60; ++r) {
+            const int width = r % 3 == 0 ? 400 : r % 3 == 1 ? 101 : 1;
+            for (int c = 0; c < width; ++c) out << (c > 0 ? "," : "") << "v" << c;
+            out << "\r\n";
+            fields += static_cast<std::size_t>(width);
+        }
+    }
+    TExStringGrid g;
+    g.Delimiter = ',';
+    g.LoadFromCSV(path);
+    ASSERT_EQ(g.RowCount(), 60);
+    EXPECT_EQ(g.Cells(399, 57), "v399");
+    EXPECT_EQ(g.Cells(100, 58), "v100");
+    EXPECT_EQ(g.Cells(1, 58), "v1");
+    EXPECT_EQ(g.Cells(1, 59), "");
+    EXPECT_EQ(HeldCells(g), fields);
+    EXPECT_LE(g.AllocatedCells(), fields + 64);
+}

@@ -70,6 +70,24 @@ TGridRowCells& TGridLoad::RowOf(int ARow)
     return *FRows[r];
 }
 
+void TGridLoad::LeaveRow(int Next)
+{
+    // A new row is made with room for as many columns as the row made
+    // before it took, so that the rows of a file alike are made at once;
+    // a row that turns out to hold fewer cells gives the room back as the
+    // load leaves it (a row written again later keeps what it has).
+    const auto at = [this](int r) -> TGridRowCells* {
+        return r >= 0 && static_cast<std::size_t>(r) < FRows.size() ? FRows[static_cast<std::size_t>(r)].get() : nullptr;
+    };
+    if (TGridRowCells* last = FMadeRow ? at(FRow) : nullptr) {
+        FWidth = last->ArrayWidth();
+        last->GiveBackRoom();
+    }
+    FRow = Next;
+    FMadeRow = Next >= 0 && !at(Next);
+    if (FMadeRow) RowOf(Next).Reserve(FWidth);
+}
+
 bool TGridLoad::Cleared(int ACol, int ARow) const
 {
     for (const TArea& a : FCleared)
@@ -105,6 +123,7 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
         const auto r = static_cast<std::size_t>(ARow);
         if (r >= FRows.size() || !FRows[r] || !FRows[r]->Find(ACol)) return;
     }
+    if (ARow != FRow) LeaveRow(ARow);
     TGridRowCells& row = RowOf(ARow);
     if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
     // A cell written empty holds the mark, so that it stays in the row.
@@ -182,6 +201,7 @@ void TGridLoad::StageClearedTexts()
 void TGridLoad::Commit()
 {
     CountStep();
+    LeaveRow(-1);
     StageClearedTexts();
     // The rows that change: those the load wrote, within the row count the
     // grid will have (rows past it go).

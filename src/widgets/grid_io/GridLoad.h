@@ -80,6 +80,10 @@ public:
 
 private:
     TGridRowCells& RowOf(int ARow);
+    // The load goes on writing row Next (-1: none): a row it made gives
+    // back the room it did not take, and a new row is made with room for
+    // the columns the row made before it took.
+    void LeaveRow(int Next);
     bool Cleared(int ACol, int ARow) const;
     // Every cell of a load's row holds the mark (for a trade).
     void MarkEvery(TGridRowCells& Row);
@@ -96,6 +100,10 @@ private:
     // stays a cell of the row), and whether a row holds such a mark.
     std::vector<std::unique_ptr<TGridRowCells>> FRows;
     std::vector<bool> FMarked;
+    // The row written last, whether the load made it as it came to it, and
+    // the columns the row made before it took.
+    int FRow = -1, FWidth = 0;
+    bool FMadeRow = false;
     struct TArea {
         int Col1, Row1, Col2, Row2;
     };
