@@ -3,12 +3,17 @@
 //
 // A dense row's cells are one array indexed by column (a read is one index
 // step). The array reaches a column only while at least half of it is in
-// use (or while it is no wider than a narrow grid): a cell further out goes
-// to a small ordered side list instead, so that a row's memory follows the
-// cells it holds, not their columns (one cell in column 9999 costs one
-// entry, not 10 000 slots). Once the side list's cells would make a dense
-// enough array with the others, they move into it.
-// A cell that becomes empty (no text, no object) counts as not stored.
+// use: a cell further out goes to a small ordered side list instead, so
+// that a row's memory follows the cells it holds, not their columns or the
+// grid's width (one cell in column 9999 costs one entry, not 10 000 slots;
+// a row of one cell costs one slot in a grid of any width). Once the side
+// list's cells would make a dense enough array with the others, they move
+// into it. The array grows by doubling, up to the grid's column count.
+// A cell that becomes empty (no text, no object) counts as not stored; a
+// row left holding fewer than a quarter of the cells it has allocated (as
+// cells are emptied or columns removed) is laid out anew for the cells it
+// holds. The gap between a half and a quarter keeps a row from moving back
+// and forth as one cell is written and emptied again.
 //
 // The grid's cell store keeps each row that holds a cell as one of these,
 // and hands a row out whole and takes it back (a hidden row is kept outside
@@ -56,7 +61,7 @@ public:
         return cell ? cell->Object : nullptr;
     }
     // Writes (negative indices are ignored). Cols is the grid's column
-    // count: how wide a new row is made at once. SetText answers whether
+    // count: the most the array takes as it grows. SetText answers whether
     // the text changed.
     bool SetText(int c, std::string_view v, int Cols = 0);
     void SetObject(int c, TObject* v, int Cols = 0);
@@ -90,6 +95,28 @@ public:
     // Cells allocated: the array's slots (used or not) and the side list's
     // entries.
     size_t Allocated() const;
+    // Room in the array for the columns below Width at once, while the row
+    // holds nothing (rows written one after another are made like the one
+    // before them); what the row does not take goes again with
+    // GiveBackRoom.
+    void Reserve(int Width);
+    // Tidy, and an array with room past its last column is laid out anew
+    // for the cells the row holds.
+    void GiveBackRoom();
+
+    // Trades texts with With: each cell With holds and this row's cell at
+    // its column exchange their texts (this row's cell is made where
+    // missing); the objects stay where they are. Every cell of With must
+    // hold an object (a mark of the caller's), so that With's cells stay
+    // stored whatever text they take. Trading again with the same row
+    // undoes a trade and takes no memory: cells of this row left empty
+    // keep their place until Tidy. Should a cell's place not be made (no
+    // memory), the texts traded so far are traded back before the
+    // exception leaves.
+    void TradeTexts(TGridRowCells& With, int Cols);
+    // After trades: the empty cells of the side list go, and a row mostly
+    // empty is laid out anew.
+    void Tidy();
     // Columns the array covers (0 .. ArrayWidth() - 1, read in one index
     // step); the row's cells beyond are in its side list.
     int ArrayWidth() const { return int(Cells.size()); }
@@ -100,9 +127,11 @@ public:
 private:
     friend class TGridCellStore;
     const Cell* FindFar(int c) const;
+    // The stored cell at c (nullptr when none).
+    Cell* FindCell(int c);
     // The cell at c, made where missing: in the array when it stays dense
-    // enough (Cols, the grid's column count, only says how wide a new row
-    // is made at once), else in the side list.
+    // enough (Cols, the grid's column count, bounds how far the array grows
+    // at once), else in the side list.
     Cell& MakeIn(int c, int Cols);
     // The array made `width` slots long; the side list's cells it then
     // covers move into it.
@@ -111,15 +140,24 @@ private:
     // freeObject, when given).
     void DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject);
     // After the cell at c changed: the count of cells in use, a cell of the
-    // side list that became empty leaves it, and the side list's cells join
-    // the array once the row would be dense enough with them.
+    // side list that became empty leaves it, the side list's cells join
+    // the array once the row would be dense enough with them, and a row
+    // left mostly empty is laid out anew.
     void Account(int c, bool wasEmpty, bool nowEmpty);
-    // Takes every stored cell out (column order) and puts them back (those
-    // at a negative column are dropped).
-    std::vector<std::pair<int, Cell>> TakeAll();
-    void PutAll(std::vector<std::pair<int, Cell>>&& cells);
+    // The row laid out anew for the given cells (column order, each column
+    // once; the cells are moved from where they point): the array as far
+    // as it is dense enough, the rest in the side list. The memory is
+    // taken before any cell moves, so the row stays as it was should that
+    // fail.
+    void Layout(std::vector<std::pair<int, Cell*>>& cells);
     // Every stored cell to the column To gives it (-1: the cell goes).
     void Remap(const std::function<int(int c)>& To);
+    // Lays the row out anew for the cells it holds (as it was, when the
+    // memory for that is missing).
+    void Refit();
+    // Lays the row out anew when it holds fewer than a quarter of the
+    // cells it has allocated.
+    void FitIfSparse();
 
     std::vector<Cell> Cells;
     // Cells at columns past Cells, written far out; null when none.

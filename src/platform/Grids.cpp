@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -1769,15 +1770,14 @@ bool TCustomGrid::TimerRunning(int id) const { return timers_.count(id) != 0; }
 namespace {
 // A row's array reaches a column only while it stays at least half in use,
 // so that its memory follows the cells it holds, not their columns; a cell
-// further out goes to the side list. In a narrow grid (up to this many
-// columns) a row's array is made as wide as the grid at once.
-constexpr int kNarrowGrid = 32;
-
-// Whether an array of `width` slots is worth it for `cells` cells.
+// further out goes to the side list.
 bool DenseEnough(size_t width, size_t cells) { return width <= 2 * cells; }
 
-// The columns a row of a grid of Cols columns takes in its array at once.
-size_t NarrowWidth(int Cols) { return Cols > 0 && Cols <= kNarrowGrid ? size_t(Cols) : 0; }
+// A row gives its memory back once it holds fewer than a quarter of the
+// cells it has allocated: between the half a growing array keeps in use
+// and this quarter lies room enough that a row emptied and filled again
+// around one cell does not move back and forth.
+bool TooSparse(size_t allocated, size_t cells) { return allocated > 4 * cells; }
 }  // namespace
 
 const std::string& TGridRowCells::EmptyText()
@@ -1792,12 +1792,19 @@ const TGridRowCells::Cell* TGridRowCells::FindFar(int c) const
     return it == Far->end() ? nullptr : &it->second;
 }
 
+TGridRowCells::Cell* TGridRowCells::FindCell(int c) { return const_cast<Cell*>(Find(c)); }
+
 void TGridRowCells::Widen(size_t width, int Cols)
 {
-    // A new row of a narrow grid is made as wide as the grid, so a row
-    // filled from the left is not moved as it grows; any other row grows
-    // with what is written.
-    if (Cells.capacity() == 0) Cells.reserve(std::max(width, NarrowWidth(Cols)));
+    if (width > Cells.capacity()) {
+        // The array doubles as it grows, so that a row filled from the left
+        // moves seldom, but takes no more than the grid's columns nor twice
+        // the cells the row holds: one cell costs about one cell in any
+        // grid.
+        size_t room = std::min(2 * Cells.capacity(), 2 * (size_t(used_) + 1));
+        if (Cols > 0) room = std::min(room, size_t(Cols));
+        Cells.reserve(std::max(width, room));
+    }
     Cells.resize(width);
     if (!Far) return;
     // Cells of the side list the array now covers move into it.
@@ -1812,20 +1819,26 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 {
     const size_t n = Cells.size();
     if (size_t(c) < n) return Cells[size_t(c)];
+    // The next cell of a dense row, where the array has room (a row
+    // filled from the left): one step.
+    if (size_t(c) == n && n < Cells.capacity() && !Far && DenseEnough(n + 1, size_t(used_) + 1))
+        return Cells.emplace_back();
+    // A cell of the side list is where it is (no memory taken).
+    if (Far)
+        if (auto it = Far->find(c); it != Far->end()) return it->second;
     // The cells held with the new one: the array may take them all when
     // it stays dense enough so (a row filled from the right, or cells put
     // back after a shift, end up in the array), else up to c only, else
     // the cell goes to the side list.
     const size_t cells = size_t(used_) + 1;
-    const size_t narrow = NarrowWidth(Cols);
     if (Far) {
         const size_t whole = size_t(std::max(c, Far->rbegin()->first)) + 1;
-        if (whole <= narrow || DenseEnough(whole, cells)) {
+        if (DenseEnough(whole, cells)) {
             Widen(whole, Cols);
             return Cells[size_t(c)];
         }
     }
-    if (size_t(c) < narrow || DenseEnough(size_t(c) + 1, cells)) {
+    if (DenseEnough(size_t(c) + 1, cells)) {
         Widen(size_t(c) + 1, Cols);
         return Cells[size_t(c)];
     }
@@ -1835,16 +1848,33 @@ TGridRowCells::Cell& TGridRowCells::MakeIn(int c, int Cols)
 
 size_t TGridRowCells::Allocated() const { return Cells.capacity() + (Far ? Far->size() : 0); }
 
+void TGridRowCells::Reserve(int Width)
+{
+    if (Width > 0 && used_ == 0 && Cells.empty() && !Far) Cells.reserve(size_t(Width));
+}
+
+void TGridRowCells::GiveBackRoom()
+{
+    Tidy();
+    if (Cells.capacity() != Cells.size()) Refit();
+}
+
 void TGridRowCells::Account(int c, bool wasEmpty, bool nowEmpty)
 {
     if (nowEmpty && size_t(c) >= Cells.size() && Far) {
         Far->erase(c);
         if (Far->empty()) Far.reset();
     }
-    if (wasEmpty != nowEmpty) used_ += wasEmpty ? 1 : -1;
+    if (wasEmpty == nowEmpty) return;
+    if (nowEmpty) {
+        --used_;
+        FitIfSparse();
+        return;
+    }
+    ++used_;
     // A cell more in the array may make the whole row dense enough for
     // the side list's cells to join it (a row filled from the right).
-    if (Far && wasEmpty && !nowEmpty) {
+    if (Far) {
         const size_t whole = size_t(Far->rbegin()->first) + 1;
         if (DenseEnough(whole, size_t(used_))) Widen(whole, 0);
     }
@@ -1875,7 +1905,9 @@ void TGridRowCells::SetObject(int c, TObject* v, int Cols)
 
 int TGridRowCells::Width() const
 {
-    if (Far) return Far->rbegin()->first + 1;
+    if (Far)
+        for (auto it = Far->rbegin(); it != Far->rend(); ++it)
+            if (!it->second.Empty()) return it->first + 1;
     size_t n = Cells.size();
     while (n > 0 && Cells[n - 1].Empty()) --n;
     return int(n);
@@ -1886,40 +1918,113 @@ void TGridRowCells::ForEach(const std::function<void(int c, const Cell& cell)>& 
     for (size_t c = 0; c < Cells.size(); ++c)
         if (!Cells[c].Empty()) f(int(c), Cells[c]);
     if (Far)
-        for (const auto& [c, cell] : *Far) f(c, cell);
+        for (const auto& [c, cell] : *Far)
+            if (!cell.Empty()) f(c, cell);
 }
 
-std::vector<std::pair<int, TGridRowCells::Cell>> TGridRowCells::TakeAll()
+void TGridRowCells::Layout(std::vector<std::pair<int, Cell*>>& cells)
 {
-    std::vector<std::pair<int, Cell>> out;
-    out.reserve(size_t(used_));
-    for (size_t c = 0; c < Cells.size(); ++c)
-        if (!Cells[c].Empty()) out.emplace_back(int(c), std::move(Cells[c]));
-    if (Far)
-        for (auto& [c, cell] : *Far) out.emplace_back(c, std::move(cell));
-    // The row is made anew for the cells put back: its array as their
-    // columns want it, not as it was.
-    std::vector<Cell>().swap(Cells);
-    Far.reset();
-    used_ = 0;
-    return out;
-}
-
-void TGridRowCells::PutAll(std::vector<std::pair<int, Cell>>&& cells)
-{
-    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [c, cell] : cells) {
-        if (c < 0 || cell.Empty()) continue;
-        MakeIn(c, 0) = std::move(cell);
-        ++used_;
+    // The array: the widest start of the row that is dense enough.
+    size_t width = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const size_t w = size_t(cells[k].first) + 1;
+        if (DenseEnough(w, k + 1)) width = w;
     }
+    // The room first (the row stays as it was should that fail) ...
+    std::vector<Cell> array;
+    array.reserve(width);
+    array.resize(width);
+    std::unique_ptr<std::map<int, Cell>> far;
+    size_t k = 0;
+    while (k < cells.size() && size_t(cells[k].first) < width) ++k;
+    if (k < cells.size()) {
+        far = std::make_unique<std::map<int, Cell>>();
+        for (size_t i = k; i < cells.size(); ++i) far->emplace_hint(far->end(), cells[i].first, Cell{});
+    }
+    // ... then the cells move, which cannot fail.
+    for (size_t i = 0; i < k; ++i) array[size_t(cells[i].first)] = std::move(*cells[i].second);
+    if (far) {
+        auto at = far->begin();
+        for (size_t i = k; i < cells.size(); ++i, ++at) at->second = std::move(*cells[i].second);
+    }
+    Cells.swap(array);
+    Far = std::move(far);
+    used_ = int(cells.size());
 }
 
 void TGridRowCells::Remap(const std::function<int(int c)>& To)
 {
-    auto cells = TakeAll();
-    for (auto& [at, cell] : cells) at = To(at);
-    PutAll(std::move(cells));
+    std::vector<std::pair<int, Cell*>> cells;
+    cells.reserve(size_t(used_));
+    for (size_t c = 0; c < Cells.size(); ++c)
+        if (!Cells[c].Empty())
+            if (const int to = To(int(c)); to >= 0) cells.emplace_back(to, &Cells[c]);
+    if (Far)
+        for (auto& [c, cell] : *Far)
+            if (!cell.Empty())
+                if (const int to = To(c); to >= 0) cells.emplace_back(to, &cell);
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Cells given no column stay behind and go with the old array.
+    Layout(cells);
+}
+
+void TGridRowCells::Refit()
+{
+    // A row that cannot get the memory for its new layout keeps the array
+    // it has, which holds every cell as well.
+    try {
+        Remap([](int c) { return c; });
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void TGridRowCells::FitIfSparse()
+{
+    if (TooSparse(Allocated(), size_t(used_))) Refit();
+}
+
+void TGridRowCells::TradeTexts(TGridRowCells& With, int Cols)
+{
+    // With's cells in column order (the array's, then the side list's),
+    // until f answers false.
+    const auto each = [&With](auto&& f) {
+        for (size_t c = 0; c < With.Cells.size(); ++c)
+            if (!With.Cells[c].Empty() && !f(int(c), With.Cells[c])) return;
+        if (With.Far)
+            for (auto& [c, cell] : *With.Far)
+                if (!f(c, cell)) return;
+    };
+    const auto trade = [this](Cell& mine, Cell& theirs) {
+        const bool was = !mine.Empty();
+        std::swap(mine.Text, theirs.Text);
+        used_ += int(!mine.Empty()) - int(was);
+    };
+    size_t done = 0;
+    try {
+        each([&](int c, Cell& theirs) {
+            trade(MakeIn(c, Cols), theirs);
+            ++done;
+            return true;
+        });
+    } catch (...) {
+        // The cells traded so far trade back; their places are made.
+        size_t back = 0;
+        each([&](int c, Cell& theirs) {
+            if (back++ == done) return false;
+            trade(*FindCell(c), theirs);
+            return true;
+        });
+        throw;
+    }
+}
+
+void TGridRowCells::Tidy()
+{
+    if (Far) {
+        for (auto it = Far->begin(); it != Far->end();) it = it->second.Empty() ? Far->erase(it) : std::next(it);
+        if (Far->empty()) Far.reset();
+    }
+    FitIfSparse();
 }
 
 void TGridRowCells::DropArrayCells(size_t from, size_t to, const std::function<void(TObject*)>& freeObject)
@@ -1960,6 +2065,7 @@ void TGridRowCells::RemoveCells(int c, int n, const std::function<void(TObject*)
         const size_t last = size_t(std::min<long long>(end, static_cast<long long>(size)));
         DropArrayCells(size_t(c), last, freeObject);
         Cells.erase(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(last));
+        FitIfSparse();
         return;
     }
     if (freeObject)
@@ -1990,6 +2096,7 @@ void TGridRowCells::InsertCellsWithin(int c, int n, int end, const std::function
                 std::fill(Cells.begin() + c, Cells.begin() + std::ptrdiff_t(std::min(size_t(c) + size_t(n), e + size_t(n))),
                           Cell{});
             }
+            FitIfSparse();
             return;
         }
     }
@@ -2023,6 +2130,7 @@ void TGridRowCells::RemoveCellsWithin(int c, int n, int end, const std::function
             std::move(Cells.begin() + gone, Cells.begin() + std::ptrdiff_t(e), Cells.begin() + c);
             std::fill(Cells.begin() + std::ptrdiff_t(e - size_t(n)), Cells.begin() + std::ptrdiff_t(e), Cell{});
         }
+        FitIfSparse();
         return;
     }
     if (freeObject)
@@ -2078,6 +2186,7 @@ void TGridRowCells::ClearTexts(int c1, int c2)
         }
         if (Far->empty()) Far.reset();
     }
+    FitIfSparse();
 }
 
 // --- TGridCellStore ---------------------------------------------------------------------
@@ -2124,11 +2233,33 @@ TGridCellStore::Row*& TGridCellStore::RowSlot(int r)
     return rows_[size_t(r)];
 }
 
-TGridCellStore::Row& TGridCellStore::MakeRow(int r)
+TGridCellStore::Row& TGridCellStore::MakeRow(int r, bool LikeTheLast)
 {
     Row*& slot = RowSlot(r);
-    if (!slot) slot = new Row;
+    if (slot) return *slot;
+    int width = 0;
+    if (LikeTheLast && lastMade_ != r) {
+        // A row written cell by cell is made with room for as many columns
+        // as the row made before it took, so that the rows of a grid filled
+        // alike are made at once; that row gives back the room it did not
+        // take once the write is done (TidyLeftRow), not before: the text
+        // written may be one of its cells.
+        if (const Row* last = RowAt(lastMade_)) {
+            width = std::min(last->ArrayWidth(), cols_);
+            leftRow_ = lastMade_;
+        }
+        lastMade_ = r;
+    }
+    auto row = std::make_unique<Row>();
+    row->Reserve(width);
+    slot = row.release();
     return *slot;
+}
+
+void TGridCellStore::TidyLeftRow()
+{
+    if (leftRow_ < 0) return;
+    if (const Row* row = RowAt(std::exchange(leftRow_, -1))) const_cast<Row*>(row)->GiveBackRoom();
 }
 
 TGridCellStore::Row* TGridCellStore::Detach(int r)
@@ -2193,7 +2324,7 @@ std::unique_ptr<TGridRowCells> TGridCellStore::TakeRow(int r)
 {
     Row* row = Detach(r);
     if (!row) return nullptr;
-    --stored_;
+    stored_ -= row->Used() > 0;
     TrimTail();
     return std::unique_ptr<TGridRowCells>(row);
 }
@@ -2202,8 +2333,8 @@ void TGridCellStore::PutRow(int r, std::unique_ptr<TGridRowCells> row)
 {
     if (r < 0) return;
     if (Row* old = Detach(r)) {
+        stored_ -= old->Used() > 0;
         delete old;
-        --stored_;
     }
     if (row && row->Used() > 0) {
         RowSlot(r) = row.release();
@@ -2230,13 +2361,14 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     }
     const Cell* found = Find(c, r);
     if (found ? found->Text == v : v.empty()) return false;
-    Row& row = MakeRow(r);
+    Row& row = MakeRow(r, true);
     const int before = row.Used();
     Cell& cell = row.MakeIn(c, cols_);
     const bool wasEmpty = cell.Empty();
     cell.Text.assign(v);
     row.Account(c, wasEmpty, cell.Empty());
     Settle(r, row, before);
+    TidyLeftRow();
     return true;
 }
 
@@ -2245,13 +2377,44 @@ void TGridCellStore::SetObject(int c, int r, TObject* v)
     if (c < 0 || r < 0) return;
     const Cell* found = Find(c, r);
     if (found ? found->Object == v : !v) return;
-    Row& row = MakeRow(r);
+    Row& row = MakeRow(r, true);
     const int before = row.Used();
     Cell& cell = row.MakeIn(c, cols_);
     const bool wasEmpty = cell.Empty();
     cell.Object = v;
     row.Account(c, wasEmpty, cell.Empty());
     Settle(r, row, before);
+    TidyLeftRow();
+}
+
+void TGridCellStore::TradeTexts(int r, TGridRowCells& With)
+{
+    if (r < 0) return;
+    Row& row = MakeRow(r);
+    const int before = row.Used();
+    try {
+        row.TradeTexts(With, cols_);
+    } catch (...) {
+        // Nothing was traded: a row made for the trade goes again.
+        if (row.Used() == 0) {
+            delete Detach(r);
+            TrimTail();
+        }
+        throw;
+    }
+    // A row left empty stays until Tidy (a trade back needs its places).
+    stored_ += int(row.Used() > 0) - int(before > 0);
+}
+
+void TGridCellStore::Tidy(int r)
+{
+    Row* row = const_cast<Row*>(RowAt(r));
+    if (!row) return;
+    row->Tidy();
+    if (row->Used() == 0) {
+        delete Detach(r);
+        TrimTail();
+    }
 }
 
 void TGridCellStore::ExchangeRows(int a, int b)
@@ -2307,7 +2470,10 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
             if (row.Far->empty()) row.Far.reset();
         }
     }
-    if (!out.Empty()) --row.used_;
+    if (!out.Empty()) {
+        --row.used_;
+        row.FitIfSparse();
+    }
     return out;
 }
 
@@ -2395,12 +2561,12 @@ void TGridCellStore::DropRowsFrom(int r)
     r = std::max(r, 0);
     for (size_t i = size_t(r); i < rows_.size(); ++i)
         if (rows_[i]) {
+            stored_ -= rows_[i]->Used() > 0;
             delete rows_[i];
-            --stored_;
         }
     if (size_t(r) < rows_.size()) rows_.resize(size_t(r));
     for (auto it = farRows_.lower_bound(r); it != farRows_.end();) {
-        if (it->second) --stored_;
+        if (it->second) stored_ -= it->second->Used() > 0;
         delete it->second;
         it = farRows_.erase(it);
     }

@@ -737,7 +737,10 @@ private:
 // array grows at once up to the grid's row count; a row written far beyond
 // both the row count and what is stored (a stray index) is kept in a small
 // ordered side list instead, so that it cannot make the array huge. A row
-// whose last cell became empty is freed.
+// whose last cell became empty is freed. A row written cell by cell is made
+// with room for as many columns as the row made before it took (which then
+// gives back what it did not take), so that a grid filled row by row makes
+// each row at once.
 class TGridCellStore {
 public:
     using Cell = TGridRowCells::Cell;
@@ -783,6 +786,13 @@ public:
     // Puts a row taken out back at r in place of what r holds (whose
     // objects are dropped, not freed: the store owns none).
     void PutRow(int r, std::unique_ptr<TGridRowCells> row);
+    // Trades the texts of row r with those of With (TGridRowCells::
+    // TradeTexts; row r is made when missing). Trading again with the same
+    // row undoes it and takes no memory: row r keeps its places, also while
+    // it holds nothing, until Tidy(r), which drops its empty cells (and the
+    // row when it holds none).
+    void TradeTexts(int r, TGridRowCells& With);
+    void Tidy(int r);
     void ExchangeRows(int a, int b);
     // The row at From goes to To, the rows between shift by one.
     void MoveRow(int From, int To);
@@ -833,8 +843,12 @@ private:
     const Row* FindFarRow(int r) const;
     // The slot of row r (in the array or the side list), made when missing.
     Row*& RowSlot(int r);
-    // The row at r, made when missing.
-    Row& MakeRow(int r);
+    // The row at r, made when missing; LikeTheLast: with room for the
+    // columns the row made last took (for rows written cell by cell).
+    Row& MakeRow(int r, bool LikeTheLast = false);
+    // The row made before the one MakeRow made last gives back the room it
+    // did not take.
+    void TidyLeftRow();
     // Takes row r out of the store (nullptr when it holds nothing).
     Row* Detach(int r);
     void Attach(int r, Row* row);
@@ -850,6 +864,8 @@ private:
     std::map<int, Row*> farRows_;  // rows past rows_, written far out
     int stored_ = 0;
     int cols_ = 0, rowsHint_ = 0;
+    int lastMade_ = -1;  // the row made last by a write
+    int leftRow_ = -1;   // the row made before it, until tidied
 };
 
 // The string grid: TCustomGrid with a cell store.
@@ -896,6 +912,13 @@ public:
     // holds (objects there are dropped, not freed).
     std::unique_ptr<TGridRowCells> TakeRowCells(int ARow) { return store_.TakeRow(ARow); }
     void PutRowCells(int ARow, std::unique_ptr<TGridRowCells> Cells) { store_.PutRow(ARow, std::move(Cells)); }
+    // Trades the texts of row ARow with those of Cells, whose cells all hold
+    // an object (TGridCellStore::TradeTexts): a load puts its texts into a
+    // row that holds cells and keeps the row's old texts aside in their
+    // place, so that trading again gives them back. TidyRowCells(ARow) ends
+    // the trades of a row. Nothing is repainted.
+    void TradeRowTexts(int ARow, TGridRowCells& Cells) { store_.TradeTexts(ARow, Cells); }
+    void TidyRowCells(int ARow) { store_.Tidy(ARow); }
     // Whether some stored cell, at any column of any row, holds an object.
     bool HasStoredObjects() const { return store_.HasObjects(); }
     // Every stored cell (text and object) of rows ARow1 .. ARow2 at any

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <random>
 #include <set>
@@ -362,13 +363,17 @@ void ExpectSame(const TStringGrid& g, const CellModel& m, const std::string& ste
         ASSERT_EQ(g.Objects(at.second, at.first), cell.object) << step << " at " << at.second << "," << at.first;
     }
     ASSERT_EQ(g.StoredRowCount(), int(rows.size())) << step;
+    size_t stored = 0;
+    g.ForEachStoredCell(0, INT_MAX, [&](int, int, const TGridCellStore::Cell&) { ++stored; });
+    ASSERT_EQ(stored, m.size()) << step;
 }
 
 }  // namespace
 
 // Random writes (inside the counts, past them, far out in rows and columns),
-// moves, exchanges, deletes and shrinking, each checked against a map of
-// the cells that should be stored.
+// texts emptied, moves, exchanges, deletes, columns in and out, a row's texts
+// traded and traded back, and shrinking, each checked against a map of the
+// cells that should be stored; the memory allocated follows the cells.
 TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
 {
     std::mt19937 rnd(20240611);
@@ -382,8 +387,9 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
         const int k = pick(20);
         return k == 0 ? far + pick(3) : k == 1 ? count + pick(80) : pick(count);
     };
+    TObject mark;
     for (int step = 0; step < 4000; ++step) {
-        const int op = pick(100);
+        const int op = pick(116);
         std::string what = std::to_string(step) + " op " + std::to_string(op);
         if (op < 45) {
             const int c = index(g.ColCount(), 200000), r = index(g.RowCount(), 3000000);
@@ -449,6 +455,65 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
                 if (to != g.ColCount()) n[{at.first, to}] = cell;
             }
             m.swap(n);
+        } else if (op >= 100 && op < 108) {
+            // Columns in or out within the first `end` columns: cells from
+            // end on stay, but for those the moved cells land on.
+            const int c = index(g.ColCount(), 200000), n = 1 + pick(4), end = c + pick(2 * g.ColCount());
+            CellModel after;
+            if (op < 104) {
+                g.InsertColumnCells(c, n, end, nullptr);
+                for (auto& [at, cell] : m) {
+                    const int col = at.second;
+                    if (col >= std::max(end, c) && col < std::max(end, c) + n) continue;
+                    after[{at.first, col >= c && col < end ? col + n : col}] = cell;
+                }
+            } else {
+                g.RemoveColumnCells(c, n, end, nullptr);
+                const int gone = std::min(c + n, std::max(end, c));
+                for (auto& [at, cell] : m) {
+                    const int col = at.second;
+                    if (col >= c && col < gone) continue;
+                    after[{at.first, col >= gone && col < end ? col - (gone - c) : col}] = cell;
+                }
+            }
+            m.swap(after);
+        } else if (op >= 108 && op < 111) {
+            const int c1 = pick(g.ColCount()), c2 = c1 + pick(g.ColCount()), r1 = pick(g.RowCount()),
+                      r2 = r1 + pick(g.RowCount());
+            g.ClearTexts(c1, r1, c2, r2);
+            for (auto it = m.begin(); it != m.end();) {
+                const auto [r, c] = it->first;
+                if (r >= r1 && r <= r2 && c >= c1 && c <= c2) it->second.text.clear();
+                it = it->second.text.empty() && !it->second.object ? m.erase(it) : std::next(it);
+            }
+        } else if (op >= 111) {
+            // A row's texts traded with a row of marked cells: the marked
+            // row takes the old texts, the objects stay; traded again,
+            // everything is as it was.
+            const int r = index(g.RowCount(), 3000000);
+            TGridRowCells with;
+            for (int k = 1 + pick(6); k > 0; --k) {
+                const int c = index(g.ColCount(), 200000);
+                with.SetObject(c, &mark);
+                with.SetText(c, pick(3) == 0 ? std::string() : "u" + std::to_string(step));
+            }
+            std::map<int, std::string> traded;
+            with.ForEach([&](int c, const TGridRowCells::Cell& cell) { traded[c] = cell.Text; });
+            g.TradeRowTexts(r, with);
+            for (auto& [c, text] : traded) {
+                auto it = m.find({r, c});
+                ASSERT_EQ(with.Text(c), it == m.end() ? std::string() : it->second.text) << what;
+            }
+            if (pick(2)) {
+                g.TradeRowTexts(r, with);
+            } else {
+                for (auto& [c, text] : traded) {
+                    ModelCell& cell = m[{r, c}];
+                    cell.text = text;
+                    if (cell.text.empty() && !cell.object) m.erase({r, c});
+                }
+            }
+            g.TidyRowCells(r);
         } else {
             // A lower row count drops the rows past it; a higher one keeps
             // the cells stored past the old count.
@@ -461,6 +526,10 @@ TEST(GridCoreTest, CellStoreKeepsEveryCellThroughMovesNearAndFar)
         }
         ExpectSame(g, m, what);
         if (HasFatalFailure()) return;
+        // Every row has allocated about what it holds, but the row made
+        // last, which may have room for as many columns as the row before
+        // it took (at most the grid's 16).
+        ASSERT_LE(g.AllocatedCells(), 4 * m.size() + 16) << what;
     }
 }
 
@@ -616,6 +685,9 @@ TEST(GridCoreTest, ARowsColumnChangesKeepEveryCell)
             }
             ASSERT_EQ(row.Used(), int(m.size())) << what;
             ASSERT_EQ(row.Width(), m.empty() ? 0 : m.rbegin()->first + 1) << what;
+            // Whatever went before, the row has allocated about what it
+            // holds: a row left mostly empty gives its memory back.
+            ASSERT_LE(row.Allocated(), 4 * m.size()) << what;
         }
     }
 }
@@ -646,7 +718,10 @@ TEST(GridCoreTest, ARowsMemoryFollowsTheCellsItHolds)
         {"100 cells from the right", 10000, denseBack, 100, 200},
         {"every other column", 10000, everyOther, 199, 400},
         {"100 cells and one far out", 10000, denseAndFar, 100, 201},
-        {"the last column of a narrow grid", 10, {9}, 10, 10},
+        {"the last column of a narrow grid", 10, {9}, 0, 1},
+        {"the first column of a narrow grid", 30, {0}, 1, 1},
+        {"two cells of a narrow grid", 30, {0, 1}, 2, 2},
+        {"a narrow grid's row filled", 10, std::vector<int>(dense.begin(), dense.begin() + 10), 10, 10},
     };
     for (const Shape& shape : shapes) {
         TGridRowCells row;
@@ -680,4 +755,101 @@ TEST(GridCoreTest, ARowsMemoryFollowsTheCellsItHolds)
     EXPECT_LE(g.AllocatedCells(), 2000u);
     EXPECT_EQ(g.Cells(9999, 2000), "x");
     EXPECT_EQ(g.StoredRowCount(), 2000);
+
+    // A row of a narrow grid is as wide as its cells, not as the grid.
+    TStringGrid narrow;
+    narrow.SetColCount(30);
+    narrow.SetRowCount(1000);
+    for (int r = 0; r < 1000; ++r) narrow.SetCells(0, r, "1");
+    EXPECT_EQ(narrow.AllocatedCells(), 1000u);
+}
+
+// A row gives its memory back as its cells go: emptied one by one, or as
+// columns are removed, a full row left with two cells has allocated a few
+// cells, not the 400 it held. Between growing and giving back lies room: a cell written and
+// emptied again at any point moves the row's cells at most once.
+TEST(GridCoreTest, ARowGivesItsMemoryBackAsItsCellsGo)
+{
+    constexpr int Cols = 400;
+    const auto full = [](TGridRowCells& row) {
+        for (int c = 0; c < Cols; ++c) row.SetText(c, "x" + std::to_string(c), Cols);
+    };
+    const auto expectTwoCells = [](const TGridRowCells& row, int last, const std::string& what) {
+        EXPECT_EQ(row.Used(), 2) << what;
+        EXPECT_EQ(row.Text(0), "x0") << what;
+        EXPECT_EQ(row.Text(last), "x" + std::to_string(Cols - 1)) << what;
+        EXPECT_LE(row.Allocated(), 8u) << what;
+    };
+    {
+        TGridRowCells row;
+        full(row);
+        EXPECT_EQ(row.Allocated(), size_t(Cols));
+        for (int c = Cols - 2; c >= 1; --c) {
+            row.SetText(c, "", Cols);
+            const TGridRowCells::Cell* at = row.Find(0);
+            int moves = 0;
+            for (int again = 0; again < 4; ++again) {
+                row.SetText(c, "back", Cols);
+                moves += row.Find(0) != at;
+                at = row.Find(0);
+                row.SetText(c, "", Cols);
+                moves += row.Find(0) != at;
+                at = row.Find(0);
+            }
+            ASSERT_LE(moves, 1) << "column " << c;
+        }
+        expectTwoCells(row, Cols - 1, "emptied from the right");
+    }
+    {
+        TGridRowCells row;
+        full(row);
+        for (int c = 1; c <= Cols - 2; ++c) row.SetText(c, "", Cols);
+        expectTwoCells(row, Cols - 1, "emptied from the left");
+    }
+    {
+        TGridRowCells row;
+        full(row);
+        row.ClearTexts(1, Cols - 2);
+        expectTwoCells(row, Cols - 1, "texts cleared");
+    }
+    {
+        TGridRowCells row;
+        full(row);
+        row.RemoveCells(1, Cols - 2, nullptr);
+        expectTwoCells(row, 1, "columns removed");
+    }
+    {
+        TGridRowCells row;
+        full(row);
+        row.RemoveCellsWithin(1, Cols - 2, Cols, nullptr);
+        expectTwoCells(row, 1, "columns removed within the grid's");
+    }
+}
+
+// Rows written one after another are made with room for the columns the
+// row before took, and give back what they do not take: full rows of 400
+// cells, each followed by rows of 101 cells and of one cell, cost their
+// cells, but the room of the row made last. A row's first text is copied
+// from the row above, whose room goes as the new row is made.
+TEST(GridCoreTest, RowsWrittenOneAfterAnotherCostTheirCells)
+{
+    constexpr int Cols = 400, Rows = 60;
+    const int widths[] = {Cols, 101, 1};
+    TStringGrid g;
+    g.SetColCount(Cols);
+    g.SetRowCount(Rows);
+    size_t held = 0;
+    for (int r = 0; r < Rows; ++r) {
+        const int width = widths[r % 3];
+        if (r == 0)
+            g.SetCells(0, r, "x0");
+        else
+            g.SetCells(0, r, g.CellText(0, r - 1));
+        for (int c = 1; c < width; ++c) g.SetCells(c, r, "x" + std::to_string(c));
+        held += size_t(width);
+    }
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c)
+            ASSERT_EQ(g.CellText(c, r), c < widths[r % 3] ? "x" + std::to_string(c) : "") << c << ", " << r;
+    EXPECT_LE(g.AllocatedCells(), held + Cols);
 }

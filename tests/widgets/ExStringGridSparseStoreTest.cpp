@@ -1,6 +1,8 @@
-// A grid's memory follows the cells it holds, not their columns: rows that
-// hold one cell far out (as small grid files make them) cost about one cell
-// each, through loading and through the grid's column and row changes.
+// A grid's memory follows the cells it holds, not their columns or the
+// grid's width: rows that hold one cell far out (as small grid files make
+// them) or one cell in a narrow grid cost about one cell each, through
+// loading and through the grid's column and row changes, and rows whose
+// cells go give their memory back.
 
 #include "widgets/ExStringGrid.h"
 
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -101,4 +104,87 @@ TEST(ExStringGridSparseStore, ColumnAndRowChangesKeepASparseGridSparse)
     std::size_t texts = 0;
     g.ForEachStoredCell(0, INT_MAX, [&](int, int, const TGridCellStore::Cell& cell) { texts += cell.Text[0] == 'x'; });
     EXPECT_EQ(texts, 2000u);
+}
+
+// A grid emptied to two cells a row, whichever way (cells emptied one by
+// one, columns cleared, or columns removed and the count set back), holds
+// about those cells: its rows give back what they held.
+TEST(ExStringGridSparseStore, AGridEmptiedToTwoCellsARowHoldsAboutThoseCells)
+{
+    constexpr int Rows = 50, Cols = 2000;
+    const struct {
+        const char* name;
+        std::function<void(TExStringGrid&)> empty;
+    } ways[] = {
+        {"cells emptied one by one",
+         [](TExStringGrid& g) {
+             for (int r = 0; r < Rows; ++r)
+                 for (int c = 1; c < Cols - 1; ++c) g.SetCells(c, r, "");
+         }},
+        {"columns cleared", [](TExStringGrid& g) { g.ClearCols(1, Cols - 2); }},
+        {"columns removed, the count set back",
+         [](TExStringGrid& g) {
+             g.RemoveCols(1, Cols - 2);
+             g.SetColCount(Cols);
+         }},
+    };
+    for (const auto& way : ways) {
+        TExStringGrid g;
+        g.SetColCount(Cols);
+        g.SetRowCount(Rows);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) g.SetCells(c, r, "x");
+        way.empty(g);
+        ExpectFollowsTheCells(g, 2 * Rows, way.name);
+        EXPECT_EQ(g.Cells(0, Rows - 1), "x") << way.name;
+    }
+}
+
+// A row of one cell costs about one cell whatever the grid's width: lines
+// of one field loaded into a grid of 30 columns take a cell a line.
+TEST(ExStringGridSparseStore, ALineOfOneFieldCostsOneCellInANarrowGrid)
+{
+    constexpr int Lines = 5000;
+    TempDir dir;
+    const std::string path = dir.file("ones.csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int r = 0; r < Lines; ++r) out << "1\r\n";
+    }
+    TExStringGrid g;
+    g.SetColCount(30);
+    g.LoadFromCSV(path);
+    EXPECT_EQ(g.ColCount(), 30);
+    EXPECT_EQ(g.RowCount(), Lines);
+    EXPECT_EQ(g.Cells(0, Lines - 1), "1");
+    ExpectFollowsTheCells(g, Lines, "lines of one field");
+}
+
+// A load makes each row with room for the fields of the line before it; a
+// row of fewer fields gives back the room it did not take: lines of 400,
+// 101 and one field in turn cost a cell a field.
+TEST(ExStringGridSparseStore, LinesOfDifferentWidthsCostTheirFields)
+{
+    TempDir dir;
+    const std::string path = dir.file("ragged.csv");
+    std::size_t fields = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int r = 0; r < 60; ++r) {
+            const int width = r % 3 == 0 ? 400 : r % 3 == 1 ? 101 : 1;
+            for (int c = 0; c < width; ++c) out << (c > 0 ? "," : "") << "v" << c;
+            out << "\r\n";
+            fields += static_cast<std::size_t>(width);
+        }
+    }
+    TExStringGrid g;
+    g.Delimiter = ',';
+    g.LoadFromCSV(path);
+    ASSERT_EQ(g.RowCount(), 60);
+    EXPECT_EQ(g.Cells(399, 57), "v399");
+    EXPECT_EQ(g.Cells(100, 58), "v100");
+    EXPECT_EQ(g.Cells(1, 58), "v1");
+    EXPECT_EQ(g.Cells(1, 59), "");
+    EXPECT_EQ(HeldCells(g), fields);
+    EXPECT_LE(g.AllocatedCells(), fields + 64);
 }

@@ -13,6 +13,7 @@
 #include "platform/services/TextFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,42 @@ namespace {
 
 // The candidates of the delimiter guess, in the order they are tried.
 constexpr std::string_view DelimiterCandidates = ",;#\t|@*-+&";
+
+// Eight bytes at a time: the words a text is read in where only a few of
+// its bytes matter.
+constexpr std::uint64_t EveryByte = 0x0101010101010101ull, HighBits = 0x8080808080808080ull;
+
+// Whether one of the eight bytes of w is b.
+inline bool HasByte(std::uint64_t w, unsigned char b)
+{
+    const std::uint64_t x = w ^ (EveryByte * b);
+    return ((x - EveryByte) & ~x & HighBits) != 0;
+}
+
+// The first line break or double quote from i on (before end), else end:
+// what a record's plain text runs up to.
+std::size_t SkipPlainText(const char* p, std::size_t i, std::size_t end)
+{
+    for (std::uint64_t w; i + 8 <= end; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (HasByte(w, '\r') || HasByte(w, '\n') || HasByte(w, '"')) break;
+    }
+    while (i < end && p[i] != '\r' && p[i] != '\n' && p[i] != '"') ++i;
+    return i;
+}
+
+// Whether the text is all ASCII (and so valid UTF-8).
+bool IsAscii(std::string_view s)
+{
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        any |= w;
+    }
+    for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+    return (any & HighBits) == 0;
+}
 
 // One field as written (steps of the writer in their order).
 std::string CSVField(const TExStringGrid& G, std::string s, char delim)
@@ -247,9 +284,12 @@ public:
         if (FPlain) return NextLine(Record);
         const char* p = FBuf.data();
         std::size_t i = FStart;
-        bool fieldStart = true, inQuotes = false;
+        bool inQuotes = false;
         std::size_t firstBreakInQuotes = std::string::npos;  // from FStart
         for (;;) {
+            // Straight to the next quote or line break: nothing else
+            // decides where a record ends.
+            i = SkipPlainText(p, i, FEnd);
             if (i >= FEnd || (i + 1 >= FEnd && !FEof && (p[i] == '\r' || p[i] == '"'))) {
                 // The record goes on past what is read (or what follows a
                 // CR or a quote decides what it is). Fill moves the record
@@ -264,9 +304,6 @@ public:
                 if (i >= FEnd) break;
             }
             if (inQuotes) {
-                // Straight to the next quote or line break.
-                while (i < FEnd && p[i] != '"' && p[i] != '\r' && p[i] != '\n') ++i;
-                if (i >= FEnd || (i + 1 >= FEnd && !FEof && p[i] != '\n')) continue;
                 if (p[i] == '"') {
                     if (i + 1 < FEnd && p[i + 1] == '"') {
                         i += 2;
@@ -286,13 +323,8 @@ public:
                 FStart = BreakEnd(i);
                 return true;
             }
-            if (FDelim ? c == *FDelim : DelimiterCandidates.find(c) != std::string_view::npos)
-                fieldStart = true;
-            else if (c == '"' && fieldStart) {
-                inQuotes = true;
-                fieldStart = false;
-            } else if (c != ' ')
-                fieldStart = false;
+            // A double quote opens a quoted field at the field's start.
+            if (!IsDelimiter('"') && AtFieldStart(p, i)) inQuotes = true;
             ++i;
         }
         // The end of the text.
@@ -312,6 +344,18 @@ public:
     }
 
 private:
+    bool IsDelimiter(char c) const
+    {
+        return FDelim ? c == *FDelim : DelimiterCandidates.find(c) != std::string_view::npos;
+    }
+    // Whether the byte at i (of the record from FStart) starts a field:
+    // only blanks lie between it and the record's start or a delimiter.
+    bool AtFieldStart(const char* p, std::size_t i) const
+    {
+        if (i > FStart && IsDelimiter(p[i - 1])) return true;
+        while (i > FStart && p[i - 1] == ' ') --i;
+        return i == FStart || IsDelimiter(p[i - 1]);
+    }
     std::size_t BreakEnd(std::size_t at) const
     {
         return FBuf[at] == '\r' && at + 1 < FEnd && FBuf[at + 1] == '\n' ? at + 2 : at + 1;
@@ -481,15 +525,13 @@ private:
 
 void TCSVReader::WriteField(TGridLoad& Load, int col, int row, std::string_view field, bool quoted)
 {
-    std::string& text = FText;
-    if (quoted && field.find('\n') != std::string_view::npos)
-        text = LFToCRLF(field);
-    else
-        text.assign(field);
+    // The field as it stands, or its decoded text where it needs decoding.
+    std::string_view text = field;
+    if (quoted && text.find('\n') != std::string_view::npos) text = FText = LFToCRLF(text);
     if (G.JavaCSV) {
-        if (text.find('~') != std::string::npos || text == "^") text = TildeToCRLF(text);
-    } else if (text.find('\v') != std::string::npos) {
-        text = VTToCRLF(text);
+        if (text.find('~') != std::string_view::npos || text == "^") text = FText = TildeToCRLF(text);
+    } else if (text.find('\v') != std::string_view::npos) {
+        text = FText = VTToCRLF(text);
     }
     if (col + 1 >= Load.ColCount() + FHidden) Load.SetColCount(col + 1 - FHidden);
     Load.SetLoadText(col, row, text);
@@ -591,7 +633,7 @@ void TCSVReader::Read(TCSVInput& In)
             // Text without a mark is UTF-8 when all of it is valid UTF-8
             // (records end at ASCII line breaks, so all records being valid
             // is the text being valid).
-            if (utf8 && !IsValidUtf8(r)) {
+            if (utf8 && !IsAscii(r) && !IsValidUtf8(r)) {
                 utf8 = false;
                 FBytes = TCSVBytes::Ansi;
             }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// The object a written cell holds in the load's rows until its row is
-// made: a cell written empty is still written.
+// The object a cell of the load's rows holds when it was written empty (it
+// is still written), and every cell of a row that trades its texts with
+// the grid's (so that it stays a cell whatever text it takes). Never put
+// into the grid: trades leave the objects where they are.
 TObject WrittenMark;
 
 long long FailAt = 0, Steps = 0;
@@ -68,6 +70,24 @@ TGridRowCells& TGridLoad::RowOf(int ARow)
     return *FRows[r];
 }
 
+void TGridLoad::LeaveRow(int Next)
+{
+    // A new row is made with room for as many columns as the row made
+    // before it took, so that the rows of a file alike are made at once;
+    // a row that turns out to hold fewer cells gives the room back as the
+    // load leaves it (a row written again later keeps what it has).
+    const auto at = [this](int r) -> TGridRowCells* {
+        return r >= 0 && static_cast<std::size_t>(r) < FRows.size() ? FRows[static_cast<std::size_t>(r)].get() : nullptr;
+    };
+    if (TGridRowCells* last = FMadeRow ? at(FRow) : nullptr) {
+        FWidth = last->ArrayWidth();
+        last->GiveBackRoom();
+    }
+    FRow = Next;
+    FMadeRow = Next >= 0 && !at(Next);
+    if (FMadeRow) RowOf(Next).Reserve(FWidth);
+}
+
 bool TGridLoad::Cleared(int ACol, int ARow) const
 {
     for (const TArea& a : FCleared)
@@ -103,6 +123,7 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
         const auto r = static_cast<std::size_t>(ARow);
         if (r >= FRows.size() || !FRows[r] || !FRows[r]->Find(ACol)) return;
     }
+    if (ARow != FRow) LeaveRow(ARow);
     TGridRowCells& row = RowOf(ARow);
     if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
     // A cell written empty holds the mark, so that it stays in the row.
@@ -113,10 +134,12 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
     row.SetText(ACol, Value, FColCount);
 }
 
-void TGridLoad::SetLoadText(int ACol, int ARow, std::string Value)
+void TGridLoad::SetLoadText(int ACol, int ARow, std::string_view Value)
 {
-    if (G.OnLoadCell) G.OnLoadCell(&G, ACol, ARow, Value);
-    SetText(ACol, ARow, Value);
+    if (!G.OnLoadCell) return SetText(ACol, ARow, Value);
+    std::string text(Value);
+    G.OnLoadCell(&G, ACol, ARow, text);
+    SetText(ACol, ARow, text);
 }
 
 void TGridLoad::ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2)
@@ -134,53 +157,69 @@ void TGridLoad::ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2)
     FCleared.push_back({ACol1, ARow1, ACol2, ARow2});
 }
 
+std::size_t TGridLoad::Allocated() const
+{
+    std::size_t n = 0;
+    for (const auto& row : FRows)
+        if (row) n += row->Allocated();
+    return n;
+}
+
 void TGridLoad::SetColWidth(int ACol, int Width) { FWidths.emplace_back(ACol, Width); }
 
-void TGridLoad::MakeRow(int ARow)
+void TGridLoad::MarkEvery(TGridRowCells& Row)
 {
-    CountStep();
-    TGridRowCells& row = RowOf(ARow);
-    const TGridRowCells* old = G.StoredRowCells(ARow);
-    const bool marked = FMarked[static_cast<std::size_t>(ARow)];
-    // A row the grid holds nothing of, without a cell written empty, goes
-    // in as the load wrote it.
-    if (!old && !marked) return;
-    // Every cell of the load's row is one it wrote; those written empty
-    // lose their mark: their object is the grid's (none where the grid
-    // holds none).
-    std::vector<int> written;
-    row.ForEach([&](int c, const TGridRowCells::Cell&) { written.push_back(c); });
-    std::sort(written.begin(), written.end());
-    if (marked)
-        for (int c : written)
-            if (row.Object(c) == &WrittenMark) row.SetObject(c, nullptr, FColCount);
-    if (old)
-        old->ForEach([&](int c, const TGridRowCells::Cell& cell) {
-            row.SetObject(c, cell.Object, FColCount);
-            if (!std::binary_search(written.begin(), written.end(), c) && !Cleared(c, ARow))
-                row.SetText(c, cell.Text, FColCount);
-        });
+    std::vector<int> cols;
+    Row.ForEach([&](int c, const TGridRowCells::Cell& cell) {
+        if (!cell.Object) cols.push_back(c);
+    });
+    for (int c : cols) Row.SetObject(c, &WrittenMark, FColCount);
+}
+
+void TGridLoad::StageClearedTexts()
+{
+    // The grid's texts in the areas the load emptied, in cells it did not
+    // write, become cells written empty: the commit empties them and keeps
+    // their texts aside, to give back should it fail.
+    for (const TArea& a : FCleared)
+        for (int r = std::max(a.Row1, 0); r <= a.Row2 && r < FRowCount && r < G.RowCount(); ++r) {
+            const TGridRowCells* old = G.StoredRowCells(r);
+            if (!old) continue;
+            std::vector<int> cols;
+            old->ForEach([&](int c, const TGridRowCells::Cell& cell) {
+                if (c >= a.Col1 && c <= a.Col2 && !cell.Text.empty()) cols.push_back(c);
+            });
+            for (int c : cols) {
+                TGridRowCells& row = RowOf(r);
+                if (row.Find(c)) continue;
+                row.SetObject(c, &WrittenMark, FColCount);
+                FMarked[static_cast<std::size_t>(r)] = true;
+            }
+        }
 }
 
 void TGridLoad::Commit()
 {
     CountStep();
-    // The rows that change: those the load wrote and those whose texts it
-    // emptied, within the row count the grid will have (rows past it go).
+    LeaveRow(-1);
+    StageClearedTexts();
+    // The rows that change: those the load wrote, within the row count the
+    // grid will have (rows past it go).
     std::vector<int> rows;
     for (std::size_t r = 0; r < FRows.size() && r < static_cast<std::size_t>(FRowCount); ++r)
         if (FRows[r]) rows.push_back(static_cast<int>(r));
-    for (const TArea& a : FCleared)
-        for (int r = std::max(a.Row1, 0); r <= a.Row2 && r < FRowCount && r < G.RowCount(); ++r)
-            if (G.StoredRowCells(r) && (static_cast<std::size_t>(r) >= FRows.size() || !FRows[static_cast<std::size_t>(r)])) {
-                RowOf(r);
-                rows.push_back(r);
-            }
-    std::sort(rows.begin(), rows.end());
-
-    // Every new row is made, and room for them, before the grid changes.
-    for (int r : rows) MakeRow(r);
-    std::vector<std::unique_ptr<TGridRowCells>> old(rows.size());
+    // A row goes in whole where the grid holds nothing and the load wrote
+    // no cell empty; any other trades its texts with the grid's row, which
+    // keeps its objects and the cells the load did not write. Every cell of
+    // a trading row holds the mark, so that it keeps its place whatever
+    // text it takes.
+    std::vector<char> whole(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto r = static_cast<std::size_t>(rows[k]);
+        whole[k] = !FMarked[r] && !G.StoredRowCells(rows[k]);
+        if (!whole[k]) MarkEvery(*FRows[r]);
+        CountStep();
+    }
     G.ReserveCellRows(std::max(FRowCount, G.RowCount()));
     CountStep();
 
@@ -202,24 +241,39 @@ void TGridLoad::Commit()
         backToOldCounts();
         throw;
     }
-    // ... the rows go in whole, which takes no memory ...
+    // ... the rows go in (a row put in whole takes no memory, a trade only
+    // the places of cells the grid's row lacks) ...
     std::size_t in = 0;
+    bool done = false;  // whether row `in` went in
     try {
         for (; in < rows.size(); ++in) {
             const int r = rows[in];
-            old[in] = G.TakeRowCells(r);
-            G.PutRowCells(r, std::move(FRows[static_cast<std::size_t>(r)]));
+            done = false;
+            if (whole[in])
+                G.PutRowCells(r, std::move(FRows[static_cast<std::size_t>(r)]));
+            else
+                G.TradeRowTexts(r, *FRows[static_cast<std::size_t>(r)]);
+            done = true;
             CountStep();
         }
     } catch (...) {
+        // ... or come out again: the rows put in whole, and the texts traded
+        // back (which takes no memory).
         for (std::size_t k = 0; k <= in && k < rows.size(); ++k) {
             const int r = rows[k];
-            FRows[static_cast<std::size_t>(r)] = G.TakeRowCells(r);
-            G.PutRowCells(r, std::move(old[k]));
+            if (k < in || done) {
+                if (whole[k])
+                    FRows[static_cast<std::size_t>(r)] = G.TakeRowCells(r);
+                else
+                    G.TradeRowTexts(r, *FRows[static_cast<std::size_t>(r)]);
+            }
+            if (!whole[k]) G.TidyRowCells(r);
         }
         backToOldCounts();
         throw;
     }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (!whole[k]) G.TidyRowCells(rows[k]);
     // ... and only then do the counts drop what lies past them.
     if (FColCount < G.ColCount()) G.SetColCount(FColCount);
     if (FRowCount < G.RowCount()) G.SetRowCount(FRowCount);
@@ -229,7 +283,7 @@ void TGridLoad::Commit()
     }
     for (const auto& [c, w] : FWidths)
         if (c >= 0 && c < G.ColCount()) G.SetColWidths(c, w);
-    old.clear();
+    // The load's rows now hold the texts the grid gave up.
     FRows.clear();
     G.Invalidate();
 }

@@ -2,18 +2,23 @@
 // A load of a file or stream into the grid, gathered outside it: what the
 // input gives (the cells' texts, the counts, column widths) is kept aside
 // while the input is read, and put into the grid only once all of it was
-// read. The commit first makes every row the grid will hold (the input's
-// cells with the grid's cells they leave, the objects of all) and makes
-// room for them, then grows the counts (set back should that fail), then
-// puts the rows in whole, which takes no memory, and only then lowers the
-// counts. A load that fails before it commits, for whatever reason (a
-// damaged input, a limit, memory), leaves the grid as it was.
+// read. Only what the load writes is kept aside, so a small file costs
+// little over a big grid. The commit grows the counts (set back should
+// that fail), then puts the rows in: a row where the grid holds nothing
+// goes in whole, which takes no memory; in a row that holds cells the
+// load's texts trade places with the grid's, so that the grid keeps its
+// objects and the cells the load did not write, and the load's row keeps
+// the texts the grid gave up, to give them back should a later row fail.
+// Only then are the counts lowered. A load that fails before its end, for
+// whatever reason (a damaged input, a limit, memory), leaves the grid as
+// it was.
 //
 // The load also counts the cells the input fills: more than
 // GridFileMaxCells are refused ("<What> holds more than N cells: <file>").
 
 #include "widgets/grid_io/GridFiles.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -53,7 +58,7 @@ public:
     // indices are ignored).
     void SetText(int ACol, int ARow, std::string_view Value);
     // Writes a cell's text as a load does: OnLoadCell first.
-    void SetLoadText(int ACol, int ARow, std::string Value);
+    void SetLoadText(int ACol, int ARow, std::string_view Value);
     // Empties the texts of columns ACol1 .. ACol2 of rows ARow1 .. ARow2
     // (objects stay; cells written after it keep their text).
     void ClearTexts(int ACol1, int ARow1, int ACol2, int ARow2);
@@ -62,6 +67,9 @@ public:
 
     // Puts it all into the grid and repaints it.
     void Commit();
+
+    // Cells the load holds aside (its rows' TGridRowCells::Allocated).
+    std::size_t Allocated() const;
 
     // For tests: the Step-th step of the loads from now on (a cell
     // written, a row made, a stage of a commit) fails as a lack of memory
@@ -72,11 +80,15 @@ public:
 
 private:
     TGridRowCells& RowOf(int ARow);
+    // The load goes on writing row Next (-1: none): a row it made gives
+    // back the room it did not take, and a new row is made with room for
+    // the columns the row made before it took.
+    void LeaveRow(int Next);
     bool Cleared(int ACol, int ARow) const;
-    // Makes row ARow the row the grid will take: the load's cells, the
-    // grid's cells the load does not write (their texts dropped where the
-    // load emptied them), the grid's objects.
-    void MakeRow(int ARow);
+    // Every cell of a load's row holds the mark (for a trade).
+    void MarkEvery(TGridRowCells& Row);
+    // The grid's texts in the emptied areas become cells written empty.
+    void StageClearedTexts();
     [[noreturn]] void TooManyCells() const;
 
     TExStringGrid& G;
@@ -84,10 +96,14 @@ private:
     int FColCount, FRowCount;
     bool FKeepFixed = false;
     // The rows the load wrote, by row: the cells it wrote, each a cell of
-    // the row (one written empty holds a mark as its object until the
-    // commit makes the row), and whether a row holds such a mark.
+    // the row (one written empty holds a mark as its object, so that it
+    // stays a cell of the row), and whether a row holds such a mark.
     std::vector<std::unique_ptr<TGridRowCells>> FRows;
     std::vector<bool> FMarked;
+    // The row written last, whether the load made it as it came to it, and
+    // the columns the row made before it took.
+    int FRow = -1, FWidth = 0;
+    bool FMadeRow = false;
     struct TArea {
         int Col1, Row1, Col2, Row2;
     };

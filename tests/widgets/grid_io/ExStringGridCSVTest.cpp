@@ -390,8 +390,8 @@ TEST(GridCSV, LargeFilesWriteAndReadBackInEveryEncoding)
 }
 
 // The reader takes a file a megabyte at a time: a record whose quotes,
-// doubled quotes or line ends straddle two pieces reads as one that does
-// not.
+// doubled quotes, line ends or blanks before a quote straddle two pieces
+// reads as one that does not.
 TEST(GridCSV, RecordsAcrossTheReadersPiecesReadTheSame)
 {
     struct Case {
@@ -401,6 +401,11 @@ TEST(GridCSV, RecordsAcrossTheReadersPiecesReadTheSame)
         {"a,\"b\"\"c\"\r\nd,e\r\n", {{"a", "b\"c"}, {"d", "e"}}},
         {"a,\"two\r\nlines\"\r\nd,e\r\n", {{"a", "two\r\nlines"}, {"d", "e"}}},
         {"a,\"\"\r\n\"\",e\r\n", {{"a", ""}, {"", "e"}}},
+        // Blanks before a field's quote: the quote still opens it.
+        {"a,  \"two\r\nlines\"\r\nd,e\r\n", {{"a", "two\r\nlines"}, {"d", "e"}}},
+        {"  \"two\r\nlines\",b\r\nd,e\r\n", {{"two\r\nlines", "b"}, {"d", "e"}}},
+        // A quote inside a field (also after a blank) is text.
+        {"a,b \"c\r\nd\"e,f\r\n", {{"a", "b \"c"}, {"d\"e", "f"}}},
         // A quote never closed loses only its own line.
         {"a,\"open\r\nd,e\r\nf,g", {{"a", "open"}, {"d", "e"}, {"f", "g"}}},
     };

@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +195,50 @@ TEST(GridLoad, ALoadThatRunsOutOfMemoryAtAnyStepLeavesTheGridAsItWas)
         // The load's steps and its commit's were all made to fail.
         EXPECT_GT(failures, 5);
     }
+}
+
+// A load keeps aside what it writes, not the rows it writes into: two cells
+// a row loaded over rows full of text hold about those cells outside the
+// grid at every step (each step made to fail in turn), the grid is as it
+// was after every failure, and once the load completes the rows hold the
+// load's texts beside their own.
+TEST(GridLoad, ALoadOverFullRowsKeepsAsideOnlyWhatItWrites)
+{
+    constexpr int Rows = 30, Cols = 400;
+    TExStringGrid g;
+    Shape(g, Cols, Rows);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) g.SetCells(c, r, "old " + std::to_string(c) + "," + std::to_string(r));
+    g.SetColors(1, 2, 0x00123456);
+    const std::string before = StateOf(g);
+    std::size_t most = 0;
+    long long step = 1;
+    for (;; ++step) {
+        TGridLoad::FailAtStep(step);
+        TGridLoad load(g, "CSV file", "small.csv");
+        bool failed = false;
+        try {
+            for (int r = 0; r < Rows; ++r) {
+                load.SetLoadText(0, r, "a" + std::to_string(r));
+                load.SetLoadText(1, r, r % 2 ? "b" : "");
+            }
+            load.Commit();
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        TGridLoad::FailAtStep(0);
+        most = std::max(most, load.Allocated());
+        if (!failed) break;
+        ASSERT_EQ(StateOf(g), before) << "step " << step;
+    }
+    EXPECT_GT(step, 2 * Rows);
+    EXPECT_LE(most, 2u * 2 * Rows);
+    for (int r = 0; r < Rows; ++r) {
+        EXPECT_EQ(g.Cells(0, r), "a" + std::to_string(r));
+        EXPECT_EQ(g.Cells(1, r), r % 2 ? "b" : "");
+        EXPECT_EQ(g.Cells(2, r), "old 2," + std::to_string(r));
+    }
+    EXPECT_EQ(g.Colors(1, 2), TColor(0x00123456));
 }
 
 // A file fills at most GridFileMaxCells cells (here a line of as many
