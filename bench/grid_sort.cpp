@@ -10,6 +10,12 @@
 //    rows; the growth of QSort's time per n log n from 10 000 rows divided
 //    by std::stable_sort's.
 // Every sort's order is checked against std::stable_sort's.
+// 3. A wide sparse grid: 1 100 and 2 200 rows x 16 000 columns holding 4
+//    cells a row (column 0 one of 1 000 numbers, so that rows tie, column 1
+//    one of two texts, one far column, the last column), sorted by column 0
+//    with ties broken by the following columns (Full), beside the same
+//    cells in a grid of 4 columns, in the same run: medians and the ratio.
+//    Both sorts are checked: column 0 in order, every row whole.
 //
 // Run: build/rel/bench/bench_grid_sort [rounds]
 
@@ -104,6 +110,58 @@ double GridSortMs(const Table& t, int col, const std::vector<std::string>& sorte
     return ms;
 }
 
+// Row r (from 0) of the sparse table: its key (column 0), its text of
+// column 1 and the column its far cell is in within a grid of Cols columns.
+struct SparseTable {
+    std::vector<int> keys, far;
+    SparseTable(int n, int Cols)
+    {
+        std::mt19937 rnd(1234);
+        for (int r = 0; r < n; ++r) {
+            keys.push_back(int(rnd() % 1000));
+            far.push_back(2 + int(rnd() % unsigned(Cols - 3)));
+        }
+    }
+    int Rows() const { return int(keys.size()); }
+};
+
+// The table's cells in a grid of Cols columns (16 000, or 4: the far cell
+// in column 2), under one fixed row.
+void FillSparse(TExStringGrid& g, const SparseTable& t, int Cols)
+{
+    g.SetColCount(Cols);
+    g.SetRowCount(t.Rows() + 1);
+    for (int r = 0; r < t.Rows(); ++r) {
+        g.SetGridCell(0, r + 1, std::to_string(t.keys[size_t(r)]));
+        g.SetGridCell(1, r + 1, r % 2 ? "odd" : "even");
+        g.SetGridCell(Cols == 4 ? 2 : t.far[size_t(r)], r + 1, "far " + std::to_string(r));
+        g.SetGridCell(Cols - 1, r + 1, std::to_string(r));
+    }
+}
+
+// QSort by column 0 of a freshly filled grid; checks the order of column 0
+// and that every row kept its cells.
+double SparseSortMs(const SparseTable& t, int Cols)
+{
+    TExStringGrid g;
+    FillSparse(g, t, Cols);
+    g.SortSettings().Column = 0;
+    g.SortSettings().Direction = sdAscending;
+    const auto a = BenchClock::now();
+    g.QSort();
+    const double ms = Ms(a, BenchClock::now());
+    for (int r = 1; r <= t.Rows(); ++r) {
+        const int id = std::atoi(g.GetGridCell(Cols - 1, r).c_str());
+        const bool whole = g.GetGridCell(0, r) == std::to_string(t.keys[size_t(id)]) &&
+                           g.GetGridCell(Cols == 4 ? 2 : t.far[size_t(id)], r) == "far " + std::to_string(id);
+        if (!whole || (r > 1 && std::atoi(g.GetGridCell(0, r - 1).c_str()) > t.keys[size_t(id)])) {
+            std::printf("the sparse sort's order differs at row %d\n", r);
+            std::exit(1);
+        }
+    }
+    return ms;
+}
+
 double StableSortMs(const Table& t, int col)
 {
     std::vector<std::string> v = ColumnTexts(t, col);
@@ -188,6 +246,22 @@ int main(int argc, char** argv)
             std::printf("%-7s %8d %10.1f %12.1f %8.2fx %13.2fx\n", col == 1 ? "number" : "text", n, m[0], m[1],
                         m[0] / m[1], GrowthRatio(ours0, m[0], anchor0, m[1], work0, NLogN(n)));
         }
+    }
+
+    // 3. A wide sparse grid beside the same cells in 4 columns.
+    constexpr int WideCols = 16000;
+    std::printf("\nwide sparse grid: QSort by column 0 (ties by the following columns) of rows x %d columns, 4 "
+                "cells a row, beside the same cells in 4 columns, medians (ms)\n",
+                WideCols);
+    std::printf("%8s %12s %12s %10s\n", "rows", "wide", "4 columns", "ratio");
+    for (int n : {1100, 2200}) {
+        const SparseTable t(n, WideCols);
+        const std::vector<double> m = SideBySide(rounds, {
+            [&] { return SparseSortMs(t, WideCols); },
+            [&] { return SparseSortMs(t, 4); },
+        });
+        std::printf("%8d %12.2f %12.2f %9.2fx\n", n, m[0], m[1], m[0] / m[1]);
+        std::fflush(stdout);
     }
     return 0;
 }

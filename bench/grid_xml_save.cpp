@@ -10,6 +10,11 @@
 // cell with the grid (the anchor writes the escapes of plain XML, which
 // this format reads the same for these texts).
 //
+// Then a wide sparse grid: 1 000 rows x 16 000 columns holding 4 cells a
+// row (columns 0, 1, one far column, the last) saved beside the same cells
+// in a grid of 4 columns, in the same run: medians, the ratio, and the
+// wide file read back to the grid's cells.
+//
 // Run: build/rel/bench/bench_grid_xml_save [rounds] [largest rows]
 
 #include "GridSaveTable.h"
@@ -114,6 +119,34 @@ int main(int argc, char** argv)
         std::printf("%8d %11lld %11.1f %9.1f %9.2f %7.2fx %7.2fx\n", n, FileSize(ours), m[0], m[1], m[0] * 1000 / n,
                     m[0] / m[1], GrowthRatio(ours0, m[0], anchor0, m[1], 10000, n));
         std::fflush(stdout);
+    }
+
+    // A wide sparse grid beside the same cells in 4 columns.
+    constexpr int WideRows = 1000, WideCols = 16000;
+    const auto fillSparse = [&](TExStringGrid& g, int Cols) {
+        g.SetColCount(Cols);
+        g.SetRowCount(WideRows);
+        for (int r = 0; r < WideRows; ++r) {
+            g.SetCells(0, r, SaveTableCell(r, 0));
+            g.SetCells(1, r, SaveTableCell(r, 3));
+            g.SetCells(Cols == 4 ? 2 : 2 + (r * 7919) % (Cols - 3), r, SaveTableCell(r, 2));
+            g.SetCells(Cols - 1, r, SaveTableCell(r, 1));
+        }
+    };
+    TExStringGrid wide, narrow;
+    fillSparse(wide, WideCols);
+    fillSparse(narrow, 4);
+    const std::vector<double> m = SideBySide(rounds, {
+        [&] { return OursMs(wide, ours); },
+        [&] { return OursMs(narrow, anchor); },
+    });
+    std::printf("\nSaveToXML of %d x %d holding 4 cells a row beside the same cells in 4 columns, medians (ms)\n",
+                WideRows, WideCols);
+    std::printf("%11s %11s %11s %11s %8s\n", "bytes wide", "bytes 4", "wide", "4 columns", "ratio");
+    std::printf("%11lld %11lld %11.2f %11.2f %7.2fx\n", FileSize(ours), FileSize(anchor), m[0], m[1], m[0] / m[1]);
+    if (!ReadsBackTheSame(wide, [&](TExStringGrid& b) { b.LoadFromXML(ours); })) {
+        std::fprintf(stderr, "the wide file does not read back to the grid's cells\n");
+        return 1;
     }
     DeleteFile(ours);
     DeleteFile(anchor);

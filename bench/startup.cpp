@@ -51,7 +51,7 @@ constexpr int Settle_Ms = 600;
 // Answers every message box with its first button (the update step may
 // report what it could not build) so that nothing waits for a user.
 struct AnswerBoxes : IMessageBoxes {
-    int Show(const std::string&, TMsgDlgType, TMsgDlgButtons buttons) override
+    int Show(const std::string&, TMsgDlgType, TMsgDlgButtons buttons, TModalResult) override
     {
         return buttons == TMsgDlgButtons::mbYesNo || buttons == TMsgDlgButtons::mbYesNoCancel ? mrYes : mrOk;
     }

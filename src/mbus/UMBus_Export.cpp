@@ -3,6 +3,7 @@
 #include "core/UParsers.h"
 #include "mbus/UMBus_Network.h"
 #include "mbus/UMBus_ScanFile.h"
+#include "platform/services/Paths.h"
 #include "platform/services/XmlDoc.h"
 
 #include <cmath>
@@ -70,7 +71,9 @@ bool Open_Document(const TSaveConfXML& conf, TXmlDocument& doc, pugi::xml_node& 
 
 TSaveResult Save(const TSaveConfXML& conf, TXmlDocument& doc)
 {
-    if (!doc.SaveToFile(conf.File_Name)) return {-1, conf.File_Name + ": the file could not be written"};
+    std::string why;
+    if (!doc.SaveToFile(conf.File_Name, TFileAccess::Shared, &why))
+        return {-1, conf.File_Name + ": the file could not be written" + ReasonSuffix(why)};
     return {1, ""};
 }
 

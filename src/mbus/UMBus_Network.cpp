@@ -1,6 +1,7 @@
 #include "mbus/UMBus_Network.h"
 
 #include "core/UWholeNumber.h"
+#include "platform/services/Paths.h"
 #include "platform/services/XmlDoc.h"
 
 // --- code lists -------------------------------------------------------------------------------
@@ -552,8 +553,9 @@ bool Write_MBus_Network(const std::string& path, const TNodoList& nodes, std::st
             Set(ve, "Post_Operation", v.Post_Operation);
         }
     }
-    if (!doc.SaveToFile(path)) {
-        error = path + ": the file could not be written";
+    std::string why;
+    if (!doc.SaveToFile(path, TFileAccess::Shared, &why)) {
+        error = path + ": the file could not be written" + ReasonSuffix(why);
         return false;
     }
     return true;

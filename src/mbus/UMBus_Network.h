@@ -126,5 +126,5 @@ TNetworkReadResult Read_MBus_Network(const std::string& path, TNodoList& nodes);
 
 // Writes the whole file (root, the version comment, the nodes in the
 // editor's attribute order), atomically. False with error naming the file
-// when it could not be written (the old file stays).
+// and the system's reason when it could not be written (the old file stays).
 bool Write_MBus_Network(const std::string& path, const TNodoList& nodes, std::string& error);

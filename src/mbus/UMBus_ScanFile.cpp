@@ -1,6 +1,7 @@
 #include "mbus/UMBus_ScanFile.h"
 
 #include "mbus/UMBus_TextBuf.h"
+#include "platform/services/Paths.h"
 #include "platform/services/XmlDoc.h"
 
 namespace {
@@ -47,8 +48,9 @@ void Records(pugi::xml_node node, const TVarList& records)
 
 bool Save(const TXmlDocument& doc, const std::string& path, std::string& error)
 {
-    if (doc.SaveToFile(path)) return true;
-    error = path + ": the scan result file could not be written";
+    std::string why;
+    if (doc.SaveToFile(path, TFileAccess::Shared, &why)) return true;
+    error = path + ": the scan result file could not be written" + ReasonSuffix(why);
     return false;
 }
 

@@ -15,8 +15,8 @@
 // tariff ")".
 std::string Record_UST(const TVariable_MBus& r);
 
-// False, with error naming the file, when the file could not be written
-// (an old file stays as it was).
+// False, with error naming the file and the system's reason, when the file
+// could not be written (an old file stays as it was).
 bool Save_Scan_Result_Wired(const std::string& path, const TMBusSlaveList& meters, std::string& error);
 bool Save_Scan_Result_Wireless(const std::string& path, const std::vector<std::shared_ptr<TSlave_wMBus>>& meters,
                                std::string& error);

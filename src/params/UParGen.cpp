@@ -249,10 +249,11 @@ void TFParGen::Btn_OKClick()
                        ParGen_Not_A_File + ". Replace it with the file of the values shown here?",
                    TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) != mrYes)
         return;
-    if (!Save_ParGen()) {
+    std::string why;
+    if (!Save_ParGen(&why)) {
         // The file is replaced atomically: the previous one is still there.
-        ShowError("The communication parameter file \"" + UComon::File_ParGen +
-                  "\" could not be written. The previous file is unchanged.");
+        ShowError("The communication parameter file \"" + UComon::File_ParGen + "\" could not be written" +
+                  ReasonSuffix(why) + ". The previous file is unchanged.");
         return;
     }
     SetModalResult(mrOk);

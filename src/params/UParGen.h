@@ -280,8 +280,8 @@ public:
     // link), which OK then replaces only when the user agrees.
     void Load_ParGen();
     // Rewrites File_ParGen whole from the controls (atomic); false when the
-    // file could not be written.
-    bool Save_ParGen();
+    // file could not be written (why, when given, then says why).
+    bool Save_ParGen(std::string* why = nullptr);
     // Validation run by OK; false after showing the first failure.
     bool Controllo_Dati();
     // Click of one of the four "..." buttons of the TLS panel.

@@ -161,7 +161,7 @@ void Select_Text(TComboBox* list, const std::string& text)
 
 } // namespace
 
-bool TFParGen::Save_ParGen()
+bool TFParGen::Save_ParGen(std::string* why)
 {
     XML1.Clear();
     pugi::xml_node root = XML1.NewDocument(kRoot);
@@ -180,7 +180,7 @@ bool TFParGen::Save_ParGen()
     }
     // The file holds the MQTT, Wi-Fi and key passwords: a new one is for
     // its owner only, a replaced one keeps the mode it had.
-    return XML1.SaveToFile(UComon::File_ParGen, TFileAccess::Private);
+    return XML1.SaveToFile(UComon::File_ParGen, TFileAccess::Private, why);
 }
 
 namespace {

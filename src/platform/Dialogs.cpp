@@ -7,7 +7,7 @@ namespace {
 
 class QtMessageBoxes : public IMessageBoxes {
 public:
-    int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override
+    int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, TModalResult defaultButton) override
     {
         QMessageBox box;
         box.setText(QString::fromStdString(text));
@@ -25,6 +25,13 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        switch (defaultButton) {
+        case mrOk: box.setDefaultButton(QMessageBox::Ok); break;
+        case mrYes: box.setDefaultButton(QMessageBox::Yes); break;
+        case mrNo: box.setDefaultButton(QMessageBox::No); break;
+        case mrCancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        default: break;
+        }
         switch (box.exec()) {
         case QMessageBox::Ok: return mrOk;
         case QMessageBox::Yes: return mrYes;
@@ -39,9 +46,9 @@ IMessageBoxes* g_provider = &g_qt;
 
 } // namespace
 
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, TModalResult defaultButton)
 {
-    return g_provider->Show(text, type, buttons);
+    return g_provider->Show(text, type, buttons, defaultButton);
 }
 
 void ShowError(const std::string& text) { MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons::mbOK); }

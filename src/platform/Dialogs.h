@@ -23,11 +23,15 @@ enum TModalResult : int {
 class IMessageBoxes {
 public:
     virtual ~IMessageBoxes() = default;
-    virtual int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    virtual int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                     TModalResult defaultButton) = 0;
 };
 
-// Shows a message box and returns the pressed button's modal result.
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+// Shows a message box and returns the pressed button's modal result. The
+// default button (the one Return presses) is the button of that modal
+// result; mrNone leaves it to the platform (the first one, Yes or OK).
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TModalResult defaultButton = mrNone);
 // An error box with one OK button.
 void ShowError(const std::string& text);
 

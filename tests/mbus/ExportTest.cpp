@@ -364,7 +364,7 @@ TEST(Export, NothingWrittenOnEmptyListOrFailure)
     conf = Conf(dir.file("gone/M_Bus.xml"), 18);
     r = Save_XML_Conf_Wired(conf, false, {Wired_Meter(1, "11", "01 13 05")});
     EXPECT_EQ(r.Code, -1);
-    EXPECT_NE(r.Error.find("gone/M_Bus.xml"), std::string::npos) << r.Error;
+    EXPECT_EQ(r.Error, conf.File_Name + ": the file could not be written: No such file or directory");
     EXPECT_FALSE(FileExists(dir.file("gone/M_Bus.xml")));
     WriteFile(path, before);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);

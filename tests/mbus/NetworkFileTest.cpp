@@ -3,12 +3,14 @@
 // code lists.
 #include "XmlArtifacts.h"
 #include "mbus/UMBus_Network.h"
+#include "platform/services/Paths.h"
 #include "platform/services/XmlDoc.h"
 #include "support/HeapPeak.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -338,13 +340,22 @@ TEST(NetworkFile, AFileOfTooManyNodesOrVariablesStopsAtTheLimit)
     }
 }
 
+// The error names the file and the system's reason.
 TEST(NetworkFile, FailedWriteKeepsTheOldFileAndNamesIt)
 {
     TempDir dir;
-    const std::string path = dir.file("sub/M_Bus.xml");  // no such folder
+    const std::string gone = dir.file("sub/M_Bus.xml"), path = dir.file("M_Bus.xml");
     std::string error;
-    EXPECT_FALSE(Write_MBus_Network(path, Fixture_Nodes(), error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(Write_MBus_Network(gone, Fixture_Nodes(), error));
+    EXPECT_EQ(error, gone + ": the file could not be written: No such file or directory");
+
+    WriteFile(path, "<M-Bus_Network />\n");
+    SimulateWriteFailure(ENOSPC);
+    const bool written = Write_MBus_Network(path, Fixture_Nodes(), error);
+    SimulateWriteFailure(0);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, path + ": the file could not be written: No space left on device");
+    EXPECT_EQ(ReadFile(path), "<M-Bus_Network />\n");
 }
 
 TEST(NetworkFile, CodeLists)

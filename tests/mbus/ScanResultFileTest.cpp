@@ -84,7 +84,8 @@ TEST(ScanResultFile, FailedWriteIsKeptAsTheEngineLastSaveError)
     rig.engine->Set_SaveXMLFile(path);
     ASSERT_TRUE(rig.Start(saPrimaryAddress));
     ASSERT_TRUE(rig.Wait_End(true));
-    EXPECT_NE(rig.engine->Last_Save_Error().find(path), std::string::npos) << rig.engine->Last_Save_Error();
+    EXPECT_EQ(rig.engine->Last_Save_Error(),
+              path + ": the scan result file could not be written: No such file or directory");
     // The next scan starts with no error kept.
     rig.engine->Set_SaveXMLFile(dir.file("scan.xml"));
     ASSERT_TRUE(rig.Start(saPrimaryAddress));

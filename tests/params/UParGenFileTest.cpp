@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -319,21 +320,6 @@ TEST_F(ParGenConfig, ANameThatIsNoRegularFileIsReportedAndReplacedOnlyWhenTheUse
             EXPECT_NE(boxes.shown.back().text.find("could not be written"), std::string::npos);
         }
     }
-}
-
-TEST_F(ParGenConfig, AFailedSaveKeepsTheWindowOpen)
-{
-    UComon::File_ParGen = PathJoin(PathJoin(project, "missing-folder"), "ParGen.xml");
-    int stillOpen = -1;
-    EXPECT_EQ(Open([&] {
-                  f->E_NTP_Poll_Time->SetText("5");
-                  f->Btn_OK->Click();
-                  stillOpen = f->ModalResult();
-              }),
-              mrCancel);
-    EXPECT_EQ(stillOpen, 0);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("could not be written"), std::string::npos);
 }
 
 // --- validation -----------------------------------------------------------------------
@@ -845,25 +831,51 @@ TEST_F(ParGenConfig, OkKeepsTheFilesModeAndCreatesItForTheOwnerOnly)
     EXPECT_TRUE(Messages().empty());
 }
 
-// A read-only parameter file is one that cannot be written: OK reports it
-// as a failed write, the window stays open and the file stays as it was.
-TEST_F(ParGenConfig, AReadOnlyFileIsNotReplaced)
+// A parameter file that cannot be written (read-only, on a full disk, its
+// folder gone): OK names it with the system's reason, the window stays open
+// with the values typed, and the file stays as it was.
+TEST_F(ParGenConfig, AFileThatCannotBeWrittenIsNamedWithItsReasonAndNotReplaced)
 {
-    Write_ParGen({{"NTP_Poll_Time", "5"}, {"MQTT_Password", "old"}});
-    const std::string before = ReadFile(File());
-    std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
-    int stillOpen = -1;
-    EXPECT_EQ(Open([&] {
-                  ActivateWindowOf(*f);
-                  f->E_MQTT_Password->SetText("new");
-                  ClickButton(*f->Btn_OK);
-                  stillOpen = f->ModalResult();
-              }),
-              mrCancel);
-    EXPECT_EQ(stillOpen, 0);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("could not be written"), std::string::npos) << Messages()[0];
-    EXPECT_EQ(ReadFile(File()), before);
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string reason;
+    } cases[] = {
+        {"read-only", [&] { std::filesystem::permissions(File(), std::filesystem::perms::owner_read); },
+         [&] { std::filesystem::permissions(File(), std::filesystem::perms::owner_all); }, "the file is read-only"},
+        {"a full disk", [] { SimulateWriteFailure(ENOSPC); }, [] { SimulateWriteFailure(0); },
+         "No space left on device"},
+        {"its folder gone", [&] { std::filesystem::remove_all(project); }, [&] { ForceDirectories(project); },
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write_ParGen({{"NTP_Poll_Time", "5"}, {"MQTT_Password", "old"}});
+        const std::string before = ReadFile(File());
+        boxes.shown.clear();
+        int stillOpen = -1;
+        std::string typed;
+        EXPECT_EQ(Open([&] {
+                      ActivateWindowOf(*f);
+                      f->E_MQTT_Password->SetFocus();
+                      PressKey(*f, VK_END);
+                      TypeKeys(*f, "2");
+                      c.make();
+                      ClickButton(*f->Btn_OK);
+                      c.mend();
+                      stillOpen = f->ModalResult();
+                      typed = f->E_MQTT_Password->Text();
+                  }),
+                  mrCancel);
+        EXPECT_EQ(stillOpen, mrNone);
+        EXPECT_EQ(typed, "old2");
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], "The communication parameter file \"" + File() + "\" could not be written: " +
+                                     c.reason + ". The previous file is unchanged.");
+        if (FileExists(File())) {
+            EXPECT_EQ(ReadFile(File()), before);
+        }
+    }
 }
 
 // Imported keys and certificates are for the owner only, whatever mode the

@@ -79,15 +79,26 @@ public:
         std::string text;
         TMsgDlgType type;
         TMsgDlgButtons buttons;
+        // The button Return presses, by its modal result (mrNone: the
+        // platform's choice, the first button).
+        TModalResult defaultButton = mrNone;
+        int answer = mrNone;
     };
     RecordingMessageBoxes();
     ~RecordingMessageBoxes() override;
-    int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    int Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, TModalResult defaultButton) override;
 
     void Answer(int modalResult) { answers.push_back(modalResult); }
+    // The next box is recorded and then shown as the program shows it, the
+    // platform's own modal message box, and act runs while it shows (keys
+    // pressed at it with PressSystemKey); the answer is that of the button
+    // the act pressed. A box the act leaves open is closed (mrCancel), so a
+    // test never waits on it.
+    void ShowNextAsTheProgram(std::function<void()> act) { whileShown_ = std::move(act); }
     std::vector<Shown> shown;
     std::deque<int> answers;
 
 private:
     IMessageBoxes* previous_;
+    std::function<void()> whileShown_;
 };

@@ -290,6 +290,9 @@ bool OpenStage(const std::string& path, TFileAccess access, TStage& stage)
     // file is not replaced.
     struct stat old = {};
     stage.replacing = stat(path.c_str(), &old) == 0;
+    // A folder is what the rename onto it would report; other things (a
+    // pipe, a device) would be replaced by the rename, so they are refused.
+    if (stage.replacing && S_ISDIR(old.st_mode)) return Failed(stage.why, ErrorText(EISDIR));
     if (stage.replacing && !S_ISREG(old.st_mode)) return Failed(stage.why, "it is not a regular file");
     if (stage.replacing && IsReadOnlyFile(old)) return Failed(stage.why, "the file is read-only");
     stage.mode = old.st_mode & 07777;
@@ -367,8 +370,11 @@ TStagedFiles::~TStagedFiles()
 
 bool TStagedFiles::Stage(const std::string& path, const std::string& bytes, TFileAccess access)
 {
-    std::string tmp;
-    if (!StageFile(path, bytes, access, tmp)) return false;
+    std::string tmp, why;
+    if (!StageFile(path, bytes, access, tmp, &why)) {
+        if (error_.empty()) error_ = why;
+        return false;
+    }
     staged_.emplace_back(tmp, path);
     return true;
 }
@@ -376,8 +382,13 @@ bool TStagedFiles::Stage(const std::string& path, const std::string& bytes, TFil
 std::string TStagedFiles::Commit()
 {
     std::string failed;
-    for (const auto& [tmp, path] : staged_)
-        if (!CommitFile(tmp, path) && failed.empty()) failed = path;
+    for (const auto& [tmp, path] : staged_) {
+        std::string why;
+        if (!CommitFile(tmp, path, &why) && failed.empty()) {
+            failed = path;
+            if (error_.empty()) error_ = why;
+        }
+    }
     staged_.clear();
     return failed;
 }

@@ -60,7 +60,8 @@ enum class TFileAccess {
 // target (its owner may not write it) is not replaced. Temporary files that
 // earlier interrupted saves of the same file left behind are removed. False
 // on any failure (the target then stays as it was); why, when given, then
-// holds the system's reason ("No space left on device", "the file is
+// holds the reason of the step that failed ("No space left on device",
+// "Is a directory" for a folder in the file's place, "the file is
 // read-only").
 bool WriteFileAtomic(const std::string& path, const std::string& bytes,
                      TFileAccess access = TFileAccess::Shared, std::string* why = nullptr);
@@ -76,7 +77,8 @@ inline std::string ReasonSuffix(const std::string& why) { return why.empty() ? s
 // file beside it, as WriteFileAtomic does (false, nothing left behind, where
 // that fails); Commit then renames every staged file over its target. Files
 // staged but not committed are removed with the object, so a set of which
-// one file could not be staged leaves every target as it was.
+// one file could not be staged leaves every target as it was. Error gives
+// the system's reason of the first failure of Stage or Commit.
 class TStagedFiles {
 public:
     TStagedFiles() = default;
@@ -86,9 +88,12 @@ public:
     bool Stage(const std::string& path, const std::string& bytes, TFileAccess access = TFileAccess::Shared);
     // The target of the first rename that failed; empty when all succeeded.
     std::string Commit();
+    // "No space left on device", "Is a directory" ...; empty while none failed.
+    const std::string& Error() const { return error_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> staged_;  // (temporary, target)
+    std::string error_;
 };
 
 // One file written piece by piece: Open creates a temporary file beside the

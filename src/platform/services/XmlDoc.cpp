@@ -170,9 +170,9 @@ std::string TXmlDocument::SaveToString() const
     return out;
 }
 
-bool TXmlDocument::SaveToFile(const std::string& path, TFileAccess access) const
+bool TXmlDocument::SaveToFile(const std::string& path, TFileAccess access, std::string* why) const
 {
-    return WriteFileAtomic(path, SaveToString(), access);
+    return WriteFileAtomic(path, SaveToString(), access, why);
 }
 
 pugi::xml_node ChildElement(pugi::xml_node parent, const char* name)

@@ -45,8 +45,10 @@ public:
     std::string SaveToString() const;
     // Atomic save (WriteFileAtomic): a replaced file keeps its mode, a new
     // one gets the mode of access; false when the file could not be written
-    // (a read-only file is not replaced).
-    bool SaveToFile(const std::string& path, TFileAccess access = TFileAccess::Shared) const;
+    // (a read-only file is not replaced), why, when given, then holding the
+    // reason of the step that failed ("No space left on device").
+    bool SaveToFile(const std::string& path, TFileAccess access = TFileAccess::Shared,
+                    std::string* why = nullptr) const;
 
 private:
     pugi::xml_document doc_;

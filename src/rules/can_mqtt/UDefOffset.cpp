@@ -134,7 +134,7 @@ std::optional<std::string> Check_Offsets(const TSlaves_DN& slaves)
     return std::nullopt;
 }
 
-bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves)
+bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves, std::string* why)
 {
     TXmlDocument doc;
     pugi::xml_node root = doc.NewDocument("Define_Offset");
@@ -152,7 +152,7 @@ bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves)
         bytes("ByteIN", s->SL_ByteIN, s->SL_ByteIN_M);
         bytes("ByteOUT", s->SL_ByteOUT, s->SL_ByteOUT_M);
     }
-    return !offFile.empty() && doc.SaveToFile(offFile);
+    return !offFile.empty() && doc.SaveToFile(offFile, TFileAccess::Shared, why);
 }
 
 // --- the window ---------------------------------------------------------------
@@ -332,8 +332,9 @@ void TFDefOffset::bitbtn1Click()
         return;
     }
     if (Off_Unreadable && !TRuleFrame::Replace_Unreadable_Agreed(UComon::File_DNETM_DefOff)) return;
-    if (!Save_Offset_Slave_DN(UComon::File_DNETM_DefOff, List_Slaves_DN)) {
-        ShowError(std::string(Msg_File_Not_Written) + "\n" + UComon::File_DNETM_DefOff);
+    std::string why;
+    if (!Save_Offset_Slave_DN(UComon::File_DNETM_DefOff, List_Slaves_DN, &why)) {
+        TRuleFrame::Report_Not_Written(UComon::File_DNETM_DefOff, why);
         return;
     }
     Off_Unreadable = false;

@@ -50,8 +50,9 @@ TXmlLoad Load_Offset_Slave_DN(const std::string& offFile, TSlaves_DN& slaves, st
 // position "None" or within the array. The message of the first fault, or
 // nothing.
 std::optional<std::string> Check_Offsets(const TSlaves_DN& slaves);
-// The offset file of the slaves; false when it cannot be written.
-bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves);
+// The offset file of the slaves; false when it cannot be written (why,
+// when given, then says why).
+bool Save_Offset_Slave_DN(const std::string& offFile, const TSlaves_DN& slaves, std::string* why = nullptr);
 
 class TFDefOffset : public TForm {
 public:
@@ -88,7 +89,6 @@ public:
 
     // Messages the UI text table has no text for.
     static constexpr const char* Msg_Position_Out = " must be None or a position between 0 and ";
-    static constexpr const char* Msg_File_Not_Written = "The file could not be written:";
     static constexpr const char* Msg_Net_Unreadable =
         "The DeviceNet slave list could not be read when this window was opened, so the byte offsets are not "
         "saved (the offset file keeps every slave's offsets):";

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/services/Paths.h"
 #include "platform/services/XmlDoc.h"
+#include "rules/frame/URuleFrame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -354,8 +355,9 @@ bool Create_EDS_File(const std::string& fileName)
     DecodeTime(now, t.hour, t.minute, sec, msec);
     std::string text;
     for (const std::string& l : EDS_Lines(data, t)) text += l + "\r\n";
-    if (!WriteFileAtomic(fileName, text)) {
-        ShowError("The file could not be written:\n" + fileName);
+    std::string why;
+    if (!WriteFileAtomic(fileName, text, TFileAccess::Shared, &why)) {
+        TRuleFrame::Report_Not_Written(fileName, why);
         return false;
     }
     if (!data.Reserved_Left_Out.empty()) {

@@ -11,6 +11,7 @@
 #include "platform/services/SysUtils.h"
 #include "platform/services/TextFile.h"
 #include "platform/services/XmlDoc.h"
+#include "rules/frame/URuleFrame.h"
 
 using ULanguage::Text;
 
@@ -177,8 +178,9 @@ bool Build_EDE_File(const std::string& fileName)
     }
     std::string text;
     for (const std::string& l : EDE_Lines(e, UComon::Project_Name, EDE_TimeStamp())) text += l + "\r\n";
-    if (!WriteFileAtomic(fileName, EncodeWindows1252(text))) {
-        ShowError("The file could not be written:\n" + fileName);
+    std::string why;
+    if (!WriteFileAtomic(fileName, EncodeWindows1252(text), TFileAccess::Shared, &why)) {
+        TRuleFrame::Report_Not_Written(fileName, why);
         return false;
     }
     return true;

@@ -327,7 +327,7 @@ void TFDALI_Access::Btn_OKClick()
     else
         failed = files.Commit();
     if (!failed.empty()) {
-        ShowError(std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + failed);
+        TRuleFrame::Report_Not_Written(failed, files.Error());
         return;
     }
     devicesUnreadable_ = rulesUnreadable_ = false;

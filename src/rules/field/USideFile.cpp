@@ -1,7 +1,7 @@
 #include "rules/field/USideFile.h"
 
-#include "platform/Dialogs.h"
 #include "platform/services/Paths.h"
+#include "rules/frame/URuleFrame.h"
 #include "platform/services/TextFile.h"
 
 namespace USideFile {
@@ -16,8 +16,10 @@ std::string Side_File_Bytes(const std::vector<std::string>& lines, TSideEncoding
 
 bool Write_Side_File(const std::string& path, const std::vector<std::string>& lines, TSideEncoding encoding)
 {
-    if (!path.empty() && WriteFileAtomic(path, Side_File_Bytes(lines, encoding))) return true;
-    ShowError(std::string(Msg_Not_Written) + "\n" + path);
+    std::string why;
+    if (!path.empty() && WriteFileAtomic(path, Side_File_Bytes(lines, encoding), TFileAccess::Shared, &why))
+        return true;
+    TRuleFrame::Report_Not_Written(path, why);
     return false;
 }
 

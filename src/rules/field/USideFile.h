@@ -16,9 +16,7 @@ enum class TSideEncoding { Ansi, Utf8_Bom };
 // The bytes of the file: each line and CR LF, encoded.
 std::string Side_File_Bytes(const std::vector<std::string>& lines, TSideEncoding encoding);
 // Writes the file; a file that cannot be written is reported in an error
-// box naming it (false).
+// box naming it and the system's reason (false).
 bool Write_Side_File(const std::string& path, const std::vector<std::string>& lines, TSideEncoding encoding);
-
-inline constexpr const char* Msg_Not_Written = "The file could not be written:";
 
 } // namespace USideFile

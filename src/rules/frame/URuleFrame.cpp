@@ -222,7 +222,12 @@ void TRuleFrame::Report_Unreadable(const std::string& path, const std::string& w
 bool TRuleFrame::Replace_Unreadable_Agreed(const std::string& path)
 {
     return MessageDlg(std::string(Msg_Replace_Unreadable) + "\n" + path, TMsgDlgType::mtConfirmation,
-                      TMsgDlgButtons::mbYesNo) == mrYes;
+                      TMsgDlgButtons::mbYesNo, mrNo) == mrYes;
+}
+
+void TRuleFrame::Report_Not_Written(const std::string& path, const std::string& why)
+{
+    ShowError(std::string(Msg_File_Not_Written) + "\n" + path + ReasonSuffix(why));
 }
 
 TXmlLoad TRuleFrame::Load()
@@ -464,8 +469,9 @@ bool TRuleFrame::OK(const std::function<bool()>& beforeSave)
     if (beforeSave && !beforeSave()) return false;
     TXmlDocument doc;
     Build(doc);
-    if (path.empty() || !doc.SaveToFile(path)) {
-        ShowError(std::string(Msg_File_Not_Written) + "\n" + path);
+    std::string why;
+    if (path.empty() || !doc.SaveToFile(path, TFileAccess::Shared, &why)) {
+        Report_Not_Written(path, why);
         return false;
     }
     unreadable_ = false;

@@ -339,7 +339,12 @@ public:
     // the file and why.
     static void Report_Unreadable(const std::string& path, const std::string& why);
     // Asks before a file that could not be read is replaced; true on Yes.
+    // No is the default button: Return keeps the file, which may still be
+    // mended by hand.
     static bool Replace_Unreadable_Agreed(const std::string& path);
+    // The error box of a file that could not be written: the file and why
+    // (the system's reason, when known).
+    static void Report_Not_Written(const std::string& path, const std::string& why);
 
     // Messages of the frame that the UI text table has no text for.
     static constexpr const char* Msg_File_Unreadable = "The file cannot be read, the table opens empty:";

@@ -3,10 +3,14 @@
 // (QSortGroup, QSortGroupIndexed), undoing a sort (QUnSort), and the row
 // comparison all of them rest on.
 //
-// A sort reads each column it compares once: the sort column first, a
-// column that breaks ties only when a tie needs it. A column whose texts
-// all compare the same way (all numbers, or all plain texts) becomes a list
-// of numbers or texts compared directly; any other column is compared row
+// A sort reads the sort column whole. A column that breaks ties is read
+// only when a tie needs it: pair by pair at first, whole once it was asked
+// often (TSortColumns). A tie passes over the columns in which neither row
+// holds a cell, where two such cells compare equal in every case
+// (TBlankColumns), so that ties over wide rows cost the cells the rows
+// hold, not the columns between them. A column read whole whose texts all
+// compare the same way (all numbers, or all plain texts) becomes a list of
+// numbers or texts compared directly; any other column is compared row
 // against row by SortCompareRows. The rows' new order comes from a stable
 // merge sort of their indices (equal rows keep their order), and then every
 // row moves once to its place (MoveRowsInto), with its texts, cell objects,
@@ -29,9 +33,11 @@
 #include "platform/services/TextFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -136,6 +142,7 @@ double SortNumber(std::string s, const std::string& prefix, const std::string& s
 int TExStringGrid::SortCompareRows(int ACol, int Row1, TSortDirection Direction, int Row2)
 {
     ++Compares;
+    FModel->SortCellsRead += 2;
     const TSortSettings& ss = *FParts->FSortSettings;
     TSortStyle style = ss.AutoFormat ? ssAutomatic : (ss.IgnoreCase ? ssAlphaNoCase : ssAlphabetic);
     std::string prefix, suffix;
@@ -396,6 +403,7 @@ TSortColumn::TSortColumn(TExStringGrid& G, int Col, TSortDirection Dir, int Firs
     for (int i = 0; i < FCount; ++i) {
         std::string& t = texts[size_t(i)];
         t = ss.SortOnVirtualCells ? G.Cells(Col, First + i) : G.GetGridCell(Col, First + i);
+        ++G.Model().SortCellsRead;
         FBlank[size_t(i)] = t.empty();
         if (numeric || text) continue;
         if (automatic) {
@@ -576,22 +584,220 @@ void MoveRowsInto(TExStringGrid& G, int First, const std::vector<int>& Order)
     G.Invalidate();
 }
 
-// The columns of one sort, each read when a comparison first needs it.
+// The columns of one sort. A column that orders the rows is read whole
+// (Get). A column that only breaks ties is compared pair by pair, reading
+// the two rows' cells, until it was asked as often as a quarter of the
+// rows: then it is read whole too. Either way a column costs a few times
+// the comparisons it answers at most, not the rows times the columns
+// reached.
 class TSortColumns {
 public:
     TSortColumns(TExStringGrid& G, int First, int Last) : FGrid(G), FFirst(First), FCount(Last - First + 1) {}
     TSortColumn& Get(size_t slot, int Col, TSortDirection Dir)
     {
-        if (slot >= FColumns.size()) FColumns.resize(slot + 1);
-        if (!FColumns[slot]) FColumns[slot] = std::make_unique<TSortColumn>(FGrid, Col, Dir, FFirst, FCount);
-        return *FColumns[slot];
+        TSlot& s = Slot(slot);
+        if (!s.Whole) s.Whole = std::make_unique<TSortColumn>(FGrid, Col, Dir, FFirst, FCount);
+        return *s.Whole;
+    }
+    // What the column's comparison answers for the rows First + a and
+    // First + b (0 in an ignored column).
+    int Compare(size_t slot, int Col, TSortDirection Dir, int a, int b)
+    {
+        TSlot& s = Slot(slot);
+        if (s.Whole) return s.Whole->Compare(a, b);
+        if (s.Ignored < 0) s.Ignored = FGrid.IsIgnoredColumn(Col) ? 1 : 0;
+        if (s.Ignored) return 0;
+        if (++s.Asked > FCount / 4) return Get(slot, Col, Dir).Compare(a, b);
+        return FGrid.SortCompareRows(Col, FFirst + a, Dir, FFirst + b);
     }
 
 private:
+    struct TSlot {
+        std::unique_ptr<TSortColumn> Whole;
+        int Asked = 0;
+        signed char Ignored = -1;
+    };
+    // The first slots in an array, those further out (the far columns of
+    // a wide grid) by their number.
+    static constexpr size_t NearSlots = 256;
+    TSlot& Slot(size_t slot)
+    {
+        if (slot >= NearSlots) return FFar[slot];
+        if (slot >= FNear.size()) FNear.resize(slot + 1);
+        return FNear[slot];
+    }
+
     TExStringGrid& FGrid;
     int FFirst, FCount;
-    std::vector<std::unique_ptr<TSortColumn>> FColumns;
+    std::vector<TSlot> FNear;
+    std::unordered_map<size_t, TSlot> FFar;
 };
+
+// The columns each row of a sort holds a cell in (a text or an object),
+// taken from the store once per row when a tie first asks for them.
+class TSortRowCells {
+public:
+    TSortRowCells(const TExStringGrid& G, int First, int n) : FGrid(G), FFirst(First), FCount(std::max(n, 0)) {}
+    // The first column from c on that row i (from First) holds a cell in;
+    // INT_MAX when none.
+    int NextHeld(int i, int c)
+    {
+        if (FColumns.empty()) {
+            FColumns.resize(size_t(FCount));
+            FTaken.assign(size_t(FCount), false);
+        }
+        std::vector<int>& cols = FColumns[size_t(i)];
+        if (!FTaken[size_t(i)]) {
+            FTaken[size_t(i)] = true;
+            if (const TGridRowCells* row = FGrid.StoredRowCells(FFirst + i))
+                row->ForEach([&](int col, const TGridRowCells::Cell& cell) {
+                    if (!cell.Empty()) cols.push_back(col);
+                });
+            if (!std::is_sorted(cols.begin(), cols.end())) std::sort(cols.begin(), cols.end());
+        }
+        const auto at = std::lower_bound(cols.begin(), cols.end(), c);
+        return at == cols.end() ? INT_MAX : *at;
+    }
+
+private:
+    const TExStringGrid& FGrid;
+    int FFirst, FCount;
+    // Made when a tie first asks.
+    std::vector<std::vector<int>> FColumns;
+    std::vector<bool> FTaken;
+};
+
+// The columns From .. Last in which two cells that hold nothing (no text,
+// no object) always compare equal, whatever their rows: a tie may pass
+// over such a column where neither row holds a cell there. That needs
+// texts that are empty where nothing is stored (no display text from an
+// event or the group count where the comparison reads shown texts), a
+// style that compares two empty texts as equal (not the application's own
+// comparisons, check boxes or pictures, nor a style outside the list), and
+// under automatic detection no check box in a cell that holds nothing (a
+// column of row check boxes, or of the column grid's data check boxes).
+// Each column is judged once, when a tie first passes it; a tie finds the
+// next column it must compare by jumps over the columns judged already.
+class TBlankColumns {
+public:
+    TBlankColumns(TExStringGrid& G, int From, int Last) : FGrid(G), FFrom(From), FLast(Last)
+    {
+        const TSortSettings& ss = G.SortSettings();
+        FHooks = bool(G.OnGetDisplText) || bool(G.OnGetDisplWideText);
+        FUsable = !(ss.SortOnVirtualCells && FHooks);
+    }
+    // Whether a sort of the rows Left .. Right may pass over columns: the
+    // normal rows only, whose cells that hold nothing are alike.
+    bool Usable(int Left, int Right) const
+    {
+        return FUsable && Left >= FGrid.FixedRows() && Right < FGrid.RowCount() - FGrid.FixedFooters;
+    }
+    // The first column from c on, below End, that a tie must compare; End
+    // when none. Row holds nothing in the columns c .. End - 1: it stands
+    // for a cell holding nothing where a column's cell type is asked.
+    int NextToCompare(int c, int End, int Row)
+    {
+        if (c >= End) return End;
+        if (FNext.empty()) {
+            // One entry a column and one past the last, never passed over.
+            const size_t n = size_t(FLast - FFrom + 2);
+            FNext.resize(n);
+            for (size_t i = 0; i < n; ++i) FNext[i] = int(i);
+            FState.assign(n, 0);
+        }
+        int k = Find(c - FFrom);
+        while (k + FFrom < End) {
+            signed char& state = FState[size_t(k)];
+            if (state == 0) state = Blank(k + FFrom, Row) ? 1 : -1;
+            if (state < 0) return k + FFrom;
+            FNext[size_t(k)] = k + 1;
+            k = Find(k + 1);
+        }
+        return End;
+    }
+
+private:
+    // The next column from i on (as an index from From) not known to be
+    // passed over; halves the paths it walks.
+    int Find(int i)
+    {
+        while (FNext[size_t(i)] != i) {
+            FNext[size_t(i)] = FNext[size_t(FNext[size_t(i)])];
+            i = FNext[size_t(i)];
+        }
+        return i;
+    }
+    bool Blank(int Col, int Row)
+    {
+        if (FGrid.IsIgnoredColumn(Col)) return true;
+        const TSortSettings& ss = FGrid.SortSettings();
+        TSortStyle style = ss.AutoFormat ? ssAutomatic : (ss.IgnoreCase ? ssAlphaNoCase : ssAlphabetic);
+        std::string prefix, suffix;
+        FGrid.GetColFormat(Col, style, prefix, suffix);
+        // The shown texts of cells that hold nothing are empty.
+        const bool shownTexts = ss.SortOnVirtualCells || style == ssHTML;
+        if (shownTexts && (FHooks || (FGrid.Grouping().ShowGroupCount && Col == 1))) return false;
+        switch (style) {
+        case ssAutomatic: {
+            const TCellType t = FGrid.GetCellType(Col, Row);
+            return t != ctCheckBox && t != ctDataCheckBox && t != ctVirtCheckBox && t != ctRowCheckBox;
+        }
+        case ssAlphabetic:
+        case ssAlphaCase:
+        case ssAlphaNoCase:
+        case ssAnsiAlphaCase:
+        case ssAnsiAlphaNoCase:
+        case ssAlphaNumeric:
+        case ssAlphaNumericNoCase:
+        case ssNumeric:
+        case ssFinancial:
+        case ssDate:
+        case ssDateTime:
+        case ssShortDateEU:
+        case ssShortDateUS:
+        case ssTime:
+        case ssHTML: return true;
+        default: return false;
+        }
+    }
+
+    TExStringGrid& FGrid;
+    int FFrom, FLast;
+    bool FHooks = false, FUsable = false;
+    std::vector<int> FNext;
+    // 0 not judged yet, 1 passed over, -1 compared.
+    std::vector<signed char> FState;
+};
+
+// Sorts the rows Left .. Right by column Col in SortSettings.Direction,
+// ties broken by the columns right of it up to the last one (hidden ones
+// counted) while Full is on: the first column in which the two rows differ
+// decides. Blanks judges which columns a tie may pass over.
+void SortRowsByColumn(TExStringGrid& G, int Col, int Left, int Right, TBlankColumns& Blanks)
+{
+    const TSortSettings& ss = G.SortSettings();
+    const TSortDirection dir = ss.Direction;
+    const int sign = dir == sdDescending ? -1 : 1;
+    const bool full = ss.Full;
+    const int last = G.AllColCount() - 1;
+    const bool pass = Blanks.Usable(Left, Right);
+    TSortColumns columns(G, Left, Right);
+    TSortRowCells held(G, Left, Right - Left + 1);
+    const std::vector<int> order = columns.Get(0, Col, dir).Order(1, -sign, [&](int a, int b) {
+        for (int c = Col + 1; full && c <= last; ++c) {
+            if (pass) {
+                // Up to the first column either row holds a cell in.
+                const int end = std::min({held.NextHeld(a, c), held.NextHeld(b, c), last + 1});
+                c = Blanks.NextToCompare(c, end, Left + a);
+                if (c > last) break;
+            }
+            const int res = columns.Compare(size_t(c - Col), c, dir, a, b);
+            if (res != 0) return res;
+        }
+        return 0;
+    });
+    MoveRowsInto(G, Left, order);
+}
 
 // The columns a sort may read: every real column.
 void CheckSortColumn(const TExStringGrid& G, int ACol)
@@ -647,20 +853,8 @@ void TExStringGrid::QuickSort(int Col, int Left, int Right)
     CheckSortColumn(*this, Col);
     if (Left < 0 || Right >= RowCount()) throw EExGridError("Invalid row accessed");
     if (Right <= Left) return;
-    // Column Col, ties broken by the columns to its right (hidden ones
-    // counted) while Full is on.
-    const TSortSettings& ss = *FParts->FSortSettings;
-    const TSortDirection dir = ss.Direction;
-    const int sign = dir == sdDescending ? -1 : 1;
-    const bool full = ss.Full;
-    const int last = AllColCount() - 1;
-    TSortColumns columns(*this, Left, Right);
-    const std::vector<int> order = columns.Get(0, Col, dir).Order(1, -sign, [&](int a, int b) {
-        int res = 0;
-        for (int c = Col + 1; res == 0 && full && c <= last; ++c) res = columns.Get(size_t(c - Col), c, dir).Compare(a, b);
-        return res;
-    });
-    MoveRowsInto(*this, Left, order);
+    TBlankColumns blanks(*this, Col + 1, AllColCount() - 1);
+    SortRowsByColumn(*this, Col, Left, Right, blanks);
 }
 
 void TExStringGrid::QuickSortIndexed(int Left, int Right)
@@ -674,13 +868,12 @@ void TExStringGrid::QuickSortIndexed(int Left, int Right)
     const bool full = FParts->FSortSettings->Full;
     if (keys.Count() == 0) return; // every row equal: the order stays
     TSortColumns columns(*this, Left, Right);
-    const auto key = [&](int k) -> TSortColumn& {
-        return columns.Get(size_t(k), keys.GetSortColumns(k), keys.GetSortDirections(k) ? sdAscending : sdDescending);
-    };
-    const std::vector<int> order = key(0).Order(keys.GetSortDirections(0) ? 1 : -1, -1, [&](int a, int b) {
+    const auto dir = [&](int k) { return keys.GetSortDirections(k) ? sdAscending : sdDescending; };
+    TSortColumn& first = columns.Get(0, keys.GetSortColumns(0), dir(0));
+    const std::vector<int> order = first.Order(dir(0) == sdAscending ? 1 : -1, -1, [&](int a, int b) {
         for (int k = 1; full && k < keys.Count(); ++k) {
-            const int res = key(k).Compare(a, b);
-            if (res != 0) return keys.GetSortDirections(k) ? res : -res;
+            const int res = columns.Compare(size_t(k), keys.GetSortColumns(k), dir(k), a, b);
+            if (res != 0) return dir(k) == sdAscending ? res : -res;
         }
         return 0;
     });
@@ -753,6 +946,9 @@ void TExStringGridPrivate::SortGroups(bool Indexed)
     for (int r = first; r <= last; ++r)
         if (G.IsNodeRow(r)) deepest = std::max(deepest, G.GetNodeLevel(r));
     if (deepest < 0) return;
+    // The columns ties pass over are judged once for all the nodes.
+    std::unique_ptr<TBlankColumns> blanks;
+    if (!Indexed) blanks = std::make_unique<TBlankColumns>(G, FSortSettings->Column + 1, G.AllColCount() - 1);
     for (int r = first; r <= last; ++r) {
         if (!G.IsNodeRow(r) || G.GetNodeLevel(r) != deepest || G.GetNodeState(r)) continue;
         const int span = G.GetNodeSpan(r);
@@ -760,8 +956,8 @@ void TExStringGridPrivate::SortGroups(bool Indexed)
         const int to = std::min(r + span - 1, last);
         if (Indexed)
             G.QuickSortIndexed(r + 1, to);
-        else
-            G.QuickSort(FSortSettings->Column, r + 1, to);
+        else if (r + 1 < to)
+            SortRowsByColumn(G, FSortSettings->Column, r + 1, to, *blanks);
     }
     const int sortRow = G.Model().SortRow;
     if (FNavigation->MoveRowOnSort && sortRow >= 0 && sortRow < G.RowCount() && sortRow != G.Row()) {

@@ -23,9 +23,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -667,15 +669,26 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
     CheckXmlName(RecordDescr, enc);
     const int hidden = SaveHiddenColCount(*this);
     const int lastCol = SaveEndCol() + hidden;
-    // Each field's start tag and end tag line, in the encoding.
-    std::vector<std::pair<std::string, std::string>> tags;
-    for (int c = SaveStartCol(); c <= lastCol; ++c) {
-        const int k = c - SaveStartCol();
-        const std::string tag = FieldDescr && k < FieldDescr->Count() ? FieldDescr->Strings(k) : "FIELD" + IntToStr(k);
-        CheckXmlName(tag, enc);
-        const std::string name = EncodeXmlText(tag, enc);
-        tags.emplace_back("<" + name + ">", "</" + name + ">\r\n");
-    }
+    // Each field's start tag and end tag line, in the encoding, made when
+    // the column's first field is written (a wide grid may write few of
+    // them); the names given are checked before anything is written.
+    const int fields = std::max(0, lastCol - SaveStartCol() + 1);
+    const int named = FieldDescr ? std::min(FieldDescr->Count(), fields) : 0;
+    for (int k = 0; k < named; ++k) CheckXmlName(FieldDescr->Strings(k), enc);
+    // Those of the first columns at hand, those further out (a wide grid's)
+    // by their number.
+    using TTag = std::pair<std::string, std::string>;
+    constexpr int NearTags = 1024;
+    std::vector<TTag> nearTags(static_cast<std::size_t>(std::min(fields, NearTags)));
+    std::unordered_map<int, TTag> farTags;
+    const auto tagOf = [&](int k) -> const TTag& {
+        TTag& tag = k < NearTags ? nearTags[static_cast<std::size_t>(k)] : farTags[k];
+        if (tag.first.empty()) {
+            const std::string name = EncodeXmlText(k < named ? FieldDescr->Strings(k) : "FIELD" + IntToStr(k), enc);
+            tag = {"<" + name + ">", "</" + name + ">\r\n"};
+        }
+        return tag;
+    };
     const std::string record = EncodeXmlText(RecordDescr, enc), list = EncodeXmlText(ListDescr, enc);
     const std::string recordStart = "<" + record + ">\r\n", recordEnd = "</" + record + ">\r\n";
 
@@ -696,22 +709,56 @@ void TExStringGrid::SaveToXML(const std::string& FileName, const std::string& Li
         out.clear();
     };
 
+    // A cell that holds nothing (no text, no object) is written only when
+    // empty fields are, or when its save text may come from elsewhere: an
+    // application's save event, or with the shown texts saved, a display
+    // text or group count event. Otherwise a row's fields are those of the
+    // cells it holds, found from the store, not by a walk of its columns.
+    const bool heldOnly = !ExportEmptyCells && !OnSaveCell &&
+                          !(SaveVirtCells && (OnGetDisplText || OnGetDisplWideText || Grouping().ShowGroupCount));
+    // The saved columns by the real column whose text each writes: the
+    // same column unless hidden columns are left out.
+    const bool sameCols = SaveHiddenCells || NumHiddenColumns() == 0;
+    std::vector<std::pair<int, int>> savedOf;
+    if (heldOnly && !sameCols) {
+        for (int c = SaveStartCol(); c <= lastCol; ++c) savedOf.emplace_back(SavedTextCol(*this, c), c);
+        std::sort(savedOf.begin(), savedOf.end());
+    }
+    std::vector<int> cols;
+
     out = "<?xml version=\"1.0\" encoding=\"" + XMLEncoding + "\" ?>\r\n<" + list + ">\r\n";
     ExportNotification(0, SaveStartRow());
     TFileProgress progress(*this);
     for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
         ExportNotification(5, r);
         out += recordStart;
-        for (int c = SaveStartCol(); c <= lastCol; ++c) {
+        const auto field = [&](int c) {
             const int tc = SavedTextCol(*this, c);
-            if (!IsBaseCell(tc, r)) continue;
+            if (!IsBaseCell(tc, r)) return;
             std::string s = GetSaveCell(tc, r);
-            if (s.empty() && !ExportEmptyCells) continue;
+            if (s.empty() && !ExportEmptyCells) return;
             if (s.empty() && QuoteEmptyCells) s = "\"\"";
-            const auto& tag = tags[static_cast<std::size_t>(c - SaveStartCol())];
+            const auto& tag = tagOf(c - SaveStartCol());
             out += tag.first;
             AppendFieldText(out, s, enc);
             out += tag.second;
+        };
+        if (!heldOnly) {
+            for (int c = SaveStartCol(); c <= lastCol; ++c) field(c);
+        } else if (const TGridRowCells* row = StoredRowCells(r)) {
+            cols.clear();
+            row->ForEach([&](int tc, const TGridRowCells::Cell& cell) {
+                if (cell.Empty()) return;
+                if (sameCols) {
+                    if (tc >= SaveStartCol() && tc <= lastCol) cols.push_back(tc);
+                    return;
+                }
+                for (auto at = std::lower_bound(savedOf.begin(), savedOf.end(), std::make_pair(tc, INT_MIN));
+                     at != savedOf.end() && at->first == tc; ++at)
+                    cols.push_back(at->second);
+            });
+            std::sort(cols.begin(), cols.end());
+            for (const int c : cols) field(c);
         }
         out += recordEnd;
         // The share of the saved rows written (from 0 at the first to 100

@@ -79,6 +79,9 @@ public:
     // rows) and the exchanges counted.
     TIntList FSortRowXRef{0, 0};
     int Swaps = 0;
+    // The cells whose texts the sorts and the row comparisons read (two a
+    // comparison); like Swaps, never reset by a sort.
+    long long SortCellsRead = 0;
     // The current row a sort keeps in view (it follows the row swaps).
     int SortRow = -1;
 };

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 TEST(XmlDoc, SavedFormIsRootFirstTabIndentedWithCommentAfter)
 {
     TXmlDocument doc;
@@ -84,4 +90,54 @@ TEST(XmlDoc, FailedSaveKeepsThePreviousFile)
     doc.NewDocument("new");
     EXPECT_FALSE(doc.SaveToFile(dir.file("no-such-folder/keep.xml")));
     EXPECT_EQ(ReadFile(dir.file("keep.xml")), "<old />\n");
+}
+
+// A failed save says why, in the words of the step that failed: the
+// temporary file that could not be made, the bytes that did not fit, the
+// folder that stands where the file should go. What was there stays.
+TEST(XmlDoc, AFailedSaveGivesTheReasonOfTheStepThatFailed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> before;
+        int writeError;  // the error every write fails with (0: none)
+        std::string why;
+    } cases[] = {
+        {"its folder is gone", [](const std::string& p) { std::filesystem::remove(ExtractFileDir(p)); }, 0,
+         "No such file or directory"},
+        {"a folder in its place", [](const std::string& p) { std::filesystem::create_directory(p); }, 0,
+         "Is a directory"},
+        {"a full disk", [](const std::string& p) { WriteFile(p, "<old />\n"); }, ENOSPC,
+         "No space left on device"},
+        {"a read-only file",
+         [](const std::string& p) {
+             WriteFile(p, "<old />\n");
+             std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+         },
+         0, "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir.file("Plant");
+        std::filesystem::create_directory(folder);
+        const std::string path = PathJoin(folder, "CAN_Rec_Frames.xml");
+        c.before(path);
+        const std::vector<std::string> files = ListFiles(folder), folders = ListFolders(folder);
+        const std::string old = FileExists(path) ? ReadFile(path) : std::string();
+
+        TXmlDocument doc;
+        doc.NewDocument("CAN_Rec_Frames").append_child("row");
+        std::string why = "left over";
+        SimulateWriteFailure(c.writeError);
+        const bool saved = doc.SaveToFile(path, TFileAccess::Shared, &why);
+        SimulateWriteFailure(0);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(ListFiles(folder), files);
+        EXPECT_EQ(ListFolders(folder), folders);
+        if (FileExists(path)) {
+            EXPECT_EQ(ReadFile(path), old);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/services/Paths.h"
 #include "platform/Shell.h"
 #include "rules/can_mqtt/UEds.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,12 +192,22 @@ TEST_F(EdsExport, ObjectsAtReservedIndexesAreLeftOutAndNamed)
         << boxes.shown[0].text;
 }
 
+// The box names the file and the system's reason.
 TEST_F(EdsExport, UnwritableFileIsReported)
 {
-    const std::string name = dir.file("gone/x.eds");
-    EXPECT_FALSE(Create_EDS_File(name));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find(name), std::string::npos);
+    const std::string gone = dir.file("gone/x.eds"), folder = dir.file("x.eds");
+    CreateDir(folder);
+    const std::pair<std::string, std::string> cases[] = {
+        {gone, "No such file or directory"},
+        {folder, "Is a directory"},
+    };
+    for (const auto& [name, why] : cases) {
+        boxes.shown.clear();
+        EXPECT_FALSE(Create_EDS_File(name));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + name + ": " + why);
+    }
+    EXPECT_TRUE(DirectoryExists(folder));
 }
 
 TEST(EdsStep, FileNameComesFromTheMainWindowsSaveDialog)

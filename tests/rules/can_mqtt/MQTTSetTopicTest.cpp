@@ -243,6 +243,7 @@ TEST_F(TopicTables, UnreadableFileIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_FALSE(frame.OK());
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].buttons, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(boxes.shown[1].defaultButton, mrNo);  // Return keeps the file
     EXPECT_EQ(boxes.shown[1].text, std::string(TRuleFrame::Msg_Replace_Unreadable) + "\n" + path);
     EXPECT_EQ(ReadFile(path), broken);
 
@@ -283,7 +284,9 @@ TEST_F(TopicTables, ANameThatIsNoRegularFileIsReportedAndKeptUnlessTheUserAgrees
             EXPECT_EQ(doc.LoadFromFile(path), TXmlLoad::Read);
         } else {
             EXPECT_TRUE(thing.Unchanged());
-            EXPECT_EQ(boxes.shown.back().text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path);
+            EXPECT_EQ(boxes.shown.back().text,
+                      std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path + ": " +
+                          (kind == NonFile::Folder ? "Is a directory" : "it is not a regular file"));
         }
     }
 }
@@ -294,7 +297,8 @@ TEST_F(TopicTables, FailedWriteKeepsTheRowsAndNamesTheFile)
     Good_Pub(1);
     EXPECT_FALSE(frame.OK());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + path + ": No such file or directory");
     EXPECT_EQ(pub.GetCellEx(Topic, 1), "t");
 }
 

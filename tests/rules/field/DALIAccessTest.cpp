@@ -394,7 +394,8 @@ TEST_F(DALIAccess, AFileThatCannotBeWrittenLeavesBothFilesAsTheyWere)
     w->ECG_DALI_Device->SetCellEx(DALI_Dev_Col::Enable, 5, "Y");
     Fun(1, "Toggle", "No Condition", "1");
     ASSERT_EQ(chmod(UComon::File_DALI2_Access.c_str(), 0444), 0);
-    EXPECT_EQ(OK(), std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + UComon::File_DALI2_Access);
+    EXPECT_EQ(OK(), std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + UComon::File_DALI2_Access +
+                        ": the file is read-only");
     EXPECT_EQ(w->ModalResult(), mrNone);
     EXPECT_EQ(ReadFile(UComon::File_DALI_Access), devices);
     EXPECT_EQ(ReadFile(UComon::File_DALI2_Access), rules);

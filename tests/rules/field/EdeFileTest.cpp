@@ -265,7 +265,7 @@ TEST_F(EdeExport, AFileThatCannotBeWrittenIsNamed)
     const std::string bad = PathJoin(dir.file("no such folder"), "plant.csv");
     EXPECT_FALSE(Save_EDE_File(bad));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The file could not be written:\n" + bad);
+    EXPECT_EQ(boxes.shown[0].text, "The file could not be written:\n" + bad + ": No such file or directory");
 }
 
 TEST(EdeParts, TypeNumbersAndTimeStamps)

@@ -8,7 +8,7 @@
 #include "platform/services/XmlDoc.h"
 #include "rules/field/UGSD.h"
 #include "rules/field/UGSDML.h"
-#include "rules/field/USideFile.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,12 +188,13 @@ TEST_F(ProfinetFiles, GSDMLSaveDialogQuestionAndFolder)
     EXPECT_EQ(ReadFile(dir.file("other/" + name)), "keep");
     UGSDML::Save_GSDML_File(name);
     EXPECT_EQ(ReadFile(dir.file("other/" + name)), ReadFile(TestDataPath("profinet/GSDML_default.xml")));
-    // A folder that is gone: the box names the file.
+    // A folder that is gone: the box names the file and why.
     boxes.shown.clear();
     Dialog(dir.file("gone/typed.xml"));
     UGSDML::Save_GSDML_File(name);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string(USideFile::Msg_Not_Written) + "\n" + dir.file("gone/" + name));
+    EXPECT_EQ(boxes.shown[0].text, std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + dir.file("gone/" + name) +
+                                       ": No such file or directory");
 }
 
 TEST_F(ProfinetFiles, GSDFilesByteForByte)

@@ -7,7 +7,7 @@
 #include "platform/services/Paths.h"
 #include "platform/Shell.h"
 #include "rules/field/USNMP_MIB.h"
-#include "rules/field/USideFile.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,11 +252,12 @@ TEST_F(MIBExport, TheDialogTheQuestionAndAFileThatCannotBeWritten)
     boxes.Answer(mrYes);
     Save_MIB_File(dialog);
     EXPECT_EQ(ReadFile(dir.file("agent.mib")), ReadFile(TestDataPath("snmp/GATEWAY_example.mib")));
-    // A folder that is not there: the box names the file.
+    // A folder that is not there: the box names the file and why.
     boxes.shown.clear();
     chosen = dir.file("gone/agent.mib");
     Save_MIB_File(dialog);
     SetFileDialogHandler(previous);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string(USideFile::Msg_Not_Written) + "\n" + chosen);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + chosen + ": No such file or directory");
 }

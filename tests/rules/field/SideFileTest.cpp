@@ -2,6 +2,7 @@
 // UTF-8 with a byte-order mark, written atomically.
 #include "platform/services/Paths.h"
 #include "rules/field/USideFile.h"
+#include "rules/frame/URuleFrame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,13 @@ TEST(SideFile, WrittenOverThePreviousFileOrReportedByName)
     EXPECT_TRUE(Write_Side_File(path, {"a", "b"}, TSideEncoding::Ansi));
     EXPECT_EQ(ReadFile(path), "a\r\nb\r\n");
     EXPECT_TRUE(boxes.shown.empty());
-    // A folder that is not there: nothing written, the box names the file.
+    // A folder that is not there: nothing written, the box names the file
+    // and why.
     const std::string missing = dir.file("gone/out.gsd");
     EXPECT_FALSE(Write_Side_File(missing, {"a"}, TSideEncoding::Ansi));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string(Msg_Not_Written) + "\n" + missing);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(TRuleFrame::Msg_File_Not_Written) + "\n" + missing + ": No such file or directory");
     EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
     EXPECT_FALSE(FileExists(missing));
 }

@@ -259,11 +259,13 @@ QT_END_NAMESPACE
 
 namespace {
 // The window the window system gives the keys to now: an open pop-up, which
-// grabs the keyboard while it shows, else the window of c.
+// grabs the keyboard while it shows, else a modal window over the others (a
+// message box), else the window of c.
 QWindow* KeyWindow(TControl& window)
 {
-    QWidget* popup = QApplication::activePopupWidget();
-    return (popup ? popup : window.Widget()->window())->windowHandle();
+    QWidget* on = QApplication::activePopupWidget();
+    if (!on) on = QApplication::activeModalWidget();
+    return (on ? on : window.Widget()->window())->windowHandle();
 }
 } // namespace
 

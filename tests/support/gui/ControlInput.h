@@ -43,6 +43,7 @@ void TypeKeys(TControl& window, const std::string& text);
 // A key down then a key up on the window of c as the window system delivers
 // them, through the platform's own event path: to the window that holds
 // the keyboard (an open pop-up, such as a drop-down list, grabs it while it
+// shows, and a modal message box over the windows takes it while it
 // shows), offered to the program's shortcuts first, then given to the
 // control with the focus there.
 void PressSystemKey(TControl& window, int virtualKey, TShiftState shift = {}, const std::string& text = "");

@@ -1,6 +1,7 @@
 // Sorting the grid's rows by one column and the row comparison by sort
 // style.
 
+#include "widgets/ExColumnGrid.h"
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
 
@@ -8,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -557,4 +561,241 @@ TEST(GridSort, IndexedAndGroupSortsKeepTheOrderOfEqualRows)
     }
     EXPECT_EQ(g.Cells(1, 1), "b");
     EXPECT_EQ(g.Cells(1, 40), "a");
+}
+
+// --- ties broken over wide rows that hold few cells ---------------------------------------------
+
+namespace {
+
+// Column 0 holds each row's weight (1 .. 9), column 1 the sort key (one of
+// three texts), and the columns after them a cell in about one of Sparse:
+// numbers in the odd columns, texts in the even ones.
+void FillSparseRows(TExStringGrid& g, int rows, int cols, int Sparse, std::mt19937& rnd)
+{
+    const std::vector<std::string> numbers = {"1", "2", "2.5", "10", "3"};
+    const std::vector<std::string> texts = {"a", "B", "b", "ab", "c"};
+    g.SetColCount(cols);
+    g.SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        g.SetCells(0, r, std::to_string(1 + rnd() % 9));
+        g.SetCells(1, r, texts[rnd() % 3]);
+        for (int c = 2; c < cols; ++c)
+            if (rnd() % unsigned(Sparse) == 0)
+                g.SetCells(c, r, c % 2 ? numbers[rnd() % numbers.size()] : texts[rnd() % texts.size()]);
+    }
+}
+
+// The rows First .. Last in the plain order, worked out before the sort: a
+// stable sort by a comparison that reads every key in turn, each by the
+// grid's own row comparison (an ignored column compares as equal), the
+// first that is not equal deciding (the first alone with Full off). Keys:
+// a column with its direction; Indexed: each key sorts in its own
+// direction, else all in the sort's.
+std::vector<int> PlainOrder(TExStringGrid& g, int First, int Last,
+                            const std::vector<std::pair<int, TSortDirection>>& Keys, bool Indexed)
+{
+    const bool full = g.SortSettings().Full;
+    const int before = Indexed || g.SortSettings().Direction == sdAscending ? -1 : 1;
+    std::vector<int> rows;
+    for (int r = First; r <= Last; ++r) rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const auto& [col, dir] : Keys) {
+            int res = g.IsIgnoredColumn(col) ? 0 : g.SortCompareRows(col, a, dir, b);
+            if (Indexed && dir == sdDescending) res = -res;
+            if (res != 0 || !full) return res == before;
+        }
+        return false;
+    });
+    return rows;
+}
+
+// The single sort's keys: column Col, then every column right of it
+// (hidden ones counted), all in the sort's direction.
+std::vector<std::pair<int, TSortDirection>> ColumnsFrom(TExStringGrid& g, int Col)
+{
+    std::vector<std::pair<int, TSortDirection>> keys;
+    for (int c = Col; c < g.AllColCount(); ++c) keys.emplace_back(c, g.SortSettings().Direction);
+    return keys;
+}
+
+// The rows First .. Last as the sort left them: the positions they had
+// before it.
+std::vector<int> SortedOrder(TExStringGrid& g, int First, int Last)
+{
+    std::vector<int> rows;
+    for (int r = First; r <= Last; ++r) rows.push_back(g.Model().FSortRowXRef.Items(r));
+    return rows;
+}
+
+} // namespace
+
+// Rows that tie are told apart by the first following column in which they
+// differ, cells holding nothing included, in every setting a tie may pass
+// over such columns in and in those where it must not: a column the
+// application compares itself (it orders two blanks), texts an event shows
+// in cells holding nothing, hidden, ignored and check-box columns, blanks
+// placed by BlankPos, both directions, case, and the indexed sort.
+TEST(GridSort, TiesOverSparseRowsFollowThePlainColumnByColumnOrder)
+{
+    FormatGuard fmt('.', ',', '/', "dd/mm/yyyy");
+    enum Extra { None, OwnCompare, ShownTexts, StoredTexts, HiddenAndIgnored, CheckBoxes, NotFull };
+    struct Case {
+        const char* what;
+        TSortDirection dir;
+        bool ignoreBlanks;
+        TSortBlankPosition blankPos;
+        bool ignoreCase;
+        bool indexed;
+        Extra extra;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", sdAscending, false, blFirst, false, false, None},
+        {"descending", sdDescending, false, blFirst, false, false, None},
+        {"blanks last, ascending", sdAscending, true, blLast, false, false, None},
+        {"blanks last, descending", sdDescending, true, blLast, false, false, None},
+        {"blanks first, descending", sdDescending, true, blFirst, false, false, None},
+        {"without case", sdAscending, false, blFirst, true, false, None},
+        {"a column the application compares", sdAscending, false, blFirst, false, false, OwnCompare},
+        {"texts shown in empty cells", sdDescending, false, blFirst, false, false, ShownTexts},
+        {"shown texts not sorted on", sdAscending, false, blFirst, false, false, StoredTexts},
+        {"hidden and ignored columns", sdAscending, true, blFirst, false, false, HiddenAndIgnored},
+        {"a column of check boxes", sdDescending, false, blFirst, false, false, CheckBoxes},
+        {"no tie-break", sdAscending, false, blFirst, false, false, NotFull},
+        {"indexed", sdAscending, false, blFirst, false, true, None},
+        {"indexed, blanks last", sdAscending, true, blLast, true, true, None},
+        {"indexed, a column the application compares", sdAscending, false, blFirst, false, true, OwnCompare},
+    };
+    std::mt19937 rnd(7);
+    // Rows, columns, and one cell in how many.
+    const std::vector<std::tuple<int, int, int>> shapes = {{12, 30, 4}, {60, 30, 4}, {150, 400, 50}};
+    for (const Case& k : cases)
+        for (const auto& [rows, cols, sparse] : shapes) {
+            SCOPED_TRACE(std::string(k.what) + ", " + std::to_string(rows) + " rows x " + std::to_string(cols));
+            TExStringGrid g;
+            FillSparseRows(g, rows, cols, sparse, rnd);
+            TSortSettings& ss = g.SortSettings();
+            ss.Direction = k.dir;
+            ss.IgnoreBlanks = k.ignoreBlanks;
+            ss.BlankPos = k.blankPos;
+            ss.IgnoreCase = k.ignoreCase;
+            ss.Full = k.extra != NotFull;
+            const auto weight = [&g](int r) { return std::stoi(g.GetGridCell(0, r)); };
+            switch (k.extra) {
+            case OwnCompare:
+                // Column 4 by the rows' weights, heaviest first, blank or not.
+                g.OnGetFormat = [](TObject*, int ACol, TSortStyle& AStyle, std::string&, std::string&) {
+                    if (ACol == 4) AStyle = ssRaw;
+                };
+                g.OnRawCompare = [&](TObject*, int, int Row1, int Row2, int& Res) {
+                    Res = weight(Row1) > weight(Row2) ? -1 : (weight(Row1) < weight(Row2) ? 1 : 0);
+                };
+                break;
+            case ShownTexts:
+            case StoredTexts:
+                ss.SortOnVirtualCells = k.extra == ShownTexts;
+                g.OnGetDisplText = [&g](TObject*, int ACol, int ARow, std::string& Value) {
+                    if (ACol == 6 && Value.empty()) Value = "w" + g.GetGridCell(0, ARow);
+                };
+                break;
+            case HiddenAndIgnored:
+                g.HideColumn(5);
+                g.IgnoreColumns().Add(8);
+                break;
+            case CheckBoxes:
+                for (int r = 1; r <= rows; ++r) g.AddCheckBox(3, r, rnd() % 2 == 0, false);
+                break;
+            default: break;
+            }
+            const int last = g.RowCount() - 1;
+            if (k.indexed) {
+                const std::vector<std::pair<int, TSortDirection>> keys = {
+                    {1, sdAscending}, {4, sdDescending}, {2, sdAscending}, {9, sdAscending}, {cols - 1, sdDescending}};
+                for (const auto& [col, dir] : keys) g.SortIndexes().AddIndex(col, dir == sdAscending);
+                const std::vector<int> expected = PlainOrder(g, 1, last, keys, true);
+                g.QSortIndexed();
+                EXPECT_EQ(SortedOrder(g, 1, last), expected);
+            } else {
+                ss.Column = 1;
+                const std::vector<int> expected = PlainOrder(g, 1, last, ColumnsFrom(g, 1), false);
+                g.QSort();
+                EXPECT_EQ(SortedOrder(g, 1, last), expected);
+            }
+        }
+}
+
+TEST(GridSort, GroupSortsBreakTiesOverSparseRowsInThePlainOrder)
+{
+    std::mt19937 rnd(11);
+    TExStringGrid g;
+    FillSparseRows(g, 30, 200, 20, rnd);
+    g.AddNode(1, 12);
+    g.AddNode(13, 18);
+    g.SortSettings().Column = 1;
+    g.SortSettings().Direction = sdDescending;
+    const std::vector<int> first = PlainOrder(g, 2, 12, ColumnsFrom(g, 1), false);
+    const std::vector<int> second = PlainOrder(g, 14, 30, ColumnsFrom(g, 1), false);
+    g.QSortGroup();
+    EXPECT_EQ(SortedOrder(g, 2, 12), first);
+    EXPECT_EQ(SortedOrder(g, 14, 30), second);
+    EXPECT_TRUE(g.IsNodeRow(1));
+    EXPECT_TRUE(g.IsNodeRow(13));
+}
+
+// In a column of the column grid's data check boxes a cell that holds
+// nothing is a check box too: two such cells compare by their states, which
+// with hidden rows may differ, so a tie compares them rather than passing.
+TEST(GridSort, TiesCompareCheckBoxColumnsWhereTheRowsHoldNothing)
+{
+    std::mt19937 rnd(21);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TExColumnGrid g;
+        FillSparseRows(g, 40, 30, 3, rnd);
+        g.SetColCount(30); // the column grid's own: its columns follow
+        g.Columns()[6]->SetEditor(edDataCheckBox);
+        for (int r = 1; r <= 40; ++r) g.SetCells(6, r, rnd() % 3 ? "" : "Y");
+        g.HideRows(3, 6);
+        g.SortSettings().Column = 1;
+        const int last = g.RowCount() - 1;
+        const std::vector<int> expected = PlainOrder(g, 1, last, ColumnsFrom(g, 1), false);
+        g.QSort();
+        EXPECT_EQ(SortedOrder(g, 1, last), expected);
+    }
+}
+
+// A grid of 16 000 columns whose rows hold 4 cells each (columns 0, 1, a
+// far one and the last) sorts with the comparisons and cell reads of the
+// same cells in 4 columns, not with those of every column a tie passes.
+TEST(GridSort, TiesCostTheCellsTheRowsHoldNotTheColumnsTheyPass)
+{
+    constexpr int rows = 400;
+    std::mt19937 rnd(3);
+    std::vector<int> keys, far;
+    for (int r = 0; r < rows; ++r) {
+        keys.push_back(int(rnd() % 100)); // rows tie
+        far.push_back(2 + int(rnd() % 15000));
+    }
+    const auto sorted = [&](TExStringGrid& g, int cols) {
+        g.SetColCount(cols);
+        g.SetRowCount(rows + 1);
+        for (int r = 0; r < rows; ++r) {
+            g.SetGridCell(0, r + 1, std::to_string(keys[size_t(r)]));
+            g.SetGridCell(1, r + 1, r % 2 ? "odd" : "even");
+            g.SetGridCell(cols == 4 ? 2 : far[size_t(r)], r + 1, "far");
+            g.SetGridCell(cols - 1, r + 1, std::to_string(r));
+        }
+        g.Sort(0, sdAscending);
+        for (int r = 1; r <= rows; ++r) {
+            const int id = std::stoi(g.GetGridCell(cols - 1, r));
+            EXPECT_EQ(g.GetGridCell(0, r), std::to_string(keys[size_t(id)]));
+            if (r > 1) {
+                EXPECT_LE(std::stoi(g.GetGridCell(0, r - 1)), std::stoi(g.GetGridCell(0, r)));
+            }
+        }
+    };
+    TExStringGrid wide, narrow;
+    sorted(wide, 16000);
+    sorted(narrow, 4);
+    EXPECT_LE(wide.Compares, 2 * narrow.Compares);
+    EXPECT_LE(wide.Model().SortCellsRead, 2 * narrow.Model().SortCellsRead);
 }

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -429,4 +430,131 @@ TEST(GridXML, AFieldAtTheEdgeOfTheReadersBufferReadsWhole)
             EXPECT_EQ(g.Cells(0, 0).size(), pad);
             EXPECT_EQ(g.Cells(1, 0), "v\nw");
         }
+}
+
+// --- grids that hold few cells in many columns ----------------------------------------------------
+
+// A row's fields are its cells, far apart or not: the columns between
+// them write nothing.
+TEST(GridXML, AWideGridWritesTheFieldsOfTheCellsItHolds)
+{
+    TempDir dir;
+    TExStringGrid g;
+    Shape(g, 2000, 3);
+    g.SetCells(0, 0, "a");
+    g.SetCells(1999, 0, "z");
+    g.SetCells(1000, 2, "m<");
+    g.SaveToXML(dir.file("w.xml"), "List", "Record");
+    EXPECT_EQ(ReadFile(dir.file("w.xml")), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<List>\r\n"
+                                           "<Record>\r\n<FIELD0>a</FIELD0>\r\n<FIELD1999>z</FIELD1999>\r\n</Record>\r\n"
+                                           "<Record>\r\n</Record>\r\n"
+                                           "<Record>\r\n<FIELD1000>m&lt;</FIELD1000>\r\n</Record>\r\n</List>\r\n");
+}
+
+// The save of the cells a grid holds writes the very bytes a walk over
+// every column of every row writes (an application's save event, which may
+// give any cell a text, makes the save walk them all): hidden columns with
+// and without SaveHiddenCells, hidden rows, merged areas, check boxes
+// and other objects without a text, cells kept beyond a lowered column
+// count, a saved area that leaves out the fixed cells, field names, empty
+// fields quoted or not.
+TEST(GridXML, SavingTheCellsHeldWritesWhatAWalkOverEveryColumnWrites)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TExStringGrid&)> set;
+        bool exportEmpty = false;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](TExStringGrid&) {}},
+        {"empty fields", [](TExStringGrid&) {}, true},
+        {"hidden columns", [](TExStringGrid& g) { g.HideColumns(3, 5); }},
+        {"hidden columns saved",
+         [](TExStringGrid& g) {
+             g.HideColumns(3, 5);
+             g.HideColumn(40);
+             g.SaveHiddenCells = true;
+         }},
+        {"hidden rows", [](TExStringGrid& g) { g.HideRows(2, 4); }},
+        {"merged areas",
+         [](TExStringGrid& g) {
+             g.MergeCells(2, 1, 3, 2);
+             g.MergeCells(38, 6, 2, 3);
+         }},
+        {"check boxes",
+         [](TExStringGrid& g) {
+             g.AddCheckBox(7, 3, true, false);
+             g.AddCheckBox(33, 5, false, false);
+         }},
+        {"cells beyond the columns", [](TExStringGrid& g) { g.SetColCount(30); }},
+        {"without the fixed cells",
+         [](TExStringGrid& g) {
+             g.SaveFixedCells = false;
+             g.SetFixedCols(2);
+             g.SetFixedRows(1);
+         }},
+        {"cells holding an object only", [](TExStringGrid& g) { g.GetCellProperties(11, 4); }},
+        {"unquoted empty fields", [](TExStringGrid& g) { g.QuoteEmptyCells = false; }, true},
+    };
+    TempDir dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TExStringGrid g;
+        Shape(g, 48, 10);
+        std::mt19937 rnd(5);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 48; ++c)
+                if (rnd() % 5 == 0) g.SetCells(c, r, "r" + std::to_string(r) + (c % 3 ? "c" : "&") + std::to_string(c));
+        k.set(g);
+        TStringList names;
+        names.Add("first");
+        names.Add("second");
+        const std::string held = dir.file("held.xml"), walked = dir.file("walked.xml");
+        g.SaveToXML(held, "List", "Record", &names, k.exportEmpty);
+        g.OnSaveCell = [](TObject*, int, int, std::string&) {};
+        g.SaveToXML(walked, "List", "Record", &names, k.exportEmpty);
+        EXPECT_EQ(ReadFile(held), ReadFile(walked));
+        EXPECT_NE(ReadFile(held).find("</second>"), std::string::npos);
+    }
+}
+
+namespace {
+
+// A grid that counts the cells whose type it was asked: the save asks the
+// type of each cell it visits that has no text (a check box writes its
+// state).
+class TTypeCountingGrid : public TExStringGrid {
+public:
+    TCellType GetCellType(int ACol, int ARow) override
+    {
+        ++Asked;
+        return TExStringGrid::GetCellType(ACol, ARow);
+    }
+    long long Asked = 0;
+};
+
+} // namespace
+
+TEST(GridXML, TheSaveOfAWideGridVisitsTheCellsItHoldsOnly)
+{
+    TempDir dir;
+    constexpr int rows = 50, cols = 16000;
+    TTypeCountingGrid g;
+    Shape(g, cols, rows);
+    for (int r = 0; r < rows; ++r) {
+        g.SetCells(0, r, "k" + std::to_string(r));
+        g.SetCells(1, r, "v");
+        g.SetCells(2 + (r * 7919) % (cols - 3), r, "far");
+        g.SetCells(cols - 1, r, "last");
+    }
+    g.AddCheckBox(5, 7, true, false); // a cell with no text
+    g.Asked = 0;
+    g.SaveToXML(dir.file("v.xml"), "List", "Record");
+    EXPECT_LE(g.Asked, 4 * rows + 1);
+    TExStringGrid h;
+    Shape(h, 1, 1);
+    h.LoadFromXML(dir.file("v.xml"));
+    EXPECT_EQ(h.ColCount(), cols);
+    EXPECT_EQ(h.Cells(cols - 1, rows - 1), "last");
+    EXPECT_EQ(h.Cells(5, 7), "Y");
 }
