@@ -124,8 +124,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_csv.csv"), py = PathJoin(dir, "bench_grid_csv_py.csv"),
                       plain = PathJoin(dir, "bench_grid_csv_plain.csv");
 

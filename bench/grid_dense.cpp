@@ -60,8 +60,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string csv = PathJoin(dir, "bench_grid_dense.csv"), xml = PathJoin(dir, "bench_grid_dense.xml"),
                       book = PathJoin(dir, "bench_grid_dense.xlsx");
 

@@ -26,8 +26,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 20; ++c) g.SetCells(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
 
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string bin = PathJoin(dir, "bench_grid_files.bin"), txt = PathJoin(dir, "bench_grid_files.txt");
     TExStringGrid back;
     const double binWrite = BestMs([&] { g.SaveToBinFile(bin); });

@@ -54,8 +54,7 @@ int main(int argc, char** argv)
     Application_Initialize(argc, argv);
     const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
     const int rows = records + 1;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
 
     struct Format {
         const char* name;

@@ -17,6 +17,8 @@
 // Run: build/rel/bench/bench_grid_sparse_memory [case ...]   (cases 1 2 3,
 // all by default)
 
+#include "BestMs.h"
+
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Application.h"
@@ -174,8 +176,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const TCase cases[] = {
         {"XML, 2 000 records of one cell in column 9999 (62 KB)", true, 2000},
         {"XML, 10 000 records of one cell in column 9999 (310 KB)", true, 10000},

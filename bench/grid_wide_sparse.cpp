@@ -77,8 +77,7 @@ int main(int argc, char** argv)
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string xlsx = PathJoin(dir, "bench_grid_wide_sparse.xlsx"), text = PathJoin(dir, "bench_grid_wide_sparse.txt");
 
     struct Case {

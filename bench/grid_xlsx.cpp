@@ -38,8 +38,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application_Initialize(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string xlsx = PathJoin(dir, "bench_grid_xlsx.xlsx");
 
     // Texts, whole numbers and fractions, as a sheet of data holds them.

@@ -135,8 +135,7 @@ int main(int argc, char** argv)
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int largest = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 1000000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string csv = PathJoin(dir, "bench_grid_xlsx_load.csv"), xlsx = PathJoin(dir, "bench_grid_xlsx_load.xlsx");
 
     std::printf("%8s %12s %12s %12s %12s %8s\n", "rows", "csv bytes", "xlsx bytes", "LoadFromXLS", "LoadFromCSV",

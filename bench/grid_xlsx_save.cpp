@@ -97,8 +97,7 @@ int main(int argc, char** argv)
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_xlsx_save.xlsx"), py = PathJoin(dir, "bench_grid_xlsx_save_py.xlsx"),
                       lib = PathJoin(dir, "bench_grid_xlsx_save_lxw.xlsx");
 #ifndef ZEL_HAVE_LIBXLSXWRITER

@@ -84,8 +84,7 @@ int main(int argc, char** argv)
     Application_Initialize(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_xml_save.xml"), anchor = PathJoin(dir, "bench_grid_xml_save_qt.xml");
 
     std::printf("SaveToXML beside QXmlStreamWriter, %d columns of short texts, medians (ms; us a row)\n",
