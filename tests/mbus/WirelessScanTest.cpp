@@ -491,6 +491,9 @@ TEST(WirelessScan, SilentGatewayOrUnknownModuleEndsWithResult2)
 // The socket listens on the port of the scan, and on that port alone.
 TEST(WirelessScan, TheSocketListensOnTheScansPortOnly)
 {
+    // The second gateway outlives the rig: once the rig's clock watches it,
+    // the engine's thread reads its counts until the engine is destroyed.
+    TGatewaySimulator other;
     TScanRig rig(TRadio::Telit);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(rig.Start_Wireless(5, 0)) << rig.engine->Start_Error();
@@ -501,7 +504,6 @@ TEST(WirelessScan, TheSocketListensOnTheScansPortOnly)
     }
 
     // Another gateway port: a datagram to the old one is not heard.
-    TGatewaySimulator other;
     other.Set_Radio(TRadio::Telit);
     rig.clock.Watch(&other, rig.engine.get());
     ASSERT_TRUE(rig.engine->Start_Scan_Wireless(shEthernet, "127.0.0.2", other.Port(), 15, 6, false,
