@@ -32,7 +32,7 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 // The sanitizers' options scripts/test sets, so that a plain ctest run
 // checks the seeds as strictly; the environment's options override them.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+extern "C" const char* __asan_default_options() { return ZEL_ASAN_OPTIONS; }
 extern "C" const char* __ubsan_default_options();
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 

@@ -63,6 +63,6 @@ extern "C" const char* __lsan_default_suppressions()
 // test program started by hand checks as strictly; ASAN_OPTIONS and
 // UBSAN_OPTIONS in the environment still override them.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+extern "C" const char* __asan_default_options() { return ZEL_ASAN_OPTIONS; }
 extern "C" const char* __ubsan_default_options();
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }

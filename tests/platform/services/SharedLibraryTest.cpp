@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef ZEL_THREAD_STORAGE_MODULE
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -93,5 +100,49 @@ TEST(SharedLibrary, FunctionsAreLoadedOnceAndTheErrorKept)
         EXPECT_EQ(SharedFunctions<TMissingApi>(Missing), nullptr);
     }
 }
+
+#ifdef ZEL_THREAD_STORAGE_MODULE
+// Threads that hold their own block of a loaded library's thread storage
+// while the leak checker runs over every thread. The first block a new
+// thread allocates of that size starts 16 bytes into a page; a checker
+// that takes the memory before such a block for a header crashes scanning
+// from it, and the test program dies here instead of reporting.
+TEST(SharedLibrary, TheLeakCheckerRunsOverThreadsHoldingALoadedLibrarysThreadStorage)
+{
+    TSharedFunctions lib(ZEL_THREAD_STORAGE_MODULE);
+    long (*countCall)() = nullptr;
+    lib.Bind(countCall, "zel_count_call_in_thread");
+    ASSERT_EQ(lib.Error(), "");
+    EXPECT_EQ(countCall(), 1);
+
+    constexpr int Threads = 3;
+    std::mutex m;
+    std::condition_variable changed;
+    int counted = 0;
+    bool checked = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&] {
+            const long first = countCall();
+            std::unique_lock lock(m);
+            counted += first == 1 ? 1 : 0;
+            changed.notify_all();
+            changed.wait(lock, [&] { return checked; });
+        });
+    {
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return counted == Threads; });
+    }
+    // Nothing is lost while every thread holds its block.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    {
+        std::lock_guard lock(m);
+        checked = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(countCall(), 2);
+}
+#endif
 
 } // namespace
