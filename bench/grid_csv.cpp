@@ -11,6 +11,9 @@
 //    and 1 000 000 rows (the most a grid takes); the growth of
 //    LoadFromCSV's time per row from 10 000 rows divided by the plain
 //    reader's.
+// 3. A file of one line of 16 000 fields, whose load widens the grid
+//    field by field, beside a file of the same fields one to a line; and
+//    the std::getline reader on both.
 // Each load starts on a trimmed heap (TrimHeap).
 //
 // Run: build/rel/bench/bench_grid_csv [rounds]
@@ -191,6 +194,40 @@ int main(int argc, char** argv)
         }
         std::printf("%8d %10lld %10.1f %10.1f %7.2fx %13.2fx\n", n, size, m[0], m[1], m[0] / m[1],
                     GrowthRatio(ours0, m[0], anchor0, m[1], 10000, n));
+    }
+
+    // 3. One wide line beside one field a line.
+    {
+        constexpr int Fields = 16000;
+        const std::string wide = PathJoin(dir, "bench_grid_csv_wide.csv"), tall = PathJoin(dir, "bench_grid_csv_tall.csv");
+        {
+            std::ofstream w(wide, std::ios::binary), t(tall, std::ios::binary);
+            for (int c = 0; c < Fields; ++c) {
+                w << (c ? "," : "") << "f" << c;
+                t << "f" << c << "\r\n";
+            }
+            w << "\r\n";
+        }
+        auto loadMs = [](const std::string& path) {
+            TExStringGrid back;
+            TrimHeap();
+            const auto a = BenchClock::now();
+            back.LoadFromCSV(path);
+            return Ms(a, BenchClock::now());
+        };
+        size_t plainRows = 0;
+        const std::vector<double> m = SideBySide(rounds, {
+            [&] { return loadMs(wide); },
+            [&] { return loadMs(tall); },
+            [&] { return PlainReadMs(wide, plainRows); },
+            [&] { return PlainReadMs(tall, plainRows); },
+        });
+        std::printf("\n%d fields on one line beside one a line, medians (ms)\n", Fields);
+        std::printf("%-10s %10s %10s %8s\n", "", "one line", "a line", "ratio");
+        std::printf("%-10s %10.2f %10.2f %7.2fx\n", "grid", m[0], m[1], m[0] / m[1]);
+        std::printf("%-10s %10.2f %10.2f %7.2fx\n", "getline", m[2], m[3], m[2] / m[3]);
+        DeleteFile(wide);
+        DeleteFile(tall);
     }
     DeleteFile(ours);
     DeleteFile(py);

@@ -17,6 +17,15 @@
 // sets 16 000 widths, and a save of .xlsx writes a sheet of 16 000
 // columns, whose dimension and column letters follow the width).
 //
+// Then the wide grid with 1 000 of its columns hidden (every sixteenth)
+// beside the same grid with none hidden: the finds and the Replace map
+// each cell they meet between real and displayed columns, and writing a
+// real cell (SetAllCells, 4 a row) maps its column to repaint it; about 1
+// where a mapping costs little against the width. Last, 100 000 rows x 4
+// columns with every tenth row hidden beside none hidden: reading and
+// writing every real row's cells (AllCells, SetAllCells) looks each row up
+// among the hidden ones and maps it to its displayed row.
+//
 // Run: build/rel/bench/bench_grid_wide_sparse [rounds] [rows]
 
 #include "SideBySide.h"
@@ -57,10 +66,13 @@ void Fill(TExStringGrid& g, int Cols, int Rows)
 
 // The milliseconds of Op on a grid of Cols columns filled before the clock
 // starts (and destroyed after it stops).
-double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows)
+double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows, bool Hide = false)
 {
     auto g = std::make_unique<TExStringGrid>();
     Fill(*g, Cols, Rows);
+    // Every sixteenth real column.
+    if (Hide)
+        for (int c = 15; c < Cols - 1; c += 16) g->HideColumn(c);
     TrimHeap();
     const auto a = BenchClock::now();
     Op(*g);
@@ -122,6 +134,66 @@ int main(int argc, char** argv)
         const std::vector<double> m = SideBySide(rounds, {
             [&] { return OpMs(k.op, WideCols, rows); },
             [&] { return OpMs(k.op, 4, rows); },
+        });
+        std::printf("%-22s %11.2f %11.2f %8.1fx\n", k.name, m[0], m[1], m[0] / std::max(m[1], 1e-3));
+        std::fflush(stdout);
+    }
+
+    const std::vector<Case> mapped = {
+        {"FindFirst by columns", [](TExStringGrid& g) { g.FindFirst("none", {}); }},
+        {"FindFirst by rows", [](TExStringGrid& g) { g.FindFirst("none", {fnDirectionLeftRight}); }},
+        {"Replace", [](TExStringGrid& g) { g.Replace("far", "near", {}); }},
+        {"SetAllCells",
+         [](TExStringGrid& g) {
+             for (int r = 0; r < g.RowCount(); ++r)
+                 for (int c : {0, 1, 8000 + r % 1000, WideCols - 1}) g.SetAllCells(c, r, "set");
+         }},
+    };
+    std::printf("\n%d rows x %d columns holding 4 cells a row, 1 000 columns hidden beside none, medians (ms)\n", rows,
+                WideCols);
+    std::printf("%-22s %11s %11s %9s\n", "operation", "hidden", "none", "ratio");
+    for (const Case& k : mapped) {
+        const std::vector<double> m = SideBySide(rounds, {
+            [&] { return OpMs(k.op, WideCols, rows, true); },
+            [&] { return OpMs(k.op, WideCols, rows); },
+        });
+        std::printf("%-22s %11.2f %11.2f %8.1fx\n", k.name, m[0], m[1], m[0] / std::max(m[1], 1e-3));
+        std::fflush(stdout);
+    }
+
+    constexpr int TallRows = 100000;
+    auto tallMs = [](bool Hide, const std::function<void(TExStringGrid&)>& Op) {
+        auto g = std::make_unique<TExStringGrid>();
+        g->SetColCount(4);
+        g->SetRowCount(TallRows);
+        for (int r = 0; r < TallRows; ++r) g->SetCells(0, r, std::to_string(r));
+        if (Hide)
+            for (int r = 0; r < TallRows; r += 10) g->HideRows(r, r);
+        TrimHeap();
+        const auto a = BenchClock::now();
+        Op(*g);
+        const double ms = Ms(a, BenchClock::now());
+        g.reset();
+        return ms;
+    };
+    const std::vector<Case> tall = {
+        {"AllCells",
+         [](TExStringGrid& g) {
+             std::size_t n = 0;
+             for (int r = 0; r < TallRows; ++r) n += g.AllCells(0, r).size();
+             if (n == 0) std::printf("(no text)\n");
+         }},
+        {"SetAllCells",
+         [](TExStringGrid& g) {
+             for (int r = 0; r < TallRows; ++r) g.SetAllCells(1, r, "set");
+         }},
+    };
+    std::printf("\n%d rows x 4 columns, every tenth row hidden beside none, medians (ms)\n", TallRows);
+    std::printf("%-22s %11s %11s %9s\n", "operation", "hidden", "none", "ratio");
+    for (const Case& k : tall) {
+        const std::vector<double> m = SideBySide(rounds, {
+            [&] { return tallMs(true, k.op); },
+            [&] { return tallMs(false, k.op); },
         });
         std::printf("%-22s %11.2f %11.2f %8.1fx\n", k.name, m[0], m[1], m[0] / std::max(m[1], 1e-3));
         std::fflush(stdout);

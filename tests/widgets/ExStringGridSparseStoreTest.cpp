@@ -160,6 +160,32 @@ TEST(ExStringGridSparseStore, ALineOfOneFieldCostsOneCellInANarrowGrid)
     ExpectFollowsTheCells(g, Lines, "lines of one field");
 }
 
+// A first line that widens the grid field by field (the load raises the
+// column count as the fields come) grows its row by doubling, and the row
+// gives back the room it did not take: the line's fields cost a cell each,
+// and so do the narrower lines after it.
+TEST(ExStringGridSparseStore, AFirstLineThatWidensTheGridCostsItsFields)
+{
+    constexpr int Fields = 5000;
+    TempDir dir;
+    const std::string path = dir.file("wide.csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int c = 0; c < Fields; ++c) out << (c > 0 ? "," : "") << "f" << c;
+        out << "\r\na,b\r\n";
+    }
+    TExStringGrid g;
+    g.Delimiter = ',';
+    g.LoadFromCSV(path);
+    ASSERT_EQ(g.ColCount(), Fields);
+    ASSERT_EQ(g.RowCount(), 2);
+    for (int c : {0, 1, 2, 1023, 1024, 4095, Fields - 1}) EXPECT_EQ(g.Cells(c, 0), "f" + std::to_string(c)) << c;
+    EXPECT_EQ(g.Cells(1, 1), "b");
+    EXPECT_EQ(g.Cells(2, 1), "");
+    EXPECT_EQ(HeldCells(g), std::size_t{Fields + 2});
+    EXPECT_LE(g.AllocatedCells(), std::size_t{Fields + 2 + 64});
+}
+
 // A load makes each row with room for the fields of the line before it; a
 // row of fewer fields gives back the room it did not take: lines of 400,
 // 101 and one field in turn cost a cell a field.

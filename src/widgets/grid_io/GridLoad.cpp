@@ -126,12 +126,19 @@ void TGridLoad::SetText(int ACol, int ARow, std::string_view Value)
     if (ARow != FRow) LeaveRow(ARow);
     TGridRowCells& row = RowOf(ARow);
     if (!row.Find(ACol) && ++FCells > GridFileMaxCells) TooManyCells();
+    // A row's array grows by doubling up to the columns the grid will have,
+    // but a write at their last column is what a grid widening with the
+    // row looks like (a file's first line, its column count raised field
+    // by field): there that bound would grow the array by one cell at each
+    // field, moving the whole row every time. The row made for the write
+    // gives back the room it does not take as the load leaves it.
+    const int bound = ACol + 1 >= FColCount ? 0 : FColCount;
     // A cell written empty holds the mark, so that it stays in the row.
     if (Value.empty() && row.Object(ACol) != &WrittenMark) {
-        row.SetObject(ACol, &WrittenMark, FColCount);
+        row.SetObject(ACol, &WrittenMark, bound);
         FMarked[static_cast<std::size_t>(ARow)] = true;
     }
-    row.SetText(ACol, Value, FColCount);
+    row.SetText(ACol, Value, bound);
 }
 
 void TGridLoad::SetLoadText(int ACol, int ARow, std::string_view Value)

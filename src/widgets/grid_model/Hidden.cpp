@@ -19,6 +19,7 @@ void TGridHiddenCols::Clear()
 {
     FVisibleCol.clear();
     FAllColWidths.clear();
+    FHiddenList.clear();
     FNumHidden = 0;
 }
 
@@ -47,25 +48,28 @@ void TGridHiddenCols::SetSavedWidth(int c, int width)
 int TGridHiddenCols::DisplColIndex(int c) const
 {
     if (FNumHidden == 0 || c <= 0) return c;
-    int hiddenBefore = 0;
-    const int end = std::min(c, TableSize());
-    for (int j = 0; j < end; ++j)
-        if (!FVisibleCol[static_cast<std::size_t>(j)]) ++hiddenBefore;
-    return c - hiddenBefore;
+    const auto hiddenBefore = std::lower_bound(FHiddenList.begin(), FHiddenList.end(), c) - FHiddenList.begin();
+    return c - static_cast<int>(hiddenBefore);
 }
 
 int TGridHiddenCols::RealColIndex(int d) const
 {
     if (FNumHidden == 0) return d;
     if (d < 0) return 0;
-    int shown = 0;
-    for (int j = 0; j < TableSize(); ++j) {
-        if (!FVisibleCol[static_cast<std::size_t>(j)]) continue;
-        if (shown == d) return j;
-        ++shown;
+    // Displayed column d is real column d + k, k the hidden columns before
+    // it: the k-th hidden column (from 0) lies before it exactly when it
+    // lies at most d + k, that is when FHiddenList[k] - k <= d. The values
+    // FHiddenList[k] - k never fall (the list rises by one at least), so
+    // those k are the first ones of the list.
+    int lo = 0, hi = static_cast<int>(FHiddenList.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (FHiddenList[static_cast<std::size_t>(mid)] - mid <= d)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    // Displayed columns past the tables follow on one to one.
-    return d + FNumHidden;
+    return d + lo;
 }
 
 void TGridHiddenCols::MarkHidden(int c, int width)
@@ -74,6 +78,7 @@ void TGridHiddenCols::MarkHidden(int c, int width)
     Grow(c + 1);
     FVisibleCol[static_cast<std::size_t>(c)] = false;
     FAllColWidths[static_cast<std::size_t>(c)] = ClampWidth(width);
+    FHiddenList.insert(std::lower_bound(FHiddenList.begin(), FHiddenList.end(), c), c);
     ++FNumHidden;
 }
 
@@ -81,12 +86,16 @@ void TGridHiddenCols::MarkShown(int c)
 {
     if (!IsHidden(c)) return;
     FVisibleCol[static_cast<std::size_t>(c)] = true;
+    FHiddenList.erase(std::lower_bound(FHiddenList.begin(), FHiddenList.end(), c));
     --FNumHidden;
 }
 
 void TGridHiddenCols::Recount()
 {
-    FNumHidden = static_cast<int>(std::count(FVisibleCol.begin(), FVisibleCol.end(), false));
+    FHiddenList.clear();
+    for (int c = 0; c < TableSize(); ++c)
+        if (!FVisibleCol[static_cast<std::size_t>(c)]) FHiddenList.push_back(c);
+    FNumHidden = static_cast<int>(FHiddenList.size());
 }
 
 void TGridHiddenCols::InsertCols(int colIndex, int count)
@@ -176,18 +185,20 @@ void UnHideColumnsAll(TGridHiddenCols& hidden, IHiddenColHost& host)
 
 bool TGridHiddenRows::IsHidden(int r) const { return Find(r) != nullptr; }
 
+// The items are in ascending real order (no index twice): the lookups
+// search them instead of walking them, so a walk over the cells a grid
+// holds does not cost the hidden rows for each row while rows are hidden.
+
 const THiddenRowItem* TGridHiddenRows::Find(int r) const
 {
-    for (const auto& it : FItems)
-        if (it.Idx == r) return &it;
-    return nullptr;
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), r,
+                                     [](const THiddenRowItem& item, int idx) { return item.Idx < idx; });
+    return it != FItems.end() && it->Idx == r ? &*it : nullptr;
 }
 
 THiddenRowItem* TGridHiddenRows::Find(int r)
 {
-    for (auto& it : FItems)
-        if (it.Idx == r) return &it;
-    return nullptr;
+    return const_cast<THiddenRowItem*>(static_cast<const TGridHiddenRows*>(this)->Find(r));
 }
 
 bool TGridHiddenRows::CellText(int c, int r, std::string& Value) const
@@ -209,10 +220,9 @@ bool TGridHiddenRows::SetCellText(int c, int r, const std::string& Value)
 
 int TGridHiddenRows::HiddenBefore(int r) const
 {
-    int n = 0;
-    for (const auto& it : FItems)
-        if (it.Idx < r) ++n;
-    return n;
+    return static_cast<int>(std::lower_bound(FItems.begin(), FItems.end(), r,
+                                             [](const THiddenRowItem& item, int idx) { return item.Idx < idx; }) -
+                            FItems.begin());
 }
 
 int TGridHiddenRows::DisplRowIndex(int r) const { return r - HiddenBefore(r); }
@@ -221,12 +231,18 @@ int TGridHiddenRows::RealRowIndex(int d) const
 {
     if (d < 0) return -1;
     if (FItems.empty()) return d;
-    // Items are in ascending order: step over each hidden row at or before
-    // the candidate.
-    int r = d;
-    for (const auto& it : FItems)
-        if (it.Idx <= r) ++r;
-    return r;
+    // Displayed row d is real row d + k, k the hidden rows before it: the
+    // k-th item (from 0) lies before it exactly when FItems[k].Idx - k <= d,
+    // and those values never fall along the items.
+    int lo = 0, hi = Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (FItems[static_cast<std::size_t>(mid)].Idx - mid <= d)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return d + lo;
 }
 
 void TGridHiddenRows::DisplayedRowsRemoved(int d, int count)

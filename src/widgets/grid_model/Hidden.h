@@ -68,6 +68,11 @@ private:
     std::vector<bool> FVisibleCol;
     std::vector<std::int16_t> FAllColWidths;
     int FNumHidden = 0;
+    // The hidden real columns in ascending order (as many as FNumHidden):
+    // the index mappings search it instead of walking the flags, so a walk
+    // over the cells a grid holds does not cost the width for each cell
+    // while columns are hidden.
+    std::vector<int> FHiddenList;
 };
 
 // What hiding and showing columns needs of the grid (displayed columns).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,63 @@ TEST(GridHiddenCols, TheTablesGrowWithTheColumnsHiddenOrMoved)
     hidden.InsertCols(5000, 2);
     hidden.MoveCol(6000, 7000);
     EXPECT_EQ(hidden.TableSize(), 1504 - 514);
+}
+
+// The index mappings against the hidden flags themselves, counted column
+// by column, after every step of a random run of hiding, showing, moving,
+// inserting, removing and clearing (runs of hidden columns, columns far
+// past the others, a table shrinking to nothing included).
+TEST(GridHiddenCols, TheMappingsFollowTheFlagsThroughEveryChange)
+{
+    std::mt19937 rnd(20261213);
+    auto below = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
+    TGridHiddenCols hidden;
+    for (int step = 0; step < 3000; ++step) {
+        const int span = step % 500 < 400 ? 40 : 700;
+        switch (below(12)) {
+        case 0: case 1: case 2: case 3:
+            hidden.MarkHidden(below(span), below(100));
+            break;
+        case 4: case 5:
+            hidden.MarkShown(below(span));
+            break;
+        case 6:
+            hidden.MoveCol(below(span), below(span));
+            break;
+        case 7:
+            hidden.InsertCols(below(span), 1 + below(5));
+            break;
+        case 8:
+            hidden.RemoveCols(below(span), 1 + below(span / 4));
+            break;
+        case 9:
+            for (int c = below(span), n = below(8); n > 0; --n, ++c) hidden.MarkHidden(c, 1);
+            break;
+        case 10:
+            if (below(20) == 0) hidden.Clear();
+            break;
+        default:
+            hidden.MarkShown(below(span));
+            hidden.MarkHidden(below(span), 2);
+            break;
+        }
+        SCOPED_TRACE(step);
+        const int end = hidden.TableSize() + 3;
+        int hiddenSoFar = 0;
+        std::vector<int> shown;
+        for (int c = 0; c < end; ++c) {
+            ASSERT_EQ(hidden.DisplColIndex(c), c - hiddenSoFar) << "real column " << c;
+            if (hidden.IsHidden(c))
+                ++hiddenSoFar;
+            else
+                shown.push_back(c);
+        }
+        ASSERT_EQ(hidden.NumHidden(), hiddenSoFar);
+        for (int d = 0; d < static_cast<int>(shown.size()); ++d)
+            ASSERT_EQ(hidden.RealColIndex(d), shown[static_cast<std::size_t>(d)]) << "displayed column " << d;
+        EXPECT_EQ(hidden.RealColIndex(static_cast<int>(shown.size()) + 10), end + 10);
+        EXPECT_EQ(hidden.RealColIndex(-1), hiddenSoFar ? 0 : -1);
+    }
 }
 
 TEST(GridHiddenCols, RemovingColumnsKeepsTheCountEqualToTheFlags)
@@ -265,6 +323,75 @@ std::vector<std::string> Without(std::vector<std::string> shown, const std::vect
 }
 
 } // namespace
+
+// Every row carries its real index in its first text ("r<index>"): after
+// every step of a random run of hiding and showing rows, one by one, in
+// ranges and as filter levels, each real row is either hidden, its item
+// holding its text, or shown at the displayed row the mapping gives, and
+// each displayed row maps back to the real row it shows.
+TEST(GridHiddenRows, TheMappingsFollowTheRowsThroughEveryChange)
+{
+    constexpr int Rows = 120;
+    std::mt19937 rnd(1312);
+    auto below = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
+    RowHost host(Rows);
+    TGridHiddenRows hidden;
+    for (int step = 0; step < 1500; ++step) {
+        const int from = below(Rows);
+        switch (below(8)) {
+        case 0: case 1:
+            hidden.HideRows(host, from, from + below(6));
+            break;
+        case 2:
+            hidden.UnHideRow(host, from);
+            break;
+        case 3:
+            hidden.UnHideRows(host, from, from + below(20));
+            break;
+        case 4: {
+            std::vector<int> list;
+            for (int d = 0; d < host.RowCount(); ++d)
+                if (below(4) == 0) list.push_back(d);
+            hidden.HideRowList(host, list);
+            break;
+        }
+        case 5:
+            if (hidden.FilterLevel() > 0) {
+                hidden.UnHideRowList(host);
+                hidden.SetFilterLevel(hidden.FilterLevel() - 1);
+            }
+            break;
+        case 6:
+            if (below(10) == 0) {
+                hidden.UnHideRowsAll(host);
+                hidden.SetFilterLevel(0);
+            }
+            break;
+        default:
+            hidden.HideRow(host, from);
+            break;
+        }
+        SCOPED_TRACE(step);
+        ASSERT_EQ(host.RowCount() + hidden.Count(), Rows);
+        int hiddenSoFar = 0;
+        for (int r = 0; r < Rows; ++r) {
+            const std::string text = "r" + std::to_string(r);
+            if (const THiddenRowItem* item = hidden.Find(r)) {
+                ASSERT_TRUE(hidden.IsHidden(r));
+                ASSERT_EQ(item->Text(0), text);
+                ++hiddenSoFar;
+                continue;
+            }
+            ASSERT_FALSE(hidden.IsHidden(r)) << text;
+            const int d = hidden.DisplRowIndex(r);
+            ASSERT_EQ(d, r - hiddenSoFar) << text;
+            ASSERT_EQ(host.rows.at(static_cast<std::size_t>(d)).at(0), text);
+        }
+        for (int d = 0; d < host.RowCount(); ++d)
+            ASSERT_EQ("r" + std::to_string(hidden.RealRowIndex(d)), host.rows[static_cast<std::size_t>(d)].at(0));
+        EXPECT_EQ(hidden.RealRowIndex(host.RowCount() + 5), Rows + 5);
+    }
+}
 
 TEST(GridHiddenRows, RowListsComeBackLevelByLevelInTheirPlaces)
 {
