@@ -23,6 +23,12 @@
 //    time at 100 000 rows (each step filters the rows the step before
 //    left) beside the proxy's case-insensitive fixed string of the same
 //    text.
+// 3. Rows hidden one by one and shown again at 100 000 rows: every tenth
+//    row hidden by its own HideRow (from the top), then all shown with
+//    UnHideRowsAll, or with one UnHideRows over the whole range; beside
+//    them the same rows hidden and shown through the filter's one-pass
+//    path (HideRowList, UnHideRowList) and the plain loop's merge of 1.
+//    After each side every row's texts are checked back at their places.
 // Sides take turns (their order turned round every round); medians.
 //
 // Run: build/rel/bench/bench_grid_filter [rounds] [largest rows]
@@ -378,6 +384,108 @@ void Narrow(int rounds, int n)
     }
 }
 
+// Every row of the table back at its place in the grid (below its fixed row).
+void CheckAllBack(const TExStringGrid& g, const Table& t, const char* what)
+{
+    if (g.RowCount() - 1 != t.Rows() || g.NumHiddenRows() != 0) Fail(what);
+    for (int r = 0; r < t.Rows(); ++r)
+        for (int c : {0, 2, kCols - 1})
+            if (g.GetGridCell(c, r + 1) != t.rows[size_t(r)][size_t(c)]) Fail(what);
+}
+
+// Every tenth row hidden one by one, then shown again: all at once
+// (UnHideRowsAll) or as one range (UnHideRows); the times of both steps.
+std::array<double, 2> GridHideShow(TExStringGrid& g, const Table& t, const std::vector<int>& rows, bool all)
+{
+    TrimHeap();
+    const auto t0 = BenchClock::now();
+    for (int r : rows) g.HideRow(r);
+    const auto t1 = BenchClock::now();
+    if (g.NumHiddenRows() != int(rows.size())) Fail("grid: rows hidden one by one");
+    const auto t2 = BenchClock::now();
+    if (all)
+        g.UnHideRowsAll();
+    else
+        g.UnHideRows(rows.front(), rows.back());
+    const auto t3 = BenchClock::now();
+    CheckAllBack(g, t, all ? "grid: rows after UnHideRowsAll" : "grid: rows after UnHideRows");
+    return {Ms(t0, t1), Ms(t2, t3)};
+}
+
+// The same rows through the filter's path: one list, one level.
+std::array<double, 2> GridListHideShow(TExStringGrid& g, const Table& t, const std::vector<int>& rows)
+{
+    TIntList list(0, 0);
+    for (int r : rows) list.Add(r);
+    TrimHeap();
+    const auto t0 = BenchClock::now();
+    g.HideRowList(list);
+    const auto t1 = BenchClock::now();
+    if (g.NumHiddenRows() != int(rows.size())) Fail("grid: rows hidden as a list");
+    const auto t2 = BenchClock::now();
+    g.UnHideRowList();
+    const auto t3 = BenchClock::now();
+    g.SetFilterLevel(g.FilterLevel() - 1);
+    CheckAllBack(g, t, "grid: rows after UnHideRowList");
+    return {Ms(t0, t1), Ms(t2, t3)};
+}
+
+// The plain loop: the row pointers parted into those shown and those hidden
+// with their indices, then merged back in row order.
+std::array<double, 2> LoopHideShow(const Table& t, const std::vector<int>& rows)
+{
+    using Row = const std::vector<std::string>*;
+    std::vector<Row> shown, all;
+    std::vector<std::pair<int, Row>> hidden;
+    shown.reserve(size_t(t.Rows()));
+    hidden.reserve(rows.size());
+    all.reserve(size_t(t.Rows()));
+    TrimHeap();
+    const auto t0 = BenchClock::now();
+    size_t k = 0;
+    for (int r = 0; r < t.Rows(); ++r) {
+        if (k < rows.size() && rows[k] == r + 1) {
+            hidden.emplace_back(r, &t.rows[size_t(r)]);
+            ++k;
+        } else {
+            shown.push_back(&t.rows[size_t(r)]);
+        }
+    }
+    const auto t1 = BenchClock::now();
+    if (hidden.size() != rows.size()) Fail("loop: rows hidden");
+    const auto t2 = BenchClock::now();
+    size_t s = 0;
+    for (const auto& [r, row] : hidden) {
+        while (int(all.size()) < r) all.push_back(shown[s++]);
+        all.push_back(row);
+    }
+    while (s < shown.size()) all.push_back(shown[s++]);
+    const auto t3 = BenchClock::now();
+    for (int r = 0; r < t.Rows(); ++r)
+        if (all[size_t(r)] != &t.rows[size_t(r)]) Fail("loop: row order after showing");
+    return {Ms(t0, t1), Ms(t2, t3)};
+}
+
+void HideShow(int rounds, int n)
+{
+    const Table t(n);
+    TExStringGrid g;
+    Fill(g, t);
+    std::vector<int> rows; // grid rows (the fixed row 0 above the table)
+    for (int r = 1; r <= n; r += 10) rows.push_back(r);
+    const auto m = Rounds(rounds, {
+        [&] { return GridHideShow(g, t, rows, true); },
+        [&] { return GridHideShow(g, t, rows, false); },
+        [&] { return GridListHideShow(g, t, rows); },
+        [&] { return LoopHideShow(t, rows); },
+    });
+    const char* names[] = {"HideRow, UnHideRowsAll", "HideRow, UnHideRows", "HideRowList, UnHideRowList",
+                           "plain loop"};
+    for (size_t s = 0; s < m.size(); ++s)
+        std::printf("%8d %7d  %-28s %10.2f %10.2f %9.2fx %9.2fx\n", n, int(rows.size()), names[s], m[s][0],
+                    m[s][1], m[s][1] / m[2][1], m[s][1] / m[3][1]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -399,5 +507,10 @@ int main(int argc, char** argv)
     std::printf("\nnarrowing search in column 2, medians of %d rounds (ms)\n", rounds);
     std::printf("%8s  %-18s %8s %10s %10s %9s\n", "rows", "step", "left", "grid", "proxy", "ratio");
     Narrow(rounds, std::min(largest, 100000));
+
+    std::printf("\nevery tenth row hidden and shown again, medians of %d rounds (ms; ratios of showing)\n", rounds);
+    std::printf("%8s %7s  %-28s %10s %10s %10s %10s\n", "rows", "hidden", "side", "hide", "show", "/ list",
+                "/ loop");
+    HideShow(rounds, std::min(largest, 100000));
     return 0;
 }
