@@ -284,8 +284,16 @@ void TGridHiddenRows::HideRows(IHiddenRowHost& host, int fromRow, int toRow)
     }
     if (fresh.empty()) return;
     const int n = static_cast<int>(fresh.size());
-    FItems.insert(FItems.begin() + k, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    std::sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
+    // The new items (ascending) go in before the items of the range already
+    // hidden (ascending too): only these two runs need merging, the items
+    // before and after the range keep their order.
+    const auto first = FItems.begin() + k;
+    const auto rangeEnd = std::upper_bound(first, FItems.end(), toRow,
+                                           [](int idx, const THiddenRowItem& item) { return idx < item.Idx; });
+    const std::ptrdiff_t already = rangeEnd - first;
+    const auto at = FItems.insert(first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    if (already > 0)
+        std::inplace_merge(at, at + n, at + n + already, [](const auto& a, const auto& b) { return a.Idx < b.Idx; });
     host.DeleteRows(d0, n);
 }
 
@@ -309,25 +317,36 @@ void TGridHiddenRows::UnHideRow(IHiddenRowHost& host, int row)
 
 void TGridHiddenRows::UnHideRows(IHiddenRowHost& host, int fromRow, int toRow)
 {
-    if (!IsHidden(fromRow)) return;
-    // Ascending order: each row goes back at the place its real index gives,
-    // also when shown rows lie between the hidden ones of the range.
-    for (std::size_t i = 0; i < FItems.size();) {
-        if (FItems[i].Idx >= fromRow && FItems[i].Idx <= toRow)
-            Restore(host, i);
-        else
-            ++i;
-    }
+    if (!IsHidden(fromRow) || toRow < fromRow) return;
+    // The items of the range are one run of the ascending items.
+    const std::size_t first = static_cast<std::size_t>(HiddenBefore(fromRow));
+    const auto last = std::upper_bound(FItems.begin() + static_cast<std::ptrdiff_t>(first), FItems.end(), toRow,
+                                       [](int idx, const THiddenRowItem& item) { return idx < item.Idx; });
+    RestoreRun(host, first, static_cast<std::size_t>(last - FItems.begin()));
 }
 
-void TGridHiddenRows::UnHideRowsAll(IHiddenRowHost& host)
+void TGridHiddenRows::UnHideRowsAll(IHiddenRowHost& host) { RestoreRun(host, 0, FItems.size()); }
+
+void TGridHiddenRows::RestoreRun(IHiddenRowHost& host, std::size_t first, std::size_t last)
 {
-    while (!FItems.empty()) {
-        const int start = FItems.front().Idx;
-        int end = start;
-        for (std::size_t i = 1; i < FItems.size() && FItems[i].Idx == end + 1; ++i) ++end;
-        UnHideRows(host, start, end);
-    }
+    if (first >= last) return;
+    // The run leaves the store before the host takes its rows (one move of
+    // the items after it), and the host takes them all in one pass: one by
+    // one, each row would move every item and every grid row after it.
+    const auto b = FItems.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto e = FItems.begin() + static_cast<std::ptrdiff_t>(last);
+    std::vector<THiddenRowItem> back(std::make_move_iterator(b), std::make_move_iterator(e));
+    FItems.erase(b, e);
+    // Each row goes back at its real index less the rows still hidden
+    // before it, which are the items before the run, as if the rows came
+    // back one by one from the top. A grid that lost rows meanwhile
+    // without the store knowing takes the rest at its end.
+    std::vector<int> at;
+    at.reserve(back.size());
+    const int rowCount = host.RowCount();
+    const int keptBefore = static_cast<int>(first);
+    for (const auto& it : back) at.push_back(std::min(it.Idx - keptBefore, rowCount + static_cast<int>(at.size())));
+    host.InsertRowList(at, back);
 }
 
 void TGridHiddenRows::ColsInserted(int colIndex, int count, int end, const std::function<void(TObject*)>& freeObject)

@@ -161,8 +161,12 @@ public:
     void HideRows(IHiddenRowHost& host, int fromRow, int toRow);
     void HideRow(IHiddenRowHost& host, int row) { HideRows(host, row, row); }
     void UnHideRow(IHiddenRowHost& host, int row);
-    // Nothing is restored when FromRow itself is not hidden.
+    // Shows the hidden rows of FromRow..ToRow in one go (the host's
+    // InsertRowList), each at its real index less the rows still hidden
+    // before it. Nothing is restored when FromRow itself is not hidden.
     void UnHideRows(IHiddenRowHost& host, int fromRow, int toRow);
+    // Shows every hidden row in one go, each at its real index; the filter
+    // level stays.
     void UnHideRowsAll(IHiddenRowHost& host);
     // Hides the listed displayed rows (ascending, no repeats) as one filter
     // level; the items keep real indices like the others. The host takes
@@ -194,6 +198,8 @@ public:
 private:
     int HiddenBefore(int r) const;
     void Restore(IHiddenRowHost& host, std::size_t pos);
+    // Shows the items at positions first..last-1 (one run) in one go.
+    void RestoreRun(IHiddenRowHost& host, std::size_t first, std::size_t last);
 
     std::vector<THiddenRowItem> FItems; // ascending Idx
     int FFilterLevel = 0;

@@ -4,6 +4,7 @@
 
 #include "widgets/grid_model/Hidden.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,13 +46,17 @@ struct RowHost : IHiddenRowHost {
     }
     void PutRow(int d, std::unique_ptr<TGridRowCells> cells, int h) override
     {
-        auto& row = rows.at(static_cast<std::size_t>(d));
-        row.clear();
+        rows.at(static_cast<std::size_t>(d)) = RowTexts(cells.get());
+        heights.at(static_cast<std::size_t>(d)) = h;
+    }
+    static std::vector<std::string> RowTexts(const TGridRowCells* cells)
+    {
+        std::vector<std::string> row;
         if (cells) {
             row.resize(static_cast<std::size_t>(cells->Width()));
             cells->ForEach([&](int c, const TGridRowCells::Cell& cell) { row[static_cast<std::size_t>(c)] = cell.Text; });
         }
-        heights.at(static_cast<std::size_t>(d)) = h;
+        return row;
     }
     void InsertRows(int d, int n) override
     {
@@ -68,5 +73,47 @@ struct RowHost : IHiddenRowHost {
         std::vector<std::string> out;
         for (const auto& r : rows) out.push_back(r.at(0));
         return out;
+    }
+};
+
+// Displayed rows as the grid keeps them: an insertion past the last row
+// goes at the end, and a list of rows comes back in one pass. Counts what
+// it is asked to do and the rows it moves to make room (each row below an
+// insertion point, once per call).
+struct ListRowHost : RowHost {
+    using RowHost::RowHost;
+    int insertCalls = 0;
+    int listCalls = 0;
+    long long rowsMoved = 0;
+
+    void InsertRows(int d, int n) override
+    {
+        ++insertCalls;
+        d = std::clamp(d, 0, RowCount());
+        rowsMoved += RowCount() - d;
+        RowHost::InsertRows(d, n);
+    }
+    void InsertRowList(const std::vector<int>& at, std::vector<THiddenRowItem>& items) override
+    {
+        ++listCalls;
+        if (at.empty()) return;
+        rowsMoved += std::max(0, RowCount() - at.front());
+        std::vector<std::vector<std::string>> newRows;
+        std::vector<int> newHeights;
+        std::size_t from = 0;
+        const auto keep = [&] {
+            newRows.push_back(std::move(rows[from]));
+            newHeights.push_back(heights[from]);
+            ++from;
+        };
+        for (std::size_t k = 0; k < at.size() && k < items.size(); ++k) {
+            while (static_cast<int>(newRows.size()) < at[k]) keep();
+            newRows.push_back(RowTexts(items[k].Cells.get()));
+            newHeights.push_back(items[k].Height);
+            items[k].Cells.reset();
+        }
+        while (from < rows.size()) keep();
+        rows = std::move(newRows);
+        heights = std::move(newHeights);
     }
 };

@@ -453,3 +453,136 @@ TEST(GridHiddenRows, ARowListComesBackAtTheEndOfAGridThatLostRowsMeanwhile)
     EXPECT_EQ(host.FirstTexts(), Texts({0, 1, 2, 3, 4, 5, 7, 8}));
     EXPECT_EQ(hidden.Count(), 0);
 }
+
+// Rows hidden one by one come back in one pass of the host: one list, no
+// single insertions, each displayed row moved once at most.
+TEST(GridHiddenRows, ShowingRowsHiddenOneByOneMovesEachRowOnce)
+{
+    constexpr int Rows = 3000;
+    struct Case {
+        const char* name;
+        int from, to; // -1: UnHideRowsAll
+        int stillHidden;
+    } cases[] = {
+        {"all", -1, -1, 0},
+        {"the whole range", 0, Rows - 1, 0},
+        {"a range in the middle", 1000, 1999, 200},
+    };
+    for (const Case& k : cases) {
+        ListRowHost host(Rows);
+        const std::vector<std::string> all = host.FirstTexts();
+        TGridHiddenRows hidden;
+        for (int r = 0; r < Rows; r += 10) hidden.HideRow(host, r);
+        host.insertCalls = 0;
+        host.rowsMoved = 0;
+        if (k.from < 0)
+            hidden.UnHideRowsAll(host);
+        else
+            hidden.UnHideRows(host, k.from, k.to);
+        EXPECT_EQ(host.insertCalls, 0) << k.name;
+        EXPECT_EQ(host.listCalls, 1) << k.name;
+        EXPECT_LE(host.rowsMoved, host.RowCount()) << k.name;
+        EXPECT_EQ(hidden.Count(), k.stillHidden) << k.name;
+        hidden.UnHideRowsAll(host);
+        EXPECT_EQ(host.FirstTexts(), all) << k.name;
+    }
+}
+
+namespace {
+
+// The same history of hidden rows, single ones, ranges and two filter
+// levels, on 22 rows. Hidden then: 0 (level 0), 2, 3, 4, 5 (level 1), 8,
+// 9 (level 0), 11, 12, 14 (level 0), 15 (level 1), 17.
+void HideMixed(TGridHiddenRows& hidden, IHiddenRowHost& host)
+{
+    hidden.HideRows(host, 2, 4);
+    hidden.HideRow(host, 8);
+    hidden.HideRows(host, 11, 12);
+    hidden.HideRowList(host, {0, 5, 9});
+    hidden.HideRow(host, 17);
+    hidden.HideRowList(host, {1, 6});
+}
+
+// What a store and its host show: the displayed rows with their heights,
+// then each hidden row with its level, height and cells, then the level.
+std::vector<std::string> State(const TGridHiddenRows& hidden, const RowHost& host)
+{
+    std::vector<std::string> out;
+    for (std::size_t d = 0; d < host.rows.size(); ++d) {
+        std::string line = std::to_string(host.heights[d]);
+        for (const auto& text : host.rows[d]) line += " " + text;
+        out.push_back(line);
+    }
+    for (const auto& it : hidden.Items())
+        out.push_back("hidden " + std::to_string(it.Idx) + " level " + std::to_string(it.Level) + " height " +
+                      std::to_string(it.Height) + " " + it.Text(0) + " " + it.Text(1));
+    out.push_back("filter level " + std::to_string(hidden.FilterLevel()));
+    return out;
+}
+
+} // namespace
+
+// Showing a range (or all) in one go leaves what showing its hidden rows
+// one by one from the top leaves, also for the filter levels shown after it.
+TEST(GridHiddenRows, ShowingARangeInOneGoLeavesWhatShowingItsRowsOneByOneLeaves)
+{
+    constexpr int Rows = 22;
+    struct Case {
+        const char* name;
+        int from, to; // -1: UnHideRowsAll
+    } cases[] = {
+        {"inside a run", 2, 3},
+        {"a run with a filtered row after it", 2, 7},
+        {"across runs, levels and shown rows", 3, 15},
+        {"one row", 17, 17},
+        {"a filtered row", 9, 9},
+        {"from a shown row: nothing", 1, 21},
+        {"past the grid's end", 8, 1000},
+        {"a reversed range", 9, 8},
+        {"every row", 0, Rows - 1},
+        {"all", -1, -1},
+    };
+    for (const Case& k : cases) {
+        ListRowHost host(Rows), oneByOneHost(Rows);
+        TGridHiddenRows hidden, oneByOne;
+        HideMixed(hidden, host);
+        HideMixed(oneByOne, oneByOneHost);
+        ASSERT_EQ(State(hidden, host), State(oneByOne, oneByOneHost));
+
+        if (k.from < 0)
+            hidden.UnHideRowsAll(host);
+        else
+            hidden.UnHideRows(host, k.from, k.to);
+        std::vector<int> back;
+        for (const auto& it : oneByOne.Items())
+            if (k.from < 0 || (oneByOne.IsHidden(k.from) && it.Idx >= k.from && it.Idx <= k.to)) back.push_back(it.Idx);
+        for (int r : back) oneByOne.UnHideRow(oneByOneHost, r);
+        EXPECT_EQ(State(hidden, host), State(oneByOne, oneByOneHost)) << k.name;
+
+        // The levels left come back the same way.
+        while (hidden.FilterLevel() > 0) {
+            for (auto* side : {&hidden, &oneByOne}) {
+                side->UnHideRowList(side == &hidden ? host : oneByOneHost);
+                side->SetFilterLevel(side->FilterLevel() - 1);
+            }
+            EXPECT_EQ(State(hidden, host), State(oneByOne, oneByOneHost)) << k.name;
+        }
+        hidden.UnHideRowsAll(host);
+        EXPECT_EQ(host.FirstTexts(), RowHost(Rows).FirstTexts()) << k.name;
+        EXPECT_EQ(host.heights, RowHost(Rows).heights) << k.name;
+    }
+}
+
+TEST(GridHiddenRows, ShowingAllComesBackAtTheEndOfAGridThatLostRowsMeanwhile)
+{
+    ListRowHost host(10);
+    TGridHiddenRows hidden;
+    hidden.HideRow(host, 2);
+    hidden.HideRows(host, 7, 8);
+    // The host drops its last two rows (real 6 and 9) without telling the
+    // store: rows 7 and 8 would go back past its end.
+    host.DeleteRows(5, 2);
+    hidden.UnHideRowsAll(host);
+    EXPECT_EQ(host.FirstTexts(), Texts({0, 1, 2, 3, 4, 5, 7, 8}));
+    EXPECT_EQ(hidden.Count(), 0);
+}
