@@ -333,10 +333,15 @@ void TGridHiddenRows::RestoreRun(IHiddenRowHost& host, std::size_t first, std::s
     // The run leaves the store before the host takes its rows (one move of
     // the items after it), and the host takes them all in one pass: one by
     // one, each row would move every item and every grid row after it.
-    const auto b = FItems.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto e = FItems.begin() + static_cast<std::ptrdiff_t>(last);
-    std::vector<THiddenRowItem> back(std::make_move_iterator(b), std::make_move_iterator(e));
-    FItems.erase(b, e);
+    std::vector<THiddenRowItem> back;
+    if (first == 0 && last == FItems.size()) {
+        back.swap(FItems);
+    } else {
+        const auto b = FItems.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto e = FItems.begin() + static_cast<std::ptrdiff_t>(last);
+        back.assign(std::make_move_iterator(b), std::make_move_iterator(e));
+        FItems.erase(b, e);
+    }
     // Each row goes back at its real index less the rows still hidden
     // before it, which are the items before the run, as if the rows came
     // back one by one from the top. A grid that lost rows meanwhile
