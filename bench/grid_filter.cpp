@@ -243,7 +243,10 @@ std::array<double, 2> ProxyFreshOnOff(QAbstractItemModel& model, int rows, bool 
 
 // --- the plain loop ----------------------------------------------------------------------
 
-std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
+// The row pointers parted into those kept (keep(r)) and those hidden with
+// their indices ("on"), then merged back in row order ("off").
+template <typename Keep>
+std::array<double, 2> LoopPartMerge(const Table& t, Keep keep, int want)
 {
     using Row = const std::vector<std::string>*;
     std::vector<Row> shown, all;
@@ -255,7 +258,7 @@ std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
     const auto t0 = BenchClock::now();
     for (int r = 0; r < t.Rows(); ++r) {
         const auto& row = t.rows[size_t(r)];
-        if (text ? TextPasses(row) : NumberPasses(row))
+        if (keep(r))
             shown.push_back(&row);
         else
             hidden.emplace_back(r, &row);
@@ -273,6 +276,12 @@ std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
     for (int r = 0; r < t.Rows(); ++r)
         if (all[size_t(r)] != &t.rows[size_t(r)]) Fail("loop: row order after filter off");
     return {Ms(t0, t1), Ms(t2, t3)};
+}
+
+std::array<double, 2> LoopOnOff(const Table& t, bool text, int want)
+{
+    return LoopPartMerge(
+        t, [&](int r) { return text ? TextPasses(t.rows[size_t(r)]) : NumberPasses(t.rows[size_t(r)]); }, want);
 }
 
 // Rounds of the three sides, their order turned round every round; the
@@ -430,54 +439,18 @@ std::array<double, 2> GridListHideShow(TExStringGrid& g, const Table& t, const s
     return {Ms(t0, t1), Ms(t2, t3)};
 }
 
-// The plain loop: the row pointers parted into those shown and those hidden
-// with their indices, then merged back in row order.
-std::array<double, 2> LoopHideShow(const Table& t, const std::vector<int>& rows)
-{
-    using Row = const std::vector<std::string>*;
-    std::vector<Row> shown, all;
-    std::vector<std::pair<int, Row>> hidden;
-    shown.reserve(size_t(t.Rows()));
-    hidden.reserve(rows.size());
-    all.reserve(size_t(t.Rows()));
-    TrimHeap();
-    const auto t0 = BenchClock::now();
-    size_t k = 0;
-    for (int r = 0; r < t.Rows(); ++r) {
-        if (k < rows.size() && rows[k] == r + 1) {
-            hidden.emplace_back(r, &t.rows[size_t(r)]);
-            ++k;
-        } else {
-            shown.push_back(&t.rows[size_t(r)]);
-        }
-    }
-    const auto t1 = BenchClock::now();
-    if (hidden.size() != rows.size()) Fail("loop: rows hidden");
-    const auto t2 = BenchClock::now();
-    size_t s = 0;
-    for (const auto& [r, row] : hidden) {
-        while (int(all.size()) < r) all.push_back(shown[s++]);
-        all.push_back(row);
-    }
-    while (s < shown.size()) all.push_back(shown[s++]);
-    const auto t3 = BenchClock::now();
-    for (int r = 0; r < t.Rows(); ++r)
-        if (all[size_t(r)] != &t.rows[size_t(r)]) Fail("loop: row order after showing");
-    return {Ms(t0, t1), Ms(t2, t3)};
-}
-
 void HideShow(int rounds, int n)
 {
     const Table t(n);
     TExStringGrid g;
     Fill(g, t);
-    std::vector<int> rows; // grid rows (the fixed row 0 above the table)
+    std::vector<int> rows; // grid rows (the fixed row 0 above the table): table rows 0, 10, 20 ...
     for (int r = 1; r <= n; r += 10) rows.push_back(r);
     const auto m = Rounds(rounds, {
         [&] { return GridHideShow(g, t, rows, true); },
         [&] { return GridHideShow(g, t, rows, false); },
         [&] { return GridListHideShow(g, t, rows); },
-        [&] { return LoopHideShow(t, rows); },
+        [&] { return LoopPartMerge(t, [](int r) { return r % 10 != 0; }, n - int(rows.size())); },
     });
     const char* names[] = {"HideRow, UnHideRowsAll", "HideRow, UnHideRows", "HideRowList, UnHideRowList",
                            "plain loop"};
