@@ -8,14 +8,18 @@
 // normal cells, the trimming; the sizing of every column; the used cells,
 // the lookup of a text no cell holds, the removal of every comment, the
 // splitting of every merged cell; exchanging two rows that hold a merged
-// cell a hundred times. Marking a text in every cell and moving a column
-// across the grid, which still walk every column, for comparison.
+// cell a hundred times; marking a text in every cell (highlighting, then
+// marking and taking the marks out again), removing every marker, sizing
+// every row to the lines of its cells, and moving a column across the
+// grid.
 //
 // For each operation: medians of rounds whose sides take turns, each on a
 // grid filled before its clock starts, and the ratio wide / narrow (about
 // 1 where an operation costs the cells held; the sizing of every column
-// sets 16 000 widths, and a save of .xlsx writes a sheet of 16 000
-// columns, whose dimension and column letters follow the width).
+// sets 16 000 widths, a save of .xlsx writes a sheet of 16 000
+// columns, whose dimension and column letters follow the width, and moving
+// a column moves a wide row's far cells as entries of its side list where
+// a narrow row rotates four slots of its array).
 //
 // Then the wide grid with 1 000 of its columns hidden (every sixteenth)
 // beside the same grid with none hidden: the finds and the Replace map
@@ -120,6 +124,22 @@ int main(int argc, char** argv)
         {"RemoveAllComments", [](TExStringGrid& g) { g.RemoveAllComments(); }},
         {"SplitAllCells", [](TExStringGrid& g) { g.SplitAllCells(); }},
         {"HilightInGrid", [](TExStringGrid& g) { g.HilightInGrid(true, false, "far"); }},
+        {"MarkInGrid, UnMark",
+         [](TExStringGrid& g) {
+             g.MarkInGrid(true, false, "far");
+             g.UnMarkInGrid(true);
+         }},
+        {"RemoveAllMarkers",
+         [](TExStringGrid& g) {
+             g.AddMarker(1, 2, 0, 2);
+             g.RemoveAllMarkers();
+         }},
+        {"AutoSizeRows by lines",
+         [](TExStringGrid& g) {
+             g.WordWrap = false;
+             g.Multilinecells = true;
+             g.AutoSizeRows(true);
+         }},
         {"MoveColumn", [](TExStringGrid& g) { g.MoveColumn(1, g.ColCount() - 2); }},
         {"SwapRows x100",
          [](TExStringGrid& g) {

@@ -150,6 +150,9 @@ private:
     // taken before any cell moves, so the row stays as it was should that
     // fail.
     void Layout(std::vector<std::pair<int, Cell*>>& cells);
+    // MoveCell for a span reaching past the array while the side list holds
+    // cells: only the cells held in the span move.
+    void MoveCellPastArray(int From, int To);
     // Every stored cell to the column To gives it (-1: the cell goes).
     void Remap(const std::function<int(int c)>& To);
     // Lays the row out anew for the cells it holds (as it was, when the

@@ -2143,12 +2143,19 @@ void TGridRowCells::RemoveCellsWithin(int c, int n, int end, const std::function
 void TGridRowCells::MoveCell(int From, int To)
 {
     if (From < 0 || To < 0 || From == To) return;
-    if (!Far && size_t(std::max(From, To)) < Cells.size()) {
-        const auto first = Cells.begin() + std::min(From, To), last = Cells.begin() + std::max(From, To) + 1;
+    const int lo = std::min(From, To), hi = std::max(From, To);
+    const size_t size = Cells.size();
+    if (size_t(hi) < size) {
+        // Within the array: the cells between rotate in place.
+        const auto first = Cells.begin() + lo, last = Cells.begin() + hi + 1;
         if (From < To)
             std::rotate(first, first + 1, last);
         else
             std::rotate(first, last - 1, last);
+        return;
+    }
+    if (Far) {
+        MoveCellPastArray(From, To);
         return;
     }
     Remap([&](int at) {
@@ -2157,6 +2164,74 @@ void TGridRowCells::MoveCell(int From, int To)
         if (To < From && at >= To && at < From) return at + 1;
         return at;
     });
+}
+
+void TGridRowCells::MoveCellPastArray(int From, int To)
+{
+    const int lo = std::min(From, To), hi = std::max(From, To);
+    const int size = int(Cells.size());
+    using Node = std::map<int, Cell>::node_type;
+    // A cell of the array that leaves it for the side list: the moved one
+    // (moving right) or the array's last (moving left). Its entry is made
+    // first, so that nothing has moved should that fail.
+    const int leaving = From < To ? (From < size ? From : -1) : (To < size ? size - 1 : -1);
+    Node out;
+    if (leaving >= 0 && !Cells[size_t(leaving)].Empty()) {
+        std::map<int, Cell> made;
+        made.emplace(From < To ? To : size, Cell{});
+        out = made.extract(made.begin());
+    }
+    // The side list's cells within the span, in column order.
+    std::vector<Node> moving;
+    for (auto it = Far->lower_bound(lo); it != Far->end() && it->first <= hi;) moving.push_back(Far->extract(it++));
+    if (out) out.mapped() = std::move(Cells[size_t(leaving)]);
+    if (From < To) {
+        if (From < size) {
+            std::move(Cells.begin() + From + 1, Cells.end(), Cells.begin() + From);
+            Cells.back() = Cell{};
+        }
+        for (Node& n : moving) {
+            if (n.key() == From) {
+                n.key() = To;
+                continue;
+            }
+            n.key() -= 1;
+            // The cell just past the array takes its last place.
+            if (n.key() < size) {
+                Cells[size_t(n.key())] = std::move(n.mapped());
+                n = Node();
+            }
+        }
+    } else {
+        Cell moved;
+        for (Node& n : moving) {
+            if (n.key() != From) {
+                n.key() += 1;
+                continue;
+            }
+            if (To < size) {
+                moved = std::move(n.mapped());
+                n = Node();
+            } else {
+                n.key() = To;
+            }
+        }
+        if (To < size) {
+            std::move_backward(Cells.begin() + To, Cells.end() - 1, Cells.end());
+            Cells[size_t(To)] = std::move(moved);
+        }
+    }
+    for (Node& n : moving)
+        if (n) Far->insert(std::move(n));
+    if (out) Far->insert(std::move(out));
+    if (Far->empty()) Far.reset();
+    // The side list's cells may now make the whole row dense enough to
+    // join the array, or the row have allocated too much for its cells.
+    if (Far) {
+        const size_t whole = size_t(Far->rbegin()->first) + 1;
+        if (DenseEnough(whole, size_t(used_))) Widen(whole, 0);
+    }
+    FitIfSparse();
 }
 
 void TGridRowCells::SwapCells(int a, int b)
@@ -2477,15 +2552,15 @@ TGridCellStore::Cell TGridCellStore::Take(Row& row, int c)
     return out;
 }
 
-void TGridCellStore::MoveColumn(int From, int To)
+void TGridCellStore::MoveColumn(int From, int To, int RowEnd)
 {
     if (From < 0 || To < 0 || From == To) return;
     const int lo = std::min(From, To);
     // A row whose cells all lie left of the span keeps them; any other
     // moves its cells in place (a dense row) or in time of the cells it
     // holds.
-    ForEachRow([&](int, Row& row) {
-        if (row.Width() > lo) row.MoveCell(From, To);
+    ForEachRow([&](int r, Row& row) {
+        if (r < RowEnd && row.Width() > lo) row.MoveCell(From, To);
     });
 }
 

@@ -45,6 +45,7 @@
 #include "platform/GridRowCells.h"
 #include "platform/Input.h"
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -796,8 +797,8 @@ public:
     void ExchangeRows(int a, int b);
     // The row at From goes to To, the rows between shift by one.
     void MoveRow(int From, int To);
-    // The same for columns, in every row.
-    void MoveColumn(int From, int To);
+    // The same for columns, in every row below RowEnd.
+    void MoveColumn(int From, int To, int RowEnd = INT_MAX);
     // Empties column c of every row (the cells right of it stay).
     void ClearColumn(int c);
     // Empties the texts of the cells in columns c1 .. c2 of rows r1 .. r2
@@ -940,6 +941,11 @@ public:
     {
         store_.RemoveColumns(ACol, ACount, AEnd, FreeObject);
     }
+    // The stored cells (texts and objects) of column From go to column To
+    // in rows 0 .. ARows - 1, the columns between shifting by one, in time
+    // of the cells held, not of the rows times the columns moved over.
+    // Nothing is repainted.
+    void MoveColumnCells(int From, int To, int ARows) { store_.MoveColumn(From, To, ARows); }
     // Cells the store has allocated (array slots and side-list entries): it
     // follows the cells held, not the columns they are in.
     size_t AllocatedCells() const { return store_.AllocatedCells(); }

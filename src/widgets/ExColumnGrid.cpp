@@ -586,6 +586,15 @@ TCellGraphic* TExColumnGrid::GetCellGraphic(int ACol, int ARow)
     return FVirtCheckBox.get();
 }
 
+bool TExColumnGrid::EmptyCellsShareGraphic()
+{
+    // The check box of a check-box column's cells holding nothing.
+    if (!FVirtCheckBox) return false;
+    for (int c = 0; c < ItemCount(); ++c)
+        if (Item(c)->Editor() == edDataCheckBox) return true;
+    return TExStringGrid::EmptyCellsShareGraphic();
+}
+
 void TExColumnGrid::UpdateColumnSize(int ACol, int& AWidth)
 {
     if (ACol >= 0 && ACol < ItemCount()) {

@@ -314,6 +314,7 @@ public:
     std::string GetColumnFloatFormat(int ACol) override;
     TCellType GetCellType(int ACol, int ARow) override;
     TCellGraphic* GetCellGraphic(int ACol, int ARow) override;
+    bool EmptyCellsShareGraphic() override;
     void UpdateColumnSize(int ACol, int& AWidth) override;
     void UpdateAutoColumnSize(int ACol, int& AWidth) override;
     void ColumnHeadersChanged() override;

@@ -204,6 +204,9 @@ public:
     virtual std::string GetColumnFloatFormat(int ACol);
     virtual TCellType GetCellType(int ACol, int ARow);
     virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
+    // Whether cells holding nothing may show a graphic the grid shares
+    // among them (other than the row check boxes of column 0).
+    virtual bool EmptyCellsShareGraphic();
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
     virtual TPoint CalcCellGraphicSize(int ACol, int ARow, int Padding);
     virtual int CellGraphicHit(int X, int Y, int ACol, int ARow);

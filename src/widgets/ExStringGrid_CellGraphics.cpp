@@ -460,8 +460,15 @@ void TExStringGrid::RemoveMarker(int ACol, int ARow)
 
 void TExStringGrid::RemoveAllMarkers()
 {
-    for (int c = 0; c < ColCount(); ++c)
-        for (int r = 0; r < RowCount(); ++r) RemoveMarker(Model().RealCol(c), r);
+    // A marker lies in a cell's graphic, which a cell holding nothing has
+    // only where the grid shares one among such cells: the row check box
+    // of column 0 (whichever cell shows it), or one a derived grid gives.
+    const bool heldOnly = !EmptyCellsShareGraphic();
+    const bool rowCheckBoxes = FParts->FMouseActions->HotmailRowSelect() && !Model().IsHiddenCol(0);
+    for (int r = 0; r < RowCount(); ++r) {
+        if (rowCheckBoxes && ColCount() > 0) RemoveMarker(0, r);
+        for (const int c : ColumnsToVisit(*this, r, 0, ColCount() - 1, true, heldOnly)) RemoveMarker(Model().RealCol(c), r);
+    }
 }
 
 // --- buttons ----------------------------------------------------------------------------------------

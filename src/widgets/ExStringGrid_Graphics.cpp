@@ -42,6 +42,8 @@ TCellGraphic* TExStringGrid::GetCellGraphic(int ACol, int ARow)
     return SlotGraphic(FindCellProperties(ACol, ARow));
 }
 
+bool TExStringGrid::EmptyCellsShareGraphic() { return false; }
+
 TCellType TExStringGrid::GetCellType(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return ctEmpty;

@@ -69,8 +69,11 @@ void TExStringGridPrivate::SetMeasureFont(int ACol, int DisplCol, int ARow, bool
 int TExStringGrid::MaxLinesInRow(int ARow) const
 {
     if (ColCount() <= 0 || !Multilinecells) return 1;
+    // A cell holding nothing shows one line at most unless an event gives
+    // it a text: then only the cells the row holds are read.
+    const bool heldOnly = EmptyCellsShowNothing(const_cast<TExStringGrid&>(*this));
     int lines = 1;
-    for (int c = 0; c < ColCount(); ++c)
+    for (const int c : ColumnsToVisit(*this, ARow, 0, ColCount() - 1, true, heldOnly))
         lines = std::max(lines, TextLineCount(Cells(Model().RealCol(c), ARow), true));
     return lines;
 }

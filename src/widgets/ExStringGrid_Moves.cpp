@@ -121,16 +121,11 @@ void TExStringGrid::ColumnMoved(int FromIndex, int ToIndex)
     const bool hidden = NumHiddenColumns() > 0;
     if (f != t && f >= 0 && t >= 0) {
         const int lo = std::min(f, t), hi = std::max(f, t);
-        std::vector<std::pair<std::string, TObject*>> span(static_cast<std::size_t>(hi - lo + 1));
-        for (int r = 0; r < RowCount(); ++r) {
-            for (int c = lo; c <= hi; ++c) span[static_cast<std::size_t>(c - lo)] = {GetGridCell(c, r), GetGridObject(c, r)};
-            for (int c = lo; c <= hi; ++c) {
-                const auto& v = span[static_cast<std::size_t>(IndexAfterMove(c, t, f) - lo)];
-                SetGridCell(c, r, v.first);
-                SetGridObject(c, r, v.second);
-            }
-        }
+        // The store moves the cells each row holds in the span, not every
+        // column of it.
+        MoveColumnCells(f, t, RowCount());
         FParts->RenumberCellProperties(lo, 0, hi, RowCount() - 1);
+        Invalidate();
         // The hidden rows' cells, the hidden flags and saved widths, the
         // recorded order entry and the placed controls go along. (The
         // flags follow their data whatever EnhRowColMove says: a flag left

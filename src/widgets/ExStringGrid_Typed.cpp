@@ -302,26 +302,36 @@ std::string MarkSource(const TExStringGrid& g, int c, int r)
     return g.OnGetDisplText ? g.Cells(c, r) : g.GetGridCell(c, r);
 }
 
+// Calls f for each base cell of R a marking changes. Without a display
+// text event a cell holding nothing reads "" and is written "" again, so
+// only the cells held are visited; the last row is walked whole while it
+// is hidden, as every write there updates the footer.
+template <class F>
+void ForMarkedCells(TExStringGrid& g, const TCellRange& R, F&& f)
+{
+    const bool heldOnly = EmptyCellsShowNothing(g);
+    const int last = g.RowCount() - 1;
+    for (int r = R.r1; r <= R.r2; ++r)
+        for (const int c : ColumnsToVisit(g, r, R.c1, R.c2, false, heldOnly && !(g.HideLastRow && r == last)))
+            if (g.IsBaseCell(c, r)) f(c, r);
+}
+
 void HighlightRange(TExStringGrid& g, const TCellRange& R, bool DoCase, const std::string& Text,
                     const std::string& Tag)
 {
     const std::string search = EncodeHTMLEntities(Text);
-    for (int r = R.r1; r <= R.r2; ++r)
-        for (int c = R.c1; c <= R.c2; ++c) {
-            if (!g.IsBaseCell(c, r)) continue;
-            const std::string s = EncodeHTMLEntities(MarkSource(g, c, r));
-            g.SetCells(c, r, HTMLMarkText(s, search, Tag, DoCase));
-        }
+    ForMarkedCells(g, R, [&](int c, int r) {
+        const std::string s = EncodeHTMLEntities(MarkSource(g, c, r));
+        g.SetCells(c, r, HTMLMarkText(s, search, Tag, DoCase));
+    });
 }
 
 void UnhighlightRange(TExStringGrid& g, const TCellRange& R, const std::string& Tag)
 {
-    for (int r = R.r1; r <= R.r2; ++r)
-        for (int c = R.c1; c <= R.c2; ++c) {
-            if (!g.IsBaseCell(c, r)) continue;
-            const std::string s = DecodeHTMLEntities(MarkSource(g, c, r));
-            g.SetCells(c, r, HTMLUnmarkText(s, Tag));
-        }
+    ForMarkedCells(g, R, [&](int c, int r) {
+        const std::string s = DecodeHTMLEntities(MarkSource(g, c, r));
+        g.SetCells(c, r, HTMLUnmarkText(s, Tag));
+    });
 }
 
 // Rows of a column operation and columns of a row operation (C: the last

@@ -692,6 +692,36 @@ TEST(GridCoreTest, ARowsColumnChangesKeepEveryCell)
     }
 }
 
+// Moving a cell across a row that keeps cells in its side list moves the
+// cells held in the span, one place each: the cells outside it stay where
+// they are in memory (the row is not laid out anew), whichever way the
+// cell goes and whether the span starts in the array or past it.
+TEST(GridCoreTest, MovingACellPastARowsArrayMovesOnlyTheCellsInTheSpan)
+{
+    struct Move {
+        int from, to;
+    };
+    for (const Move m : {Move{1, 9000}, Move{9000, 1}, Move{5000, 12000}, Move{12000, 5000}, Move{2, 3}}) {
+        SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+        TGridRowCells row;
+        std::map<int, std::string> want;
+        for (int c : {0, 1, 2, 3, 5000, 9000, 12000}) {
+            row.SetText(c, "x" + std::to_string(c), 16000);
+            want[c] = "x" + std::to_string(c);
+        }
+        ASSERT_GE(row.ArrayWidth(), 4);
+        ASSERT_LT(row.ArrayWidth(), 5000);
+        const std::string* first = &row.Find(0)->Text;
+        row.MoveCell(m.from, m.to);
+        EXPECT_EQ(&row.Find(0)->Text, first);
+        std::map<int, std::string> got, moved;
+        for (const auto& [c, t] : want) moved[AfterMove(c, m.from, m.to)] = t;
+        row.ForEach([&](int c, const TGridRowCells::Cell& cell) { got[c] = cell.Text; });
+        EXPECT_EQ(got, moved);
+        EXPECT_LE(row.Allocated(), 2 * want.size());
+    }
+}
+
 // A row's memory follows the cells it holds, whatever their columns: a cell
 // far out or a few scattered cost about one entry each, and a row whose
 // cells lie close together keeps them in its array (one index step a read),
