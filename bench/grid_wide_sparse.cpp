@@ -16,10 +16,9 @@
 // For each operation: medians of rounds whose sides take turns, each on a
 // grid filled before its clock starts, and the ratio wide / narrow (about
 // 1 where an operation costs the cells held; the sizing of every column
-// sets 16 000 widths, a save of .xlsx writes a sheet of 16 000
-// columns, whose dimension and column letters follow the width, and moving
-// a column moves a wide row's far cells as entries of its side list where
-// a narrow row rotates four slots of its array).
+// sets 16 000 widths, and moving a column moves a wide row's far cells as
+// entries of its side list where a narrow row rotates four slots of its
+// array).
 //
 // Then the wide grid with 1 000 of its columns hidden (every sixteenth)
 // beside the same grid with none hidden: the finds and the Replace map

@@ -46,6 +46,7 @@ public:
     // nullptr for a cell not stored (also for negative indices).
     const Cell* Find(int c) const
     {
+        ++lookups_;
         if (c < 0) return nullptr;
         if (size_t(c) < Cells.size()) return &Cells[size_t(c)];
         return Far ? FindFar(c) : nullptr;
@@ -124,6 +125,13 @@ public:
     // The text of every cell not stored.
     static const std::string& EmptyText();
 
+    // Cells looked up so far, in every row of every grid together: each
+    // Find of a row (a grid's read or write of a cell by its column) and a
+    // grid's look-up in a row it does not hold, and each cell ForEach hands
+    // out. Whichever way a walk reads a grid's cells, it costs at least
+    // this many steps, so the count bounds what the walk cost.
+    static long long Lookups() { return lookups_; }
+
 private:
     friend class TGridCellStore;
     const Cell* FindFar(int c) const;
@@ -162,6 +170,7 @@ private:
     // cells it has allocated.
     void FitIfSparse();
 
+    static inline long long lookups_ = 0;
     std::vector<Cell> Cells;
     // Cells at columns past Cells, written far out; null when none.
     std::unique_ptr<std::map<int, Cell>> Far;

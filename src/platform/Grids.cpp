@@ -1916,10 +1916,16 @@ int TGridRowCells::Width() const
 void TGridRowCells::ForEach(const std::function<void(int c, const Cell& cell)>& f) const
 {
     for (size_t c = 0; c < Cells.size(); ++c)
-        if (!Cells[c].Empty()) f(int(c), Cells[c]);
+        if (!Cells[c].Empty()) {
+            ++lookups_;
+            f(int(c), Cells[c]);
+        }
     if (Far)
         for (const auto& [c, cell] : *Far)
-            if (!cell.Empty()) f(c, cell);
+            if (!cell.Empty()) {
+                ++lookups_;
+                f(c, cell);
+            }
 }
 
 void TGridRowCells::Layout(std::vector<std::pair<int, Cell*>>& cells)
@@ -2425,6 +2431,7 @@ bool TGridCellStore::SetText(int c, int r, std::string_view v)
     // (or one of a side list) needs its place made.
     Row* at = size_t(r) < rows_.size() ? rows_[size_t(r)] : nullptr;
     if (at && size_t(c) < at->Cells.size()) {
+        ++Row::lookups_;
         Cell& cell = at->Cells[size_t(c)];
         if (cell.Text == v) return false;
         const int before = at->Used();

@@ -762,7 +762,9 @@ public:
     const Cell* Find(int c, int r) const
     {
         const Row* row = RowAt(r);
-        return row ? row->Find(c) : nullptr;
+        if (row) return row->Find(c);
+        ++Row::lookups_;
+        return nullptr;
     }
     const std::string& Text(int c, int r) const
     {

@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-long long g_visited = 0;
-} // namespace
-
-long long VisitedColumnsCount() { return g_visited; }
-
 bool EmptyCellsShowNothing(TExStringGrid& Grid)
 {
     return !Grid.OnGetDisplText && !Grid.OnGetDisplWideText && !Grid.Grouping().ShowGroupCount;
@@ -45,7 +39,6 @@ std::vector<int> ColumnsToVisit(const TExStringGrid& Grid, const TGridRowCells* 
     if ((HeldOnly && !row) || C1 > C2) return cols;
     if (!HeldOnly || static_cast<long long>(C2) - C1 < 2LL * row->Used()) {
         for (int c = C1; c <= C2; ++c) cols.push_back(c);
-        g_visited += static_cast<long long>(cols.size());
         return cols;
     }
     const bool map = Shown && Grid.NumHiddenColumns() > 0;
@@ -56,6 +49,5 @@ std::vector<int> ColumnsToVisit(const TExStringGrid& Grid, const TGridRowCells* 
         const int c = map ? Grid.Model().DisplCol(rc) : rc;
         if (c >= C1 && c <= C2) cols.push_back(c);
     });
-    g_visited += static_cast<long long>(cols.size());
     return cols;
 }

@@ -40,7 +40,3 @@ private:
     // Those of column c are FRows[FStart[c]] .. FRows[FStart[c + 1] - 1].
     std::vector<int> FStart, FRows;
 };
-
-// The columns ColumnsToVisit has given so far, all grids together: the
-// cells the walks over blocks of cells visited.
-long long VisitedColumnsCount();

@@ -8,6 +8,7 @@
 
 #include "widgets/ExColumnGrid.h"
 #include "widgets/grid_model/Model.h"
+#include "widgets/HeldCellTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Every cell a grid holds, by (real column, displayed row): its text, and
-// "+" after it when it holds an object.
-std::map<std::pair<int, int>, std::string> Held(const TExStringGrid& g)
-{
-    std::map<std::pair<int, int>, std::string> cells;
-    g.ForEachStoredCell(0, g.RowCount() - 1, [&](int c, int r, const TGridCellStore::Cell& cell) {
-        cells[{c, r}] = cell.Text + (cell.Object ? "+" : "");
-    });
-    return cells;
-}
 
 // 40 columns and 12 rows (one fixed of each) of a column grid, whose
 // column count makes its column items, with texts in about every third
@@ -122,18 +112,19 @@ void FillWide(TExStringGrid& g)
     }
 }
 
-// The columns ColumnsToVisit gives while Op runs: more than none (the walk
-// goes through it) and a few a row, not the grid's width.
+// The cells the store is asked for while Op runs, however the walk reads
+// them (a loop over every column asks for each): a few for each cell held,
+// not the grid's width for each row.
 void ExpectVisitsTheCellsHeld(const char* what, const std::function<void(TExStringGrid&)>& Op)
 {
     SCOPED_TRACE(what);
     TExStringGrid g;
     FillWide(g);
-    const long long before = VisitedColumnsCount();
+    const long long before = TGridRowCells::Lookups();
     Op(g);
-    const long long visited = VisitedColumnsCount() - before;
-    EXPECT_GT(visited, 0);
-    EXPECT_LE(visited, 2LL * 4 * WideRows);
+    const long long read = TGridRowCells::Lookups() - before;
+    EXPECT_GT(read, 0);
+    EXPECT_LE(read, 6LL * 3 * WideRows);
 }
 
 } // namespace

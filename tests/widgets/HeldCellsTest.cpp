@@ -8,6 +8,7 @@
 
 #include "widgets/ExStringGrid.h"
 #include "widgets/grid_render/Parts.h"
+#include "widgets/HeldCellTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Every cell a grid holds, by (real column, displayed row): its text, and
-// "+" after it when it holds an object.
-std::map<std::pair<int, int>, std::string> Held(const TExStringGrid& g)
-{
-    std::map<std::pair<int, int>, std::string> cells;
-    g.ForEachStoredCell(0, g.RowCount() - 1, [&](int c, int r, const TGridCellStore::Cell& cell) {
-        cells[{c, r}] = cell.Text + (cell.Object ? "+" : "");
-    });
-    return cells;
-}
 
 // A held cell's entry with the blanks at the ends of its text gone.
 std::string Trimmed(const std::string& Held)
@@ -91,8 +81,8 @@ TEST(HeldCells, ClearingAndTrimmingReachEveryCellOfTheirBlock)
 }
 
 // On a grid of 16 000 columns holding four cells a row (besides a few
-// graphics and a merged area) each walk over the whole grid goes through
-// about the cells it holds, and does what it does to them.
+// graphics and a merged area) each walk over the whole grid looks up a few
+// times the cells it holds, and does what it does to them.
 TEST(HeldCells, TheWholeGridWalksOfAWideGridVisitTheCellsItHolds)
 {
     constexpr int rows = 40, cols = 16000;
@@ -161,10 +151,14 @@ TEST(HeldCells, TheWholeGridWalksOfAWideGridVisitTheCellsItHolds)
         g.AddComment(700, 5, "note");
         g.AddMarker(800, 6, 1, 1);
         g.AddButton(900, 7, 20, 20, "go", haBeforeText, vaCenter);
-        const long long visited = VisitedColumnsCount();
+        // Every look-up of a cell, whichever way a walk makes it, counts: a
+        // walk over every column of every row would make 640 000.
+        const long long held = static_cast<long long>(Held(g).size());
+        const long long before = TGridRowCells::Lookups();
         k.run(g);
-        EXPECT_GT(VisitedColumnsCount() - visited, 0);
-        EXPECT_LE(VisitedColumnsCount() - visited, 4 * 6 * rows);
+        const long long read = TGridRowCells::Lookups() - before;
+        EXPECT_GT(read, 0);
+        EXPECT_LE(read, 6 * held);
         k.check(g);
     }
 }

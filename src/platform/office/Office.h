@@ -96,6 +96,12 @@ std::vector<std::string> SpreadsheetSheetNames(const std::string& FileName);
 TSheetData ReadSpreadsheet(const std::string& FileName, const std::string& SheetName, const TSheetLimits& Limits,
                            bool& Found);
 
+// A cell of a row written: its column in the block (from 0) and its text.
+struct TSheetCell {
+    int Col = 0;
+    std::string Text;
+};
+
 // What a write puts into a workbook: a block of RowCount rows and ColCount
 // columns of texts from column A of StartRow (1-based), written as text
 // cells (an empty text leaves its cell empty).
@@ -108,12 +114,15 @@ struct TSheetWrite {
     bool NewWorkbook = false;
     int StartRow = 1;
     int RowCount = 0, ColCount = 0;
-    // Gives the texts of row Row of the block (from 0) in Cells, which holds
-    // ColCount texts (those of the row before) when it is called. Called
-    // for each row in order while the file is written, so the block is
-    // never held whole (again from row 0 when a sheet proves larger than
-    // 4 GiB and is written in the ZIP64 form).
-    std::function<void(int Row, std::vector<std::string>& Cells)> Cells;
+    // Gives the cells of row Row of the block (from 0) that have a text in
+    // Cells, which is empty when it is called, in ascending column order;
+    // a row's cost is then the cells it gives, not the block's width. A
+    // cell outside the block or with an empty text is left out, of a column
+    // given twice only the last one counts, and cells out of order are put
+    // in order first. Called for each row in order while the file is
+    // written, so the block is never held whole (again from row 0 when a
+    // sheet proves larger than 4 GiB and is written in the ZIP64 form).
+    std::function<void(int Row, std::vector<TSheetCell>& Cells)> Cells;
 };
 
 // Writes the rows into the .xlsx file: the sheet written is replaced or
@@ -121,6 +130,9 @@ struct TSheetWrite {
 // The file is replaced only when all is written (it keeps its mode; a
 // read-only one is not replaced). A legacy .xls name is refused unwritten.
 void WriteSpreadsheet(const std::string& FileName, const TSheetWrite& Write);
+// The cells the sheet writer has examined so far as it built its rows, all
+// writes together: what building the rows cost.
+long long SheetCellsExamined();
 
 // --- word-processor documents -----------------------------------------------------
 

@@ -20,6 +20,8 @@
 
 namespace {
 
+long long g_cellsExamined = 0;
+
 const char* const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const PackageRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
@@ -812,22 +814,31 @@ void MakeSheetXml(const TSheetWrite& W, const std::function<void(std::string_vie
     else
         s += first + ":" + SpreadsheetColumnLetters(W.ColCount) + std::to_string(W.StartRow + W.RowCount - 1);
     s += "\"/><sheetData>";
+    // A column's cell reference start, made when a row first writes a cell
+    // there (a wide sheet holding few columns makes few).
     std::vector<std::string> letters(cols);
-    for (std::size_t c = 0; c < cols; ++c) letters[c] = "<c r=\"" + SpreadsheetColumnLetters(static_cast<int>(c) + 1);
-    std::vector<std::string> cells(cols);
+    std::vector<TSheetCell> cells;
     const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
+    const auto byCol = [](const TSheetCell& a, const TSheetCell& b) { return a.Col < b.Col; };
     for (int r = 0; r < W.RowCount; ++r) {
+        cells.clear();
         W.Cells(r, cells);
-        cells.resize(cols);
+        if (!std::is_sorted(cells.begin(), cells.end(), byCol)) std::stable_sort(cells.begin(), cells.end(), byCol);
         char rowNo[16];
         const std::size_t rowLen = static_cast<std::size_t>(std::to_chars(rowNo, rowNo + sizeof rowNo, W.StartRow + r).ptr - rowNo);
         s += "<row r=\"";
         s.append(rowNo, rowLen);
         s += "\">";
-        for (std::size_t c = 0; c < cols; ++c) {
-            const std::string& text = cells[c];
-            if (text.empty()) continue;
-            s += letters[c];
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            ++g_cellsExamined;
+            const std::string& text = cells[k].Text;
+            const int c = cells[k].Col;
+            if (text.empty() || c < 0 || c >= W.ColCount) continue;
+            // Of a column given twice, the last cell.
+            if (k + 1 < cells.size() && cells[k + 1].Col == c) continue;
+            std::string& ref = letters[static_cast<std::size_t>(c)];
+            if (ref.empty()) ref = "<c r=\"" + SpreadsheetColumnLetters(c + 1);
+            s += ref;
             s.append(rowNo, rowLen);
             if (blank(text.front()) || blank(text.back()))
                 s += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
@@ -864,6 +875,8 @@ std::string Lower(std::string s)
 }
 
 } // namespace
+
+long long SheetCellsExamined() { return g_cellsExamined; }
 
 std::vector<std::string> XlsxSheetNames(const std::string& FileName)
 {

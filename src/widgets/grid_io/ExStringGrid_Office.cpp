@@ -12,6 +12,8 @@
 #include "platform/office/Office.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -88,20 +90,15 @@ void ExportXLS(TExStringGrid& G, const std::string& FileName, const std::string&
     w.ColCount = std::max(0, lastCol - firstCol + 1);
     TFileProgress progress(G);
     // A sheet holds only the cells with a value: a row's are found from the
-    // cells it holds unless a cell holding nothing may save a text. Cells
-    // comes with the texts of the row before, of which those written are
-    // emptied.
+    // cells it holds unless a cell holding nothing may save a text, and
+    // only those with a text are handed on.
     TSavedColumns saved(G, firstCol, lastCol, [&G](int c) { return SavedTextCol(G, c); }, EmptyCellsSaveNothing(G));
-    std::vector<std::size_t> written;
-    w.Cells = [&](int Row, std::vector<std::string>& Cells) {
+    w.Cells = [&](int Row, std::vector<TSheetCell>& Cells) {
         const int r = firstRow + Row;
         G.ExportNotification(5, r);
-        for (const std::size_t k : written) Cells[k].clear();
-        written.clear();
         saved.ForEach(r, [&](int c) {
-            const auto k = static_cast<std::size_t>(c - firstCol);
-            Cells[k] = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
-            if (!Cells[k].empty()) written.push_back(k);
+            std::string text = RemoveCR(G.GetSaveCell(SavedTextCol(G, c), r));
+            if (!text.empty()) Cells.push_back({c - firstCol, std::move(text)});
         });
         progress.Report(r, G.RowCount() - 1);
         if (Row == w.RowCount - 1) G.ExportNotification(2, -1);

@@ -1,7 +1,8 @@
-// The office layer's column letters and number texts, and the bounds of a
-// sheet read.
+// The office layer's column letters and number texts, the bounds of a
+// sheet read, and the rows of a sheet written.
 
 #include "platform/office/Office.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/XmlScanner.h"
 
 #include "support/HeapPeak.h"
@@ -205,4 +206,34 @@ TEST(OfficeSheetLimits, ACellNamedAgainAndAgainKeepsItsLastValueAndLittleMemory)
         EXPECT_EQ(d.Cell(1).Col, 2);
         EXPECT_EQ(d.Cell(1).Text, "3");
     }
+}
+
+// A row's cells may be given in any order: the row writes them by column,
+// of a column given twice the last one, and none outside the block or
+// without a text; a row given no cells is written empty.
+TEST(OfficeSheetWrite, ARowWritesItsCellsByColumnWithinTheBlock)
+{
+    TempDir dir;
+    const std::string path = dir.file("rows.xlsx");
+    TSheetWrite w;
+    w.NewWorkbook = true;
+    w.RowCount = 3;
+    w.ColCount = 4;
+    w.Cells = [](int Row, std::vector<TSheetCell>& Cells) {
+        if (Row == 0)
+            Cells = {{3, "d"}, {0, "a"}, {2, "first"}, {-1, "left"}, {4, "right"}, {2, " c"}, {1, ""}};
+        else if (Row == 2)
+            Cells = {{1, "b"}, {1, ""}};
+    };
+    WriteSpreadsheet(path, w);
+    TOfficePackage p(path);
+    p.Load();
+    const std::string sheet = p.Part("xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<dimension ref=\"A1:D3\"/><sheetData>"
+                         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c>"
+                         "<c r=\"C1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> c</t></is></c>"
+                         "<c r=\"D1\" t=\"inlineStr\"><is><t>d</t></is></c></row>"
+                         "<row r=\"2\"></row><row r=\"3\"></row></sheetData>"),
+              std::string::npos)
+        << sheet;
 }

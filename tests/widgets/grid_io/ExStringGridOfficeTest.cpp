@@ -7,6 +7,7 @@
 #include "widgets/ExStringGrid.h"
 
 #include "platform/Input.h"
+#include "platform/office/Office.h"
 #include "platform/office/OfficePackage.h"
 #include "platform/services/Paths.h"
 
@@ -309,8 +310,13 @@ TEST(GridXLSX, TheSaveOfAWideGridVisitsTheCellsItHoldsOnly)
     FillWideSparse(g, cols, rows);
     g.Asked = 0;
     const std::string path = dir.file("wide.xlsx");
+    const long long read = TGridRowCells::Lookups(), examined = SheetCellsExamined();
     g.SaveToXLS(path);
     EXPECT_LE(g.Asked, 4 * rows + 1);
+    // The grid's cells read and the row builder's cells examined: about the
+    // cells held, 4 a row and the check box, not a sheet's width a row.
+    EXPECT_LE(TGridRowCells::Lookups() - read, 3 * (4 * rows + 1));
+    EXPECT_LE(SheetCellsExamined() - examined, 4 * rows + 1);
     TExStringGrid back;
     back.LoadFromXLS(path);
     EXPECT_EQ(back.ColCount(), cols);
