@@ -373,13 +373,19 @@ TEST(GridTextFile, TheSavesOfAWideGridVisitTheCellsItHoldsOnly)
     constexpr int rows = 50, cols = 16000;
     TTypeCountingGrid g;
     FillWideSparse(g, cols, rows);
+    // The cell types asked, and the cells the store is asked for however
+    // the save reads them (a loop over every column asks for each).
     g.Asked = 0;
+    long long read = TGridRowCells::Lookups();
     g.SaveToFile(dir.file("wide.txt"));
     EXPECT_LE(g.Asked, 4 * rows + 1);
+    EXPECT_LE(TGridRowCells::Lookups() - read, 6LL * 4 * rows);
     g.Asked = 0;
+    read = TGridRowCells::Lookups();
     TMemoryStream s;
     g.SaveToStream(s);
     EXPECT_LE(g.Asked, 4 * rows + 1);
+    EXPECT_LE(TGridRowCells::Lookups() - read, 6LL * 4 * rows);
 
     TExStringGrid h;
     h.LoadFromFile(dir.file("wide.txt"));

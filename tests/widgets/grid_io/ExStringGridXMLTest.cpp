@@ -489,9 +489,13 @@ TEST(GridXML, TheSaveOfAWideGridVisitsTheCellsItHoldsOnly)
     constexpr int rows = 50, cols = 16000;
     TTypeCountingGrid g;
     FillWideSparse(g, cols, rows);
+    // The cell types asked, and the cells the store is asked for however
+    // the save reads them (a loop over every column asks for each).
     g.Asked = 0;
+    const long long read = TGridRowCells::Lookups();
     g.SaveToXML(dir.file("v.xml"), "List", "Record");
     EXPECT_LE(g.Asked, 4 * rows + 1);
+    EXPECT_LE(TGridRowCells::Lookups() - read, 6LL * 4 * rows);
     TExStringGrid h;
     Shape(h, 1, 1);
     h.LoadFromXML(dir.file("v.xml"));
