@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,8 +68,20 @@ void Fill(TExStringGrid& g, int Cols, int Rows)
     g.MergeCells(1, 3, 2, 1);
 }
 
+// The milliseconds of Op on a grid made before the clock starts (and
+// destroyed after it stops).
+double TimedOn(std::unique_ptr<TExStringGrid> g, const std::function<void(TExStringGrid&)>& Op)
+{
+    TrimHeap();
+    const auto a = BenchClock::now();
+    Op(*g);
+    const double ms = Ms(a, BenchClock::now());
+    g.reset();
+    return ms;
+}
+
 // The milliseconds of Op on a grid of Cols columns filled before the clock
-// starts (and destroyed after it stops).
+// starts.
 double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows, bool Hide = false)
 {
     auto g = std::make_unique<TExStringGrid>();
@@ -76,12 +89,7 @@ double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows, b
     // Every sixteenth real column.
     if (Hide)
         for (int c = 15; c < Cols - 1; c += 16) g->HideColumn(c);
-    TrimHeap();
-    const auto a = BenchClock::now();
-    Op(*g);
-    const double ms = Ms(a, BenchClock::now());
-    g.reset();
-    return ms;
+    return TimedOn(std::move(g), Op);
 }
 
 } // namespace
@@ -188,12 +196,7 @@ int main(int argc, char** argv)
         for (int r = 0; r < TallRows; ++r) g->SetCells(0, r, std::to_string(r));
         if (Hide)
             for (int r = 0; r < TallRows; r += 10) g->HideRows(r, r);
-        TrimHeap();
-        const auto a = BenchClock::now();
-        Op(*g);
-        const double ms = Ms(a, BenchClock::now());
-        g.reset();
-        return ms;
+        return TimedOn(std::move(g), Op);
     };
     const std::vector<Case> tall = {
         {"AllCells",
