@@ -4,6 +4,7 @@
 // series of runs, the milliseconds of the fastest of five runs of a step and
 // of a window's opening.
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Timer.h"
 
@@ -23,6 +24,21 @@ inline long long FileSize(const std::string& path)
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? -1 : static_cast<long long>(size);
+}
+
+// The opening of every benchmark program: the offscreen platform unless
+// another is chosen, and the application its windows and grids need.
+inline void StartBenchApplication(int& argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application_Initialize(argc, argv);
+}
+
+// The whole number given as argument Index (rounds, runs, rows), at least
+// Least; Default where the argument is not given.
+inline int CountArg(int argc, char** argv, int Index, int Default, int Least = 1)
+{
+    return argc > Index ? std::max(Least, std::atoi(argv[Index])) : Default;
 }
 
 // The folder the benchmarks write their files in: TMPDIR, else /tmp.

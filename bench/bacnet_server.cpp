@@ -52,7 +52,7 @@ void WriteObjects()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int runs = CountArg(argc, argv, 1, 11);
     const auto folder = std::filesystem::temp_directory_path() / ("zel-bench-bacnet-" + std::to_string(NowMs()));
     std::filesystem::create_directories(folder);
     Application_Initialize(argc, argv);

@@ -44,8 +44,7 @@ void Row(const char* what, size_t kb, double ms, double anchor)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
+    StartBenchApplication(argc, argv);
     const size_t largest = argc > 1 ? size_t(std::atol(argv[1])) : 10240;
 
     TBitmap cell(200, 60);

@@ -49,7 +49,7 @@ std::string EDE_Text()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int runs = CountArg(argc, argv, 1, 11);
     const auto folder = std::filesystem::temp_directory_path() / ("zel-bench-ede-" + std::to_string(NowMs()));
     std::filesystem::create_directories(folder);
     Application_Initialize(argc, argv);

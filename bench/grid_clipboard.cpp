@@ -61,10 +61,9 @@ double QtPasteMs(QTableWidget& t)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    StartBenchApplication(argc, argv);
+    const int rows = CountArg(argc, argv, 1, 10000);
+    const int rounds = CountArg(argc, argv, 2, 9);
     TExStringGrid g, back;
     for (TExStringGrid* x : {&g, &back}) {
         x->SetColCount(Cols + 1);

@@ -124,9 +124,8 @@ double PythonMs(const std::string& args)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
     const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_csv.csv"), py = PathJoin(dir, "bench_grid_csv_py.csv"),
                       plain = PathJoin(dir, "bench_grid_csv_plain.csv");

@@ -57,9 +57,8 @@ template <class F> double Timed(F&& f)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
     const std::string dir = BenchTempDir();
     const std::string csv = PathJoin(dir, "bench_grid_dense.csv"), xml = PathJoin(dir, "bench_grid_dense.xml"),
                       book = PathJoin(dir, "bench_grid_dense.xlsx");

@@ -17,8 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
+    StartBenchApplication(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;
     TExStringGrid g;
     g.SetColCount(20);

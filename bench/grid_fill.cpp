@@ -35,9 +35,8 @@ std::string Cell(int r, int c)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
     std::printf("fill of rows x %d columns, medians (ms)\n", Cols);
     std::printf("%8s %10s %12s %8s %8s %11s %8s %8s\n", "rows", "grid", "QTableWidget", "ratio", "growth",
                 "std::vector", "ratio", "growth");

@@ -463,10 +463,9 @@ void HideShow(int rounds, int n)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int largest = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000000;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
+    const int largest = CountArg(argc, argv, 2, 1000000, 2);
 
     std::printf("filter on and off, %d columns, medians of %d rounds (ms; 1M rows: %d rounds)\n", kCols, rounds,
                 std::max(1, rounds / 2));

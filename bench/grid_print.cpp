@@ -17,8 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
+    StartBenchApplication(argc, argv);
     constexpr int Rows = 5000, Columns = 10;
     TExStringGrid g;
     g.SetColCount(Columns);

@@ -50,9 +50,8 @@ double ReadBytesMs(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+    StartBenchApplication(argc, argv);
+    const int records = CountArg(argc, argv, 1, 1000000);
     const int rows = records + 1;
     const std::string dir = BenchTempDir();
 

@@ -174,9 +174,8 @@ double StableSortMs(const Table& t, int col)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
 
     // 1. 100 000 rows beside Qt's proxy model and std::stable_sort.
     {

@@ -174,8 +174,7 @@ double MiB(long long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
+    StartBenchApplication(argc, argv);
     const std::string dir = BenchTempDir();
     const TCase cases[] = {
         {"XML, 2 000 records of one cell in column 9999 (62 KB)", true, 2000},

@@ -113,9 +113,8 @@ struct Side {
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 25);
 
     std::vector<std::string> texts;
     texts.reserve(size_t(Rows) * Cols);

@@ -96,10 +96,9 @@ double OpMs(const std::function<void(TExStringGrid&)>& Op, int Cols, int Rows, b
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 5);
+    const int rows = CountArg(argc, argv, 2, 1000, 10);
     const std::string dir = BenchTempDir();
     const std::string xlsx = PathJoin(dir, "bench_grid_wide_sparse.xlsx"), text = PathJoin(dir, "bench_grid_wide_sparse.txt");
 

@@ -35,8 +35,7 @@ bool RunPython(const std::string& dir, const std::string& name, const char* scri
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
+    StartBenchApplication(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
     const std::string dir = BenchTempDir();
     const std::string xlsx = PathJoin(dir, "bench_grid_xlsx.xlsx");

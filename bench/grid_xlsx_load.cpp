@@ -131,10 +131,9 @@ double RefusalMs(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int largest = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 1000000;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 5);
+    const int largest = CountArg(argc, argv, 2, 1000000, 1000);
     const std::string dir = BenchTempDir();
     const std::string csv = PathJoin(dir, "bench_grid_xlsx_load.csv"), xlsx = PathJoin(dir, "bench_grid_xlsx_load.xlsx");
 

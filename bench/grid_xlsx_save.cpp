@@ -93,9 +93,8 @@ double LibxlsxwriterMs(const std::vector<std::string>& texts, int rows, const st
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 5);
     const int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_xlsx_save.xlsx"), py = PathJoin(dir, "bench_grid_xlsx_save_py.xlsx"),

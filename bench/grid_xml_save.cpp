@@ -80,9 +80,8 @@ double AnchorMs(const std::vector<QString>& texts, int rows, const std::string& 
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application_Initialize(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    StartBenchApplication(argc, argv);
+    const int rounds = CountArg(argc, argv, 1, 7);
     const int largest = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const std::string dir = BenchTempDir();
     const std::string ours = PathJoin(dir, "bench_grid_xml_save.xml"), anchor = PathJoin(dir, "bench_grid_xml_save_qt.xml");

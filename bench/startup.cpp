@@ -170,7 +170,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child") return Child(argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int runs = CountArg(argc, argv, 1, 21);
     const auto folder = std::filesystem::temp_directory_path() / ("zel-bench-startup-" + std::to_string(NowUs()));
     // An open configuration, so that the step windows open, with its image
     // folder, so that Update Device builds the image and opens its window.

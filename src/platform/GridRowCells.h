@@ -125,11 +125,12 @@ public:
     // The text of every cell not stored.
     static const std::string& EmptyText();
 
-    // Cells looked up so far, in every row of every grid together: each
-    // Find of a row (a grid's read or write of a cell by its column) and a
-    // grid's look-up in a row it does not hold, and each cell ForEach hands
-    // out. Whichever way a walk reads a grid's cells, it costs at least
-    // this many steps, so the count bounds what the walk cost.
+    // Cells looked up so far on the calling thread, in every row of every
+    // grid together: each Find of a row (a grid's read or write of a cell
+    // by its column) and a grid's look-up in a row it does not hold, and
+    // each cell ForEach hands out. Whichever way a walk reads a grid's
+    // cells, it costs at least this many steps, so the count bounds what
+    // the walk cost. Each thread counts its own, so counting never races.
     static long long Lookups() { return lookups_; }
 
 private:
@@ -170,7 +171,7 @@ private:
     // cells it has allocated.
     void FitIfSparse();
 
-    static inline long long lookups_ = 0;
+    static inline thread_local long long lookups_ = 0;
     std::vector<Cell> Cells;
     // Cells at columns past Cells, written far out; null when none.
     std::unique_ptr<std::map<int, Cell>> Far;

@@ -314,7 +314,6 @@ public:
     std::string GetColumnFloatFormat(int ACol) override;
     TCellType GetCellType(int ACol, int ARow) override;
     TCellGraphic* GetCellGraphic(int ACol, int ARow) override;
-    bool EmptyCellsShareGraphic() override;
     void UpdateColumnSize(int ACol, int& AWidth) override;
     void UpdateAutoColumnSize(int ACol, int& AWidth) override;
     void ColumnHeadersChanged() override;
@@ -364,6 +363,7 @@ public:
     std::string GetEditMask(int ACol, int ARow) override;
 
 protected:
+    bool EmptyCellsShareGraphic() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

@@ -204,9 +204,6 @@ public:
     virtual std::string GetColumnFloatFormat(int ACol);
     virtual TCellType GetCellType(int ACol, int ARow);
     virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
-    // Whether cells holding nothing may show a graphic the grid shares
-    // among them (other than the row check boxes of column 0).
-    virtual bool EmptyCellsShareGraphic();
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
     virtual TPoint CalcCellGraphicSize(int ACol, int ARow, int Padding);
     virtual int CellGraphicHit(int X, int Y, int ACol, int ARow);
@@ -1494,6 +1491,9 @@ public:
     std::uint64_t SortTime = 0;
 
 protected:
+    // Whether cells holding nothing may show a graphic the grid shares
+    // among them (other than the row check boxes of column 0).
+    virtual bool EmptyCellsShareGraphic();
     // The window's mouse messages.
     void WMLButtonDown(TWMMouse& Message) override;
     void WMLButtonUp(TWMMouse& Message) override;

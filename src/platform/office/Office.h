@@ -130,8 +130,8 @@ struct TSheetWrite {
 // The file is replaced only when all is written (it keeps its mode; a
 // read-only one is not replaced). A legacy .xls name is refused unwritten.
 void WriteSpreadsheet(const std::string& FileName, const TSheetWrite& Write);
-// The cells the sheet writer has examined so far as it built its rows, all
-// writes together: what building the rows cost.
+// The cells the sheet writer has examined so far on the calling thread as
+// it built its rows, all writes together: what building the rows cost.
 long long SheetCellsExamined();
 
 // --- word-processor documents -----------------------------------------------------

@@ -20,7 +20,7 @@
 
 namespace {
 
-long long g_cellsExamined = 0;
+thread_local long long g_cellsExamined = 0;
 
 const char* const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
